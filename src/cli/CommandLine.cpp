@@ -1,0 +1,78 @@
+#include "CommandLine.h"
+
+#include "search/engine/Text.h"
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace cli {
+
+std::string AbsoluteFolder(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(folder, ec);
+    if (ec) p = folder;
+    std::string s = p.lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+std::optional<Request> ParseCommandLine(int argc, char** argv, int& exitCode) {
+    CLI::App app{"Searches the files of a folder (and its subfolders) for many terms at once and writes\n"
+                 "the results file: for every hit, the file's path and the term or the lines found.",
+                 "trawlix-search"};
+    app.set_version_flag("--version", std::string("trawlix-search ") + TRAWLIX_VERSION);
+
+    Request request;
+    std::vector<std::string> terms;
+    std::string termsFile;
+    std::string folder;
+    app.add_option("-e,--term", terms, "a search term; repeat for more, kept in order")->allow_extra_args(false);
+    app.add_option("-f,--terms-file", termsFile, "the terms, one per line, read as the terms box would be");
+    app.add_option("-m,--mask", request.options.mask, "file mask, default \"*.*\"");
+    app.add_flag("-r,--subfolders", request.options.searchSubFolders, "search the subfolders too");
+    app.add_flag("-c,--case-sensitive", request.options.caseSensitive,
+                 "compare exactly (default: without regard to case)");
+    app.add_flag("-s,--show-found-text", request.options.showFoundText,
+                 "record every occurrence with its line number and text");
+    app.add_option("-o,--output", request.outputPath, "write the results file there (default: standard output)");
+    app.add_flag("-q,--quiet", request.quiet, "no progress and no summary on standard error");
+    app.add_option("FOLDER", folder, "the folder to search")->required();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int rc = app.exit(e);
+        exitCode = rc == 0 ? 0 : 2;
+        return std::nullopt;
+    }
+
+    std::string text;
+    if (!termsFile.empty()) {
+        std::ifstream in(termsFile, std::ios::binary);
+        std::ostringstream content;
+        if (!in || !(content << in.rdbuf())) {
+            if (in && in.peek() == std::ifstream::traits_type::eof()) {
+                // An empty terms file is no error; it simply adds no term.
+            } else {
+                std::cerr << "trawlix-search: cannot read the terms file " << termsFile << "\n";
+                exitCode = 2;
+                return std::nullopt;
+            }
+        }
+        text = content.str();
+    }
+    for (const std::string& term : terms) {
+        if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += '\n';
+        text += term;
+    }
+    request.options.termsText = std::move(text);
+    request.options.folder = AbsoluteFolder(folder);
+    request.options.groupSeparator = engine::SystemGroupSeparator();
+    return request;
+}
+
+} // namespace cli

@@ -1,0 +1,23 @@
+#pragma once
+#include "search/engine/SearchEngine.h"
+
+#include <optional>
+#include <string>
+
+namespace cli {
+
+// What the command line asked for, ready for the engine.
+struct Request {
+    engine::SearchOptions options;
+    std::string outputPath;  // empty: standard output
+    bool quiet = false;
+};
+
+// Parses the arguments. Returns the request, or nothing with `exitCode` set when the
+// program must end at once (help, version, usage error, unreadable terms file).
+std::optional<Request> ParseCommandLine(int argc, char** argv, int& exitCode);
+
+// The absolute form of a folder given on the command line, without resolving links.
+std::string AbsoluteFolder(const std::string& folder);
+
+} // namespace cli

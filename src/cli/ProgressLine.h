@@ -1,0 +1,29 @@
+#pragma once
+#include "search/engine/ProgressCounters.h"
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace cli {
+
+// A one-line progress display on standard error, redrawn in place a few times a
+// second from the engine's counters; only used while standard error is a terminal.
+class ProgressLine {
+public:
+    ProgressLine(const engine::ProgressCounters& progress, std::string separator);
+    ~ProgressLine();
+    // Stops redrawing and clears the line.
+    void finish();
+
+private:
+    void draw();
+
+    const engine::ProgressCounters& progress_;
+    std::string separator_;
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+    int percent_ = 0;
+};
+
+} // namespace cli

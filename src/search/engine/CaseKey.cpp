@@ -1,0 +1,61 @@
+#include "CaseKey.h"
+
+#include "Utf8.h"
+
+#include <unicode/uchar.h>
+
+#include <unordered_map>
+
+namespace engine {
+
+uint32_t UpperKeySlow(uint32_t value) {
+    if (value & utf8::kInvalidByteFlag) return value;
+    return uint32_t(u_toupper(UChar32(value)));
+}
+
+std::string UpperCaseText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    auto p = reinterpret_cast<const uint8_t*>(text.data());
+    const auto end = p + text.size();
+    while (p < end) {
+        const utf8::Char c = utf8::Decode(p, end);
+        utf8::AppendChar(out, UpperKey(c.value));
+        p += c.length;
+    }
+    return out;
+}
+
+std::vector<uint32_t> KeyChars(std::string_view text, bool caseless) {
+    std::vector<uint32_t> keys;
+    keys.reserve(text.size());
+    auto p = reinterpret_cast<const uint8_t*>(text.data());
+    const auto end = p + text.size();
+    while (p < end) {
+        const utf8::Char c = utf8::Decode(p, end);
+        keys.push_back(caseless ? UpperKey(c.value) : c.value);
+        p += c.length;
+    }
+    return keys;
+}
+
+std::vector<uint32_t> CodePointsWithUpperKey(uint32_t key) {
+    // Built once: the inverse of the upper-case mapping, for the characters it changes.
+    static const auto inverse = [] {
+        std::unordered_map<uint32_t, std::vector<uint32_t>> map;
+        for (uint32_t cp = 0x80; cp <= 0x10FFFF; ++cp) {
+            if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+            const uint32_t up = UpperKey(cp);
+            if (up != cp) map[up].push_back(cp);
+        }
+        return map;
+    }();
+    std::vector<uint32_t> result;
+    if (UpperKey(key) == key) result.push_back(key);
+    if (key >= 'A' && key <= 'Z') result.push_back(key + 32);
+    if (const auto it = inverse.find(key); it != inverse.end())
+        result.insert(result.end(), it->second.begin(), it->second.end());
+    return result;
+}
+
+} // namespace engine

@@ -1,0 +1,168 @@
+#include "FileList.h"
+
+#include "CaseKey.h"
+#include "Utf8.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+// Classic wildcard match over decoded, upper-cased characters with backtracking to
+// the last "*": linear in practice and never recursive.
+bool GlobMatches(const std::vector<uint32_t>& name, const std::vector<uint32_t>& pattern) {
+    size_t n = 0, p = 0, starP = std::string::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+bool PatternMatches(const std::vector<uint32_t>& name, std::vector<uint32_t> pattern) {
+    if (pattern.empty()) return false;
+    const bool hasDot = std::find(name.begin(), name.end(), uint32_t('.')) != name.end();
+    if (pattern.back() == '.') {
+        // "*." and "name." ask for names without an extension.
+        pattern.pop_back();
+        return !hasDot && GlobMatches(name, pattern);
+    }
+    if (GlobMatches(name, pattern)) return true;
+    // A trailing ".*" also matches where there is no dot at all: "*.*" is every file.
+    if (pattern.size() >= 2 && pattern[pattern.size() - 1] == '*' && pattern[pattern.size() - 2] == '.') {
+        pattern.resize(pattern.size() - 2);
+        return GlobMatches(name, pattern);
+    }
+    return false;
+}
+
+std::string_view Trim(std::string_view s) {
+    const size_t b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// Type of a directory entry, following links; stat only where readdir left it open.
+struct EntryType {
+    bool isDir = false;
+    bool isFile = false;
+    uint64_t size = 0;
+};
+
+EntryType TypeOf(int dirFd, const dirent* entry, bool needSize) {
+    EntryType t;
+    if (entry->d_type == DT_DIR) {
+        t.isDir = true;
+        return t;
+    }
+    if (entry->d_type != DT_REG && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) return t;
+    if (entry->d_type == DT_REG && !needSize) {
+        t.isFile = true;
+        return t;
+    }
+    struct stat st {};
+    if (fstatat(dirFd, entry->d_name, &st, 0) != 0) return t;
+    t.isDir = S_ISDIR(st.st_mode);
+    t.isFile = S_ISREG(st.st_mode);
+    t.size = t.isFile ? uint64_t(st.st_size) : 0;
+    return t;
+}
+
+template <typename Fn>
+bool ForEachEntry(const std::string& folder, Fn&& fn, struct stat* folderStat = nullptr) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    if (folderStat && fstat(fd, folderStat) != 0) {
+        close(fd);
+        return false;
+    }
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        close(fd);
+        return false;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        fn(dirfd(dir), entry);
+    }
+    closedir(dir);
+    return true;
+}
+
+void SortEntries(std::vector<FileEntry>& files) {
+    std::sort(files.begin(), files.end(), [](const FileEntry& a, const FileEntry& b) { return NameLess(a.name, b.name); });
+}
+
+} // namespace
+
+bool MaskMatches(std::string_view name, std::string_view mask) {
+    const std::vector<uint32_t> nameKeys = KeyChars(name, true);
+    if (Trim(mask).empty()) return true;
+    size_t start = 0;
+    while (start <= mask.size()) {
+        size_t end = mask.find(';', start);
+        if (end == std::string_view::npos) end = mask.size();
+        const std::string_view pattern = Trim(mask.substr(start, end - start));
+        if (!pattern.empty() && PatternMatches(nameKeys, KeyChars(pattern, true))) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool NameLess(std::string_view a, std::string_view b) {
+    const std::string ua = UpperCaseText(a), ub = UpperCaseText(b);
+    if (ua != ub) return ua < ub;
+    return a < b;
+}
+
+std::vector<FileEntry> ListFolderFiles(const std::string& folder, std::string_view mask) {
+    std::vector<FileEntry> files;
+    ForEachEntry(folder, [&](int dirFd, const dirent* entry) {
+        const std::string_view name = entry->d_name;
+        if (name.front() == '.' || !MaskMatches(name, mask)) return;
+        const EntryType t = TypeOf(dirFd, entry, true);
+        if (t.isFile) files.push_back({std::string(name), t.size});
+    });
+    SortEntries(files);
+    return files;
+}
+
+FolderListing ListFolder(const std::string& folder) {
+    FolderListing listing;
+    struct stat st {};
+    listing.listed = ForEachEntry(
+        folder,
+        [&](int dirFd, const dirent* entry) {
+            const EntryType t = TypeOf(dirFd, entry, true);
+            if (t.isDir)
+                listing.subfolders.emplace_back(entry->d_name);
+            else if (t.isFile)
+                listing.files.push_back({entry->d_name, t.size});
+        },
+        &st);
+    if (listing.listed) {
+        listing.device = uint64_t(st.st_dev);
+        listing.inode = uint64_t(st.st_ino);
+    }
+    std::sort(listing.subfolders.begin(), listing.subfolders.end(), NameLess);
+    SortEntries(listing.files);
+    return listing;
+}
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// True when a file name matches a file mask with the rules users know from Windows:
+// without regard to case, "*" any run of characters, "?" exactly one, ";" between
+// several patterns, "*.*" every name (dotless ones too) and a trailing "." only
+// names without a dot. An empty mask matches every name.
+bool MaskMatches(std::string_view name, std::string_view mask);
+
+// Orders names as NTFS lists them: by their upper-cased form, then by their bytes, so
+// results come out the same on every machine whatever the file system's own order.
+bool NameLess(std::string_view a, std::string_view b);
+
+// One file of a folder listing.
+struct FileEntry {
+    std::string name;
+    uint64_t size = 0;
+};
+
+// The regular files of a folder whose names match the mask, hidden ones (names
+// beginning with ".") left out, sorted by NameLess. A folder that cannot be listed
+// gives an empty list. Links to regular files count as regular files.
+std::vector<FileEntry> ListFolderFiles(const std::string& folder, std::string_view mask);
+
+// Everything of a folder at once, for the walk and the totals: every subfolder
+// (hidden ones too, links to folders included) and every regular file whatever its
+// name, both sorted by NameLess. `listed` is false when the folder could not be read.
+struct FolderListing {
+    bool listed = false;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    std::vector<std::string> subfolders;
+    std::vector<FileEntry> files;
+};
+FolderListing ListFolder(const std::string& folder);
+
+} // namespace engine

@@ -1,0 +1,320 @@
+#include "FileScanner.h"
+
+#include "LineScan.h"
+#include "LineText.h"
+
+#include <hs/hs.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+constexpr size_t kBufferSize = 1 << 20;
+// Lines longer than this are read back from the file piece by piece instead.
+constexpr uint64_t kMaxLineInMemory = 8u << 20;
+// Below this size a file cannot have more than 10,000 lines, so it never shows line progress.
+constexpr uint64_t kLineProgressMinSize = 10000;
+
+struct StreamCloser {
+    hs_scratch_t* scratch;
+    void operator()(hs_stream_t* s) const { hs_close_stream(s, scratch, nullptr, nullptr); }
+};
+
+struct PresenceContext {
+    const TermSet* terms;
+    std::vector<uint8_t>* present;
+    size_t remaining;
+    bool rescue = false;
+};
+
+int OnPresence(unsigned id, unsigned long long, unsigned long long, unsigned, void* ctx) {
+    auto* c = static_cast<PresenceContext*>(ctx);
+    if (c->terms->isRescueId(id)) {
+        c->rescue = true;
+        return 1;
+    }
+    if (!(*c->present)[id]) {
+        (*c->present)[id] = 1;
+        if (--c->remaining == 0) return 1;
+    }
+    return 0;
+}
+
+// Collects, per scanned buffer, the last byte of the first match on each line.
+struct LinesContext {
+    const uint8_t* text;
+    size_t size;
+    uint64_t base;        // stream offset of text[0]
+    uint64_t skipUntil;   // stream offset of the next line end after the last hit
+    std::vector<size_t>* hits;
+};
+
+int OnLineMatch(unsigned, unsigned long long, unsigned long long to, unsigned, void* ctx) {
+    auto* c = static_cast<LinesContext*>(ctx);
+    if (to <= c->skipUntil) return 0;
+    const size_t last = size_t(to - 1 - c->base);
+    c->hits->push_back(last);
+    size_t q = last + 1;
+    while (q < c->size && c->text[q] != '\r' && c->text[q] != '\n') ++q;
+    c->skipUntil = c->base + q;
+    return 0;
+}
+
+} // namespace
+
+uint64_t CountLineEnds(const uint8_t* p, size_t n, bool& prevCR) {
+    if (n == 0) return 0;
+    uint64_t cr = 0, lf = 0, crlf = 0;
+    crlf += (prevCR && p[0] == '\n');
+    for (size_t i = 0; i < n; ++i) {
+        cr += p[i] == '\r';
+        lf += p[i] == '\n';
+    }
+    for (size_t i = 1; i < n; ++i) crlf += (p[i - 1] == '\r') & (p[i] == '\n');
+    prevCR = p[n - 1] == '\r';
+    return cr + lf - crlf;
+}
+
+struct FileScanner::OpenFile {
+    int fd = -1;
+    uint64_t limit = 0;
+    ~OpenFile() {
+        if (fd >= 0) close(fd);
+    }
+    bool open(const std::string& path) {
+        // Non-blocking, so that a FIFO or device swapped in after the listing cannot
+        // hang the search; only what is a regular file once opened is read, and never
+        // beyond its size at that moment, so a growing file ends too.
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        limit = uint64_t(st.st_size);
+        posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        return true;
+    }
+    size_t read(uint8_t* out, size_t max, uint64_t offset) const {
+        if (offset >= limit) return 0;
+        const size_t want = size_t(std::min<uint64_t>(max, limit - offset));
+        size_t done = 0;
+        while (done < want) {
+            const ssize_t n = pread(fd, out + done, want - done, off_t(offset + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        return done;
+    }
+};
+
+FileScanner::FileScanner(const TermSet& terms) : terms_(terms), scratch_(terms.allocScratch()), buffer_(kBufferSize) {}
+
+FileScanner::~FileScanner() { FreeScratch(scratch_); }
+
+FileScanner::Status FileScanner::findTerms(const std::string& path, std::vector<uint8_t>& present,
+                                           const AbortCheck& abort) {
+    present.assign(terms_.uniqueCount(), 0);
+    OpenFile file;
+    if (!file.open(path)) return Status::Unreadable;
+    bool rescue = false;
+    Status status = presenceScan(file, terms_.preferredSpace(), present, rescue, abort);
+    if (status == Status::Done && rescue) {
+        present.assign(terms_.uniqueCount(), 0);
+        status = presenceScan(file, ScanSpace::Keyed, present, rescue, abort);
+    }
+    return status;
+}
+
+FileScanner::Status FileScanner::presenceScan(OpenFile& file, ScanSpace space, std::vector<uint8_t>& present,
+                                              bool& rescue, const AbortCheck& abort) {
+    PresenceContext ctx{&terms_, &present, terms_.uniqueCount()};
+    hs_stream_t* raw = nullptr;
+    if (hs_open_stream(terms_.presenceDatabase(space), 0, &raw) != HS_SUCCESS) throw std::runtime_error("cannot open a scan stream");
+    std::unique_ptr<hs_stream_t, StreamCloser> stream(raw, StreamCloser{scratch_});
+
+    uint64_t offset = 0;
+    size_t carry = 0;
+    for (;;) {
+        const size_t got = file.read(buffer_.data() + carry, buffer_.size() - carry, offset);
+        offset += got;
+        const size_t n = carry + got;
+        const bool atEnd = got == 0 || offset >= file.limit;
+        if (n == 0) break;
+        const uint8_t* text = buffer_.data();
+        size_t textSize = n;
+        carry = 0;
+        if (space == ScanSpace::Keyed) {
+            keyed_.clear();
+            const size_t used = terms_.ToKeyed(buffer_.data(), n, atEnd, keyed_);
+            carry = n - used;
+            std::memmove(buffer_.data(), buffer_.data() + used, carry);
+            text = reinterpret_cast<const uint8_t*>(keyed_.data());
+            textSize = keyed_.size();
+        }
+        const hs_error_t rc = hs_scan_stream(stream.get(), reinterpret_cast<const char*>(text), unsigned(textSize), 0,
+                                             scratch_, OnPresence, &ctx);
+        if (rc == HS_SCAN_TERMINATED) break;
+        if (rc != HS_SUCCESS) throw std::runtime_error("scan failed");
+        if (atEnd && carry == 0) break;
+        if (abort && abort()) return Status::Aborted;
+    }
+    rescue = ctx.rescue;
+    return Status::Done;
+}
+
+FileScanner::Status FileScanner::findLines(const std::string& path, const RecordSink& sink, const AbortCheck& abort,
+                                           const std::function<void(int64_t)>& lineCount) {
+    OpenFile file;
+    if (!file.open(path)) return Status::Unreadable;
+    const ScanSpace space = terms_.preferredSpace();
+    hs_stream_t* raw = nullptr;
+    if (hs_open_stream(terms_.linesDatabase(space), 0, &raw) != HS_SUCCESS) throw std::runtime_error("cannot open a scan stream");
+    std::unique_ptr<hs_stream_t, StreamCloser> stream(raw, StreamCloser{scratch_});
+
+    std::vector<size_t> hits;
+    std::vector<uint64_t> hitLines;
+    uint64_t base = 0;        // file offset of buffer_[0]
+    uint64_t streamBase = 0;  // stream offset of the scanned text's first byte
+    uint64_t offset = 0;      // file offset of the next read
+    size_t carry = 0;
+    uint64_t lineIndex = 0;   // line ends seen before the current line
+    uint64_t lineStart = 0;   // file offset where the current line starts
+    bool prevCR = false;      // in the file
+    bool scanPrevCR = false;  // in the scanned text (the same line ends, other offsets)
+    bool currentLineHit = false;
+    bool counted = false;
+    LinesContext ctx{};
+
+    auto processLine = [&](uint64_t start, uint64_t end, uint64_t number, const uint8_t* inBuffer) -> bool {
+        if (lineCount && !counted) {
+            counted = true;
+            if (file.limit >= kLineProgressMinSize) {
+                std::vector<uint8_t> block(1 << 16);
+                uint64_t lines = 0, at = 0;
+                bool cr = false;
+                uint8_t last = '\n';
+                while (const size_t got = file.read(block.data(), block.size(), at)) {
+                    lines += CountLineEnds(block.data(), got, cr);
+                    last = block[got - 1];
+                    at += got;
+                }
+                lineCount(int64_t(lines + (last != '\r' && last != '\n')));
+            }
+        }
+        auto emit = [&](size_t t, std::string snippet) { return sink(int64_t(number), t, snippet); };
+        const uint64_t length = end - start;
+        if (inBuffer) return ScanLine(SpanText(inBuffer, size_t(length)), terms_, emit);
+        if (length <= kMaxLineInMemory) {
+            longLine_.resize(size_t(length));
+            longLine_.resize(file.read(longLine_.data(), size_t(length), start));
+            return ScanLine(SpanText(longLine_.data(), longLine_.size()), terms_, emit);
+        }
+        return ScanLine(FileRangeText(file.fd, start, length), terms_, emit);
+    };
+
+    for (;;) {
+        const size_t got = file.read(buffer_.data() + carry, buffer_.size() - carry, offset);
+        offset += got;
+        const size_t n = carry + got;
+        const bool atEnd = got == 0 || offset >= file.limit;
+        size_t region = n;
+        const uint8_t* text = buffer_.data();
+        size_t textSize = n;
+        if (space == ScanSpace::Keyed) {
+            keyed_.clear();
+            region = terms_.ToKeyed(buffer_.data(), n, atEnd, keyed_);
+            text = reinterpret_cast<const uint8_t*>(keyed_.data());
+            textSize = keyed_.size();
+        }
+
+        hits.clear();
+        ctx.text = text;
+        ctx.size = textSize;
+        ctx.base = streamBase;
+        ctx.hits = &hits;
+        if (textSize > 0 &&
+            hs_scan_stream(stream.get(), reinterpret_cast<const char*>(text), unsigned(textSize), 0, scratch_,
+                           OnLineMatch, &ctx) != HS_SUCCESS)
+            throw std::runtime_error("scan failed");
+        streamBase += textSize;
+
+        // Which lines the hits lie on, counted in the scanned text.
+        hitLines.clear();
+        {
+            uint64_t li = lineIndex;
+            size_t pos = 0;
+            for (size_t h : hits) {
+                li += CountLineEnds(text + pos, h - pos, scanPrevCR);
+                pos = h;
+                if (hitLines.empty() || hitLines.back() != li) hitLines.push_back(li);
+            }
+            CountLineEnds(text + pos, textSize - pos, scanPrevCR);
+        }
+
+        // Walk the file's lines up to the last one with a hit; count the rest.
+        size_t i = 0;
+        auto nextHit = hitLines.begin();
+        for (;;) {
+            if (nextHit == hitLines.end() && !currentLineHit) {
+                const size_t rest = region - i;
+                const uint64_t ends = CountLineEnds(buffer_.data() + i, rest, prevCR);
+                if (ends > 0) {
+                    size_t k = region;
+                    while (k > i && buffer_[k - 1] != '\r' && buffer_[k - 1] != '\n') --k;
+                    lineStart = base + k;
+                }
+                lineIndex += ends;
+                break;
+            }
+            size_t j = i;
+            for (; j < region; ++j) {
+                const uint8_t b = buffer_[j];
+                if (b == '\n' && prevCR) {
+                    prevCR = false;
+                    lineStart = base + j + 1;
+                    continue;
+                }
+                if (b == '\r' || b == '\n') break;
+                prevCR = false;
+            }
+            const bool hitHere = nextHit != hitLines.end() && *nextHit == lineIndex;
+            if (j == region) {
+                currentLineHit = currentLineHit || hitHere;
+                break;
+            }
+            if (currentLineHit || hitHere) {
+                const uint64_t end = base + j;
+                const uint8_t* inBuffer = lineStart >= base ? buffer_.data() + (lineStart - base) : nullptr;
+                if (!processLine(lineStart, end, lineIndex + 1, inBuffer)) return Status::Aborted;
+                currentLineHit = false;
+                if (hitHere) ++nextHit;
+            }
+            ++lineIndex;
+            prevCR = buffer_[j] == '\r';
+            lineStart = base + j + 1;
+            i = j + 1;
+        }
+
+        carry = n - region;
+        if (atEnd && carry == 0) {
+            const uint64_t end = base + region;
+            if (currentLineHit && lineStart < end) {
+                const uint8_t* inBuffer = lineStart >= base ? buffer_.data() + (lineStart - base) : nullptr;
+                if (!processLine(lineStart, end, lineIndex + 1, inBuffer)) return Status::Aborted;
+            }
+            break;
+        }
+        std::memmove(buffer_.data(), buffer_.data() + region, carry);
+        base += region;
+        if (abort && abort()) return Status::Aborted;
+    }
+    return Status::Done;
+}
+
+} // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+#include "TermSet.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Scans files for a TermSet. One per thread: it owns the thread's scratch space and
+// read buffer, so nothing it allocates grows with the size of a file.
+class FileScanner {
+public:
+    // Asked between buffers of a long file: true abandons the file at once.
+    using AbortCheck = std::function<bool()>;
+    // Receives each line record in file order; false stops the scan.
+    using RecordSink = std::function<bool(int64_t lineNumber, size_t termIndex, std::string_view snippet)>;
+
+    enum class Status { Done, Unreadable, Aborted };
+
+    explicit FileScanner(const TermSet& terms);
+    ~FileScanner();
+    FileScanner(const FileScanner&) = delete;
+    FileScanner& operator=(const FileScanner&) = delete;
+
+    // Which unique terms the file holds anywhere (present[id] set to 1). A file that
+    // cannot be opened or is not a regular file holds none.
+    Status findTerms(const std::string& path, std::vector<uint8_t>& present, const AbortCheck& abort);
+
+    // Every occurrence the line scan reports, with its line number (lines end at CR,
+    // LF or CR LF). `lineCount`, when given, is set to the file's line count before the
+    // first record, for files long enough to show line progress.
+    Status findLines(const std::string& path, const RecordSink& sink, const AbortCheck& abort,
+                     const std::function<void(int64_t)>& lineCount = {});
+
+private:
+    struct OpenFile;
+    Status presenceScan(OpenFile& file, ScanSpace space, std::vector<uint8_t>& present, bool& rescue,
+                        const AbortCheck& abort);
+
+    const TermSet& terms_;
+    hs_scratch* scratch_;
+    std::vector<uint8_t> buffer_;
+    std::string keyed_;
+    std::vector<uint8_t> longLine_;
+};
+
+// Counts line ends in a buffer: CR, LF, and CR LF as one. `prevCR` carries whether the
+// byte before the buffer was a CR, and is left saying whether its last byte is one.
+uint64_t CountLineEnds(const uint8_t* p, size_t n, bool& prevCR);
+
+} // namespace engine

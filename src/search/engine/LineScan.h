@@ -1,0 +1,100 @@
+#pragma once
+#include "CaseKey.h"
+#include "TermSet.h"
+#include "Utf8.h"
+
+#include <cstring>
+#include <string>
+
+namespace engine {
+
+// Searches one line for every term, in list order, and hands each occurrence's
+// snippet to `emit(termIndex, snippet)`; emit returns false to stop the scan.
+//
+// What is left of the line shrinks as occurrences are reported: after a hit, the
+// search goes on 200 characters after the hit's first character, and the next term
+// is searched only in what the earlier terms left. So a line yields at most one
+// record per 200 characters, and a hit's snippet never reaches back before that point.
+// A snippet is the 200 characters starting up to 100 before the hit, spaces trimmed.
+template <typename Text, typename Emit>
+bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit);
+
+namespace line_scan_detail {
+
+template <typename Text>
+bool MatchAt(const Text& text, uint64_t pos, const LineTerm& term, bool caseless) {
+    const uint64_t n = text.size();
+    for (uint32_t key : term.keys) {
+        if (pos >= n) return false;
+        const utf8::Char c = text.decode(pos);
+        if ((caseless ? UpperKey(c.value) : c.value) != key) return false;
+        pos += c.length;
+    }
+    return true;
+}
+
+// Byte offset of the first occurrence at or after `from` (a character start), or npos.
+template <typename Text>
+uint64_t FindFrom(const Text& text, const LineTerm& term, uint64_t from, bool caseless) {
+    const uint64_t n = text.size();
+    if constexpr (requires { text.data(); }) {
+        if (term.plainBytes) {
+            if (from >= n || term.bytes.size() > n - from) return UINT64_MAX;
+            const void* hit = memmem(text.data() + from, n - from, term.bytes.data(), term.bytes.size());
+            return hit ? uint64_t(static_cast<const uint8_t*>(hit) - text.data()) : UINT64_MAX;
+        }
+    }
+    for (uint64_t i = from; i < n; ++i) {
+        if (!term.firstByte[text.byte(i)]) continue;
+        if (text.isCharStart(i) && MatchAt(text, i, term, caseless)) return i;
+    }
+    return UINT64_MAX;
+}
+
+template <typename Text>
+uint64_t StepForward(const Text& text, uint64_t pos, int chars) {
+    const uint64_t n = text.size();
+    for (int k = 0; k < chars && pos < n; ++k) pos += text.decode(pos).length;
+    return pos;
+}
+
+template <typename Text>
+uint64_t StepBack(const Text& text, uint64_t pos, int chars, uint64_t floor) {
+    for (int k = 0; k < chars && pos > floor; ++k) {
+        --pos;
+        while (pos > floor && !text.isCharStart(pos)) --pos;
+    }
+    return pos;
+}
+
+template <typename Text>
+std::string TrimmedCopy(const Text& text, uint64_t from, uint64_t to) {
+    while (from < to && text.byte(from) == ' ') ++from;
+    while (to > from && text.byte(to - 1) == ' ') --to;
+    std::string s;
+    s.resize(size_t(to - from));
+    for (uint64_t i = from; i < to; ++i) s[size_t(i - from)] = char(text.byte(i));
+    return s;
+}
+
+} // namespace line_scan_detail
+
+template <typename Text, typename Emit>
+bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit) {
+    using namespace line_scan_detail;
+    const bool caseless = !terms.caseSensitive();
+    uint64_t cut = 0;
+    for (size_t t = 0; t < terms.size(); ++t) {
+        const LineTerm& term = terms.lineTerm(t);
+        for (uint64_t pos = FindFrom(text, term, cut, caseless); pos != UINT64_MAX;
+             pos = FindFrom(text, term, cut, caseless)) {
+            const uint64_t leadStart = StepBack(text, pos, 100, cut);
+            const uint64_t windowEnd = StepForward(text, leadStart, 200);
+            if (!emit(t, TrimmedCopy(text, leadStart, windowEnd))) return false;
+            cut = StepForward(text, pos, 200);
+        }
+    }
+    return true;
+}
+
+} // namespace engine

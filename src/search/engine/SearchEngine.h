@@ -1,0 +1,79 @@
+#pragma once
+#include "CancelGate.h"
+#include "ProgressCounters.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class TermSet;
+class FileScanner;
+class ResultsWriter;
+
+// What a search is asked to do.
+struct SearchOptions {
+    std::string folder;             // absolute; with or without a trailing "/"
+    std::string mask = "*.*";
+    std::string termsText;          // the terms box: one term per line
+    bool searchSubFolders = false;
+    bool caseSensitive = false;
+    bool showFoundText = false;
+    std::string resultsFile;        // deleted and created anew; ignored when resultsFd >= 0
+    int resultsFd = -1;             // write the results there instead (standard output)
+    std::string groupSeparator = ",";
+    bool lineProgress = false;      // count the lines of long files for the progress display
+};
+
+// How a search ended.
+enum class SearchOutcome {
+    NoTerms,       // the terms box was empty: nothing was touched
+    NoFiles,       // nothing to search: the old results file is untouched
+    Found,         // something was found and written
+    NothingFound,  // the results file is empty
+    Cancelled,     // the user confirmed a cancel, or it was pending during the count
+    Aborted        // a cancel was still pending when the walk reached a folder
+};
+
+// What a search found and counted.
+struct SearchResult {
+    SearchOutcome outcome = SearchOutcome::NothingFound;
+    int64_t totalFiles = 0;
+    int64_t totalBytes = 0;
+    int64_t filesRead = 0;
+    int64_t bytesSearched = 0;
+    int64_t totalFound = 0;
+    // Why the results file could not be written; empty when it was.
+    std::string resultsError;
+};
+
+// Runs one search on the calling thread: counts, walks, scans and writes the results
+// file, keeping `progress` current and stopping where `cancel` says so.
+class SearchEngine {
+public:
+    SearchEngine(ProgressCounters& progress, CancelGate& cancel);
+    ~SearchEngine();
+
+    SearchResult run(const SearchOptions& options);
+
+private:
+    void countFolderTotals(const std::string& folder, std::vector<std::pair<uint64_t, uint64_t>>& onPath);
+    void searchFolderTree(const std::string& folder, std::vector<std::pair<uint64_t, uint64_t>>& onPath);
+    // Scans the files of one folder; false when a cancel was confirmed.
+    bool scanFolder(const std::string& folder);
+    bool scanFileForTerms(const std::string& path);
+    bool scanFileForLines(const std::string& path);
+
+    ProgressCounters& progress_;
+    CancelGate& cancel_;
+    const SearchOptions* options_ = nullptr;
+    SearchResult result_;
+    std::unique_ptr<TermSet> terms_;
+    std::unique_ptr<FileScanner> scanner_;
+    std::unique_ptr<ResultsWriter> writer_;
+    std::vector<uint8_t> present_;
+};
+
+} // namespace engine
