@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -15,9 +16,6 @@
 namespace engine {
 namespace {
 
-constexpr size_t kBufferSize = 1 << 20;
-// Lines longer than this are read back from the file piece by piece instead.
-constexpr uint64_t kMaxLineInMemory = 8u << 20;
 // Below this size a file cannot have more than 10,000 lines, so it never shows line progress.
 constexpr uint64_t kLineProgressMinSize = 10000;
 
@@ -113,7 +111,8 @@ struct FileScanner::OpenFile {
     }
 };
 
-FileScanner::FileScanner(const TermSet& terms) : terms_(terms), scratch_(terms.allocScratch()), buffer_(kBufferSize) {}
+FileScanner::FileScanner(const TermSet& terms, ScanLimits limits)
+    : terms_(terms), limits_(limits), scratch_(terms.allocScratch()), buffer_(std::max<size_t>(limits.readBuffer, 16)) {}
 
 FileScanner::~FileScanner() { FreeScratch(scratch_); }
 
@@ -160,7 +159,7 @@ FileScanner::Status FileScanner::presenceScan(OpenFile& file, ScanSpace space, s
         const hs_error_t rc = hs_scan_stream(stream.get(), reinterpret_cast<const char*>(text), unsigned(textSize), 0,
                                              scratch_, OnPresence, &ctx);
         if (rc == HS_SCAN_TERMINATED) break;
-        if (rc != HS_SUCCESS) throw std::runtime_error("scan failed");
+        if (rc != HS_SUCCESS) throw std::runtime_error("scan failed: " + std::to_string(rc));
         if (atEnd && carry == 0) break;
         if (abort && abort()) return Status::Aborted;
     }
@@ -210,7 +209,7 @@ FileScanner::Status FileScanner::findLines(const std::string& path, const Record
         auto emit = [&](size_t t, std::string snippet) { return sink(int64_t(number), t, snippet); };
         const uint64_t length = end - start;
         if (inBuffer) return ScanLine(SpanText(inBuffer, size_t(length)), terms_, emit);
-        if (length <= kMaxLineInMemory) {
+        if (length <= limits_.maxLineInMemory) {
             longLine_.resize(size_t(length));
             longLine_.resize(file.read(longLine_.data(), size_t(length), start));
             return ScanLine(SpanText(longLine_.data(), longLine_.size()), terms_, emit);
@@ -238,10 +237,11 @@ FileScanner::Status FileScanner::findLines(const std::string& path, const Record
         ctx.size = textSize;
         ctx.base = streamBase;
         ctx.hits = &hits;
-        if (textSize > 0 &&
-            hs_scan_stream(stream.get(), reinterpret_cast<const char*>(text), unsigned(textSize), 0, scratch_,
-                           OnLineMatch, &ctx) != HS_SUCCESS)
-            throw std::runtime_error("scan failed");
+        if (textSize > 0) {
+            const hs_error_t rc = hs_scan_stream(stream.get(), reinterpret_cast<const char*>(text),
+                                                 unsigned(textSize), 0, scratch_, OnLineMatch, &ctx);
+            if (rc != HS_SUCCESS) throw std::runtime_error("scan failed: " + std::to_string(rc));
+        }
         streamBase += textSize;
 
         // Which lines the hits lie on, counted in the scanned text.
@@ -263,13 +263,12 @@ FileScanner::Status FileScanner::findLines(const std::string& path, const Record
         for (;;) {
             if (nextHit == hitLines.end() && !currentLineHit) {
                 const size_t rest = region - i;
-                const uint64_t ends = CountLineEnds(buffer_.data() + i, rest, prevCR);
-                if (ends > 0) {
-                    size_t k = region;
-                    while (k > i && buffer_[k - 1] != '\r' && buffer_[k - 1] != '\n') --k;
-                    lineStart = base + k;
-                }
-                lineIndex += ends;
+                lineIndex += CountLineEnds(buffer_.data() + i, rest, prevCR);
+                // The current line starts after the last line-end byte, which may be
+                // the LF of a CR LF whose CR ended the previous buffer.
+                size_t k = region;
+                while (k > i && buffer_[k - 1] != '\r' && buffer_[k - 1] != '\n') --k;
+                if (k > i) lineStart = base + k;
                 break;
             }
             size_t j = i;

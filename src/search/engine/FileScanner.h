@@ -9,6 +9,13 @@
 
 namespace engine {
 
+// How much a scanner holds in memory at once.
+struct ScanLimits {
+    size_t readBuffer = 1 << 20;
+    // Longer lines are read back from the file piece by piece instead of held whole.
+    size_t maxLineInMemory = 8 << 20;
+};
+
 // Scans files for a TermSet. One per thread: it owns the thread's scratch space and
 // read buffer, so nothing it allocates grows with the size of a file.
 class FileScanner {
@@ -20,7 +27,7 @@ public:
 
     enum class Status { Done, Unreadable, Aborted };
 
-    explicit FileScanner(const TermSet& terms);
+    explicit FileScanner(const TermSet& terms, ScanLimits limits = {});
     ~FileScanner();
     FileScanner(const FileScanner&) = delete;
     FileScanner& operator=(const FileScanner&) = delete;
@@ -41,6 +48,7 @@ private:
                         const AbortCheck& abort);
 
     const TermSet& terms_;
+    ScanLimits limits_;
     hs_scratch* scratch_;
     std::vector<uint8_t> buffer_;
     std::string keyed_;

@@ -40,7 +40,7 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
     std::vector<std::string> terms = BuildTermList(options.termsText);
     if (!terms.empty()) {
         terms_ = std::make_unique<TermSet>(std::move(terms), options.caseSensitive);
-        scanner_ = std::make_unique<FileScanner>(*terms_);
+        scanner_ = std::make_unique<FileScanner>(*terms_, options.limits);
     }
 
     progress_.phase = ProgressCounters::Phase::Counting;

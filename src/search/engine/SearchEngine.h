@@ -1,5 +1,6 @@
 #pragma once
 #include "CancelGate.h"
+#include "FileScanner.h"
 #include "ProgressCounters.h"
 
 #include <cstdint>
@@ -10,7 +11,6 @@
 namespace engine {
 
 class TermSet;
-class FileScanner;
 class ResultsWriter;
 
 // What a search is asked to do.
@@ -25,6 +25,7 @@ struct SearchOptions {
     int resultsFd = -1;             // write the results there instead (standard output)
     std::string groupSeparator = ",";
     bool lineProgress = false;      // count the lines of long files for the progress display
+    ScanLimits limits;
 };
 
 // How a search ended.

@@ -23,20 +23,35 @@ struct Pattern {
     unsigned id;
 };
 
+// Every byte escaped: the terms are literals, whatever they hold. The regular
+// expression compiler is used rather than the literal one, whose 5.4 release can fail
+// at scan time (HS_UNKNOWN_ERROR) on long runs of one character next to other terms.
+std::string EscapeLiteral(const std::string& bytes) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 4);
+    for (unsigned char c : bytes) {
+        out += "\\x";
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    }
+    return out;
+}
+
 Database Compile(const std::vector<Pattern>& patterns, bool singleMatch) {
+    std::vector<std::string> escaped;
     std::vector<const char*> exprs;
     std::vector<unsigned> flags, ids;
-    std::vector<size_t> lens;
-    for (const Pattern& p : patterns) {
-        exprs.push_back(p.bytes.data());
-        flags.push_back(p.flags | (singleMatch ? HS_FLAG_SINGLEMATCH : 0u));
-        ids.push_back(p.id);
-        lens.push_back(p.bytes.size());
+    for (const Pattern& p : patterns) escaped.push_back(EscapeLiteral(p.bytes));
+    for (size_t i = 0; i < patterns.size(); ++i) {
+        exprs.push_back(escaped[i].c_str());
+        flags.push_back(patterns[i].flags | (singleMatch ? HS_FLAG_SINGLEMATCH : 0u));
+        ids.push_back(patterns[i].id);
     }
     hs_database_t* db = nullptr;
     hs_compile_error_t* error = nullptr;
-    if (hs_compile_lit_multi(exprs.data(), flags.data(), ids.data(), lens.data(), unsigned(patterns.size()),
-                             HS_MODE_STREAM, nullptr, &db, &error) != HS_SUCCESS) {
+    if (hs_compile_multi(exprs.data(), flags.data(), ids.data(), unsigned(patterns.size()), HS_MODE_STREAM, nullptr,
+                         &db, &error) != HS_SUCCESS) {
         const std::string message = error && error->message ? error->message : "unknown error";
         hs_free_compile_error(error);
         throw std::runtime_error("cannot compile the search terms: " + message);

@@ -1,0 +1,133 @@
+// The fast engine against the plain reference: random files and random term lists,
+// every mode, small read buffers so that matches and lines straddle buffer edges.
+#include "ReferenceSearch.h"
+#include "TestFolder.h"
+
+#include "search/engine/FileList.h"
+#include "search/engine/SearchEngine.h"
+#include "search/engine/TermList.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+
+namespace {
+
+const std::vector<std::string> kPieces = {
+    "a", "b", "A", "B", "k", "K", "s", "S", "i", "I", " ", "  ", "\t", "\"", "x", "yz",
+    "\r", "\n", "\r\n", "\n\r",
+    "\xC3\xA9" /*é*/, "\xC3\x89" /*É*/, "\xC3\x9F" /*ß*/, "\xE1\xBA\x9E" /*ẞ*/, "\xC5\xBF" /*ſ*/,
+    "\xC4\xB1" /*ı*/, "\xC4\xB0" /*İ*/, "\xE2\x84\xAA" /*Kelvin*/, "\xCF\x83" /*σ*/, "\xCF\x82" /*ς*/,
+    "\xCE\xA3" /*Σ*/, "\xC3" /*cut*/, "\xFF", "\x80", "\xE2\x82" /*cut*/, "\xF0\x9F\x98\x80" /*emoji*/,
+};
+
+std::string RandomText(std::mt19937& rng, size_t pieces, bool allowBreaks) {
+    std::uniform_int_distribution<size_t> pick(0, kPieces.size() - 1);
+    std::string s;
+    while (pieces > 0) {
+        const std::string& p = kPieces[pick(rng)];
+        if (!allowBreaks && (p.find('\r') != std::string::npos || p.find('\n') != std::string::npos)) continue;
+        // Runs of one piece make long lines and repeated hits.
+        const size_t repeat = rng() % 8 == 0 ? 1 + rng() % 120 : 1;
+        for (size_t r = 0; r < repeat; ++r) s += p;
+        --pieces;
+    }
+    return s;
+}
+
+std::string FlipCase(std::string s, std::mt19937& rng) {
+    for (char& c : s)
+        if (std::isalpha(uint8_t(c)) && rng() % 2) c = char(std::isupper(uint8_t(c)) ? std::tolower(c) : std::toupper(c));
+    return s;
+}
+
+struct Mode {
+    bool caseSensitive;
+    bool showFoundText;
+};
+
+class Differential : public testing::TestWithParam<Mode> {};
+
+TEST_P(Differential, FastEngineWritesWhatTheReferenceWrites) {
+    const Mode mode = GetParam();
+    std::mt19937 rng(20261214u + unsigned(mode.caseSensitive) * 2 + unsigned(mode.showFoundText));
+    const char* roundsEnv = std::getenv("TRAWLIX_DIFF_ROUNDS");
+    const int rounds = roundsEnv ? std::atoi(roundsEnv) : 120;
+    for (int round = 0; round < rounds; ++round) {
+        TestFolder folder;
+        std::vector<reference::File> files;
+        const int fileCount = 1 + int(rng() % 3);
+        for (int f = 0; f < fileCount; ++f) {
+            const std::string name = "f" + std::to_string(f) + ".txt";
+            const std::string content = RandomText(rng, rng() % 300, true);
+            files.push_back({folder.path() + "/" + name, content});
+            folder.write(name, content);
+        }
+        std::string termsText;
+        std::vector<std::string> sources;
+        for (const auto& f : files) sources.push_back(f.content);
+        const int termCount = 1 + int(rng() % 5);
+        for (int t = 0; t < termCount; ++t) {
+            std::string term;
+            const std::string& src = sources[rng() % sources.size()];
+            if (rng() % 3 != 0 && src.size() > 2) {
+                const size_t at = rng() % src.size();
+                term = src.substr(at, 1 + rng() % 6);
+            } else {
+                term = RandomText(rng, 1 + rng() % 3, false);
+            }
+            std::vector<std::string_view> lines = engine::SplitLines(term);
+            term = lines.empty() ? std::string("a") : std::string(lines.front());
+            if (rng() % 3 == 0) term = FlipCase(term, rng);
+            termsText += term + (rng() % 5 == 0 ? "\r\n" + term : "") + (rng() % 2 ? "\n" : "\r\n");
+        }
+        const std::vector<std::string> terms = engine::BuildTermList(termsText);
+        if (terms.empty()) continue;
+
+        engine::SearchOptions options;
+        options.folder = folder.path();
+        options.termsText = termsText;
+        options.caseSensitive = mode.caseSensitive;
+        options.showFoundText = mode.showFoundText;
+        options.resultsFile = folder.path() + ".found";
+        options.limits.readBuffer = 16 + rng() % 200;
+        options.limits.maxLineInMemory = rng() % 2 ? 64 : 1 << 20;
+        engine::ProgressCounters progress;
+        engine::CancelGate gate;
+        engine::SearchEngine searchEngine(progress, gate);
+        try {
+            searchEngine.run(options);
+        } catch (const std::exception& e) {
+            std::ofstream("/tmp/diff-terms.txt", std::ios::binary) << termsText;
+            std::ofstream("/tmp/diff-buffer.txt") << options.limits.readBuffer << " " << options.limits.maxLineInMemory;
+            for (size_t f = 0; f < files.size(); ++f)
+                std::ofstream("/tmp/diff-file" + std::to_string(f) + ".txt", std::ios::binary) << files[f].content;
+            FAIL() << e.what();
+        }
+
+        std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+            return engine::NameLess(a.path, b.path);
+        });
+        const std::string expected = reference::Search(files, terms, mode.caseSensitive, mode.showFoundText);
+        const std::string actual = ReadFile(options.resultsFile);
+        std::remove(options.resultsFile.c_str());
+        if (actual != expected) {
+            std::ofstream("/tmp/diff-actual.txt", std::ios::binary) << actual;
+            std::ofstream("/tmp/diff-expected.txt", std::ios::binary) << expected;
+        }
+        ASSERT_EQ(actual, expected) << "round " << round << " terms: [" << termsText << "] buffer "
+                                    << options.limits.readBuffer;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllModes, Differential,
+                         testing::Values(Mode{false, false}, Mode{true, false}, Mode{false, true}, Mode{true, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.caseSensitive ? "CaseSensitive" : "Caseless") +
+                                    (info.param.showFoundText ? "FoundText" : "FoundTerms");
+                         });
+
+} // namespace
