@@ -1,0 +1,75 @@
+#include "HelpWindow.h"
+
+#include "HelpContexts.h"
+#include "ProgramImages.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+HelpWindow* HelpWindow::ShowContext(QWidget* owner, const QString& helpFile, int context)
+{
+    static QPointer<HelpWindow> window;
+    if (!QFileInfo(helpFile).isFile())
+        return nullptr;
+    const QUrl home = QUrl::fromLocalFile(QFileInfo(helpFile).absoluteFilePath());
+    if (window && window->home_ != home)
+        delete window;
+    if (!window)
+        window = new HelpWindow(owner, home);
+    window->ShowTopic(ContextTopicPath(helpFile, context));
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+HelpWindow::HelpWindow(QWidget* owner, const QUrl& home)
+    : QWidget(owner, Qt::Window)
+    , browser_(new QTextBrowser(this))
+    , home_(home)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("HelpWindow"));
+    setWindowTitle(QStringLiteral("Trawlix Help"));
+    setWindowIcon(ProgramIcon());
+    resize(720, 560);
+
+    auto* back = new QPushButton(QStringLiteral("&Back"), this);
+    auto* forward = new QPushButton(QStringLiteral("&Forward"), this);
+    auto* contents = new QPushButton(QStringLiteral("&Contents"), this);
+    back->setEnabled(false);
+    forward->setEnabled(false);
+    connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
+    connect(forward, &QPushButton::clicked, browser_, &QTextBrowser::forward);
+    connect(contents, &QPushButton::clicked, this, [this] { browser_->setSource(home_); });
+    connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
+    connect(browser_, &QTextBrowser::sourceChanged, this,
+            [this] { setWindowTitle(QStringLiteral("Trawlix Help - ") + browser_->documentTitle()); });
+
+    // Links to web pages go to the user's browser; the help pages stay inside.
+    browser_->setOpenExternalLinks(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(back);
+    buttons->addWidget(forward);
+    buttons->addWidget(contents);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(browser_);
+}
+
+void HelpWindow::ShowTopic(const QString& path)
+{
+    browser_->setSource(QUrl::fromLocalFile(path));
+}
+
+QUrl HelpWindow::CurrentTopic() const
+{
+    return browser_->source();
+}

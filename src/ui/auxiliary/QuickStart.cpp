@@ -1,0 +1,135 @@
+#include "QuickStart.h"
+
+#include "FORM.h"
+#include "ProgramImages.h"
+#include "TwipsPlacement.h"
+#include "app/Globals.h"
+#include "app/IniFile.h"
+#include "app/Twips.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+const QStringList kArial{QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
+const QStringList kSansSerif{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                             QStringLiteral("DejaVu Sans")};
+
+// A paragraph that wraps at its design width and grows downwards to hold its text.
+void AddParagraph(QWidget* window, const QString& name, const QString& text, int left, int top, int width)
+{
+    auto* label = new QLabel(text, window);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(WindowFont(kArial, 11.25));
+    PlaceInTwips(label, left, top, width, 0);
+    label->resize(label->width(), label->heightForWidth(label->width()));
+}
+
+void AddSeparator(QWidget* window, const QString& name, int top)
+{
+    auto* bar = new QLabel(window);
+    bar->setObjectName(name);
+    bar->setAutoFillBackground(true);
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    bar->setPalette(palette);
+    PlaceInTwips(bar, 1080, top, 7335, 30);
+}
+
+} // namespace
+
+QuickStart::QuickStart(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , chkDoNotShowAgain_(new QCheckBox(QStringLiteral("Do not &show this \"Quick Start\" information automatically at startup.."), this))
+    , btnCloseWindow_(new QPushButton(QStringLiteral("&Close"), this))
+{
+    setObjectName(QStringLiteral("QuickStart"));
+    setWindowTitle(QStringLiteral("Quick Start"));
+    setFixedSize(TwipsToPixels(9495), TwipsToPixels(6465));
+    setFont(WindowFont(kSansSerif, 8.25));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Image2"));
+    picture->setPixmap(ProgramIcon().pixmap(TwipsToPixels(480), TwipsToPixels(480)));
+    PlaceInTwips(picture, 120, 240, 480, 480);
+
+    AddParagraph(this, QStringLiteral("Label1_2"),
+                 QStringLiteral("Trawlix is a very easy-to-use tool that will search multiple files/folders for "
+                                "multiple search terms at once.  Just point to the folder you want to search and "
+                                "give it a list of search terms to look for."),
+                 1080, 600, 7380);
+    AddParagraph(this, QStringLiteral("Label1_3"),
+                 QStringLiteral("For added convenience you can import the list of search terms you want to search "
+                                "for from a text file, enabling you to easily reuse search term lists."),
+                 1080, 1800, 7305);
+    AddParagraph(this, QStringLiteral("Label1_1"),
+                 QStringLiteral("There are also options to show the line number or found text in the found results.  "
+                                "If you are searching for just a few terms in a few files, the process will take just "
+                                "seconds to complete, regardless of whether or not you used these additional "
+                                "features.  However, use of the options to show the text and/or line number where the "
+                                "search term was found can significantly slow the search process (since the program "
+                                "then has to search the files line by line for each term)."),
+                 1080, 2760, 7860);
+    AddSeparator(this, QStringLiteral("lblBottomSeparator_2"), 4680);
+    AddSeparator(this, QStringLiteral("lblBottomSeparator_1"), 4920);
+    AddSeparator(this, QStringLiteral("lblBottomSeparator_0"), 5160);
+
+    btnCloseWindow_->setObjectName(QStringLiteral("btnCloseWindow"));
+    PlaceInTwips(btnCloseWindow_, 1080, 5760, 1215, 375);
+    connect(btnCloseWindow_, &QPushButton::clicked, this, &QuickStart::CloseWindowClicked);
+
+    chkDoNotShowAgain_->setObjectName(QStringLiteral("chkDoNotShowAgain"));
+    PlaceInTwips(chkDoNotShowAgain_, 2520, 5760, 5295, 375);
+    chkDoNotShowAgain_->setChecked(!gblShowQuickStart);
+
+    // Near the upper left corner of the screen, whatever the owner window.
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
+    place_ = origin + QPoint(TwipsToPixels(100), TwipsToPixels(100));
+    move(place_);
+}
+
+void QuickStart::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (slidIn_)
+        return;
+    slidIn_ = true;
+    // Mapped out of sight first, so the window is never seen at its place before it
+    // comes down to it.
+    move(place_.x(), -height() - TwipsToPixels(600));
+    QTimer::singleShot(0, this, &QuickStart::SlideIntoPlace);
+}
+
+void QuickStart::SlideIntoPlace()
+{
+    move(place_);
+    if (!isVisible())
+        return;
+    SlideFormIn(this, QStringLiteral("DOWN"));
+}
+
+void QuickStart::CloseWindowClicked()
+{
+    SlideFormOut(this, QStringLiteral("LEFT"));
+    done(QDialog::Accepted);
+}
+
+void QuickStart::done(int result)
+{
+    gblShowQuickStart = !chkDoNotShowAgain_->isChecked();
+    WriteIniString(QStringLiteral("General"), QStringLiteral("Show Quick Start"),
+                   gblShowQuickStart ? QStringLiteral("Yes") : QStringLiteral("No"), gblIniFile);
+    QDialog::done(result);
+}

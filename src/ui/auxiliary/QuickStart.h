@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QPushButton;
+
+// The "Quick Start" window: three short paragraphs for new users, shown modally at
+// start-up while the setting "Show Quick Start" is on and from the Help menu. Its
+// check box turns the start-up showing off (or on again); every way of closing the
+// window stores that choice at once.
+class QuickStart : public QDialog {
+    Q_OBJECT
+public:
+    explicit QuickStart(QWidget* parent = nullptr);
+
+    // Stores the check box's choice in gblShowQuickStart and in the settings file,
+    // then closes the window.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CloseWindowClicked();
+    void SlideIntoPlace();
+
+    QCheckBox* chkDoNotShowAgain_;
+    QPushButton* btnCloseWindow_;
+    QPoint place_;
+    bool slidIn_ = false;
+};
