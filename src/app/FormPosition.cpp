@@ -1,0 +1,117 @@
+#include "FormPosition.h"
+
+#include "Globals.h"
+#include "IniFile.h"
+#include "SystemServices.h"
+#include "Twips.h"
+#include "WindowPosition.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+const QString kNotPreviouslyLoaded = QStringLiteral("NOT PREVIOUSLY LOADED");
+
+QRect ToTwips(const QRect& pixels)
+{
+    return QRect(PixelsToTwips(pixels.x()), PixelsToTwips(pixels.y()), PixelsToTwips(pixels.width()),
+                 PixelsToTwips(pixels.height()));
+}
+
+// The window's outer rectangle as it is when shown normally: a minimised or maximised
+// window reports the place it returns to.
+QRect NormalOuterRect(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    if (!(window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return frame;
+    const QRect normal = window->normalGeometry();
+    if (!normal.isValid())
+        return frame;
+    const QRect inner = window->geometry();
+    return normal.adjusted(frame.left() - inner.left(), frame.top() - inner.top(),
+                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+}
+
+QSize FrameExtra(const QWidget* window)
+{
+    return window->frameGeometry().size() - window->size();
+}
+
+// The window frame's size is only known once the window manager has decorated the
+// shown window. Until then the outer size stored is applied to the inner size; this
+// filter takes the frame off again as soon as it is known, so that a window does not
+// grow by its frame at every start.
+class FrameCorrection : public QObject {
+public:
+    FrameCorrection(QWidget* window, QSize outer) : QObject(window), window_(window), outer_(outer)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && window_->isVisible()) {
+            const QEvent::Type type = event->type();
+            if (type == QEvent::Hide || type == QEvent::Close) {
+                deleteLater();
+            } else if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) {
+                const QSize extra = FrameExtra(window_);
+                if (!extra.isEmpty()) {
+                    window_->removeEventFilter(this);
+                    if (!(window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+                        window_->resize(outer_ - extra);
+                    deleteLater();
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> window_;
+    QSize outer_;
+};
+
+QRect ScreenTwips(const QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    return screen ? ToTwips(screen->virtualGeometry()) : QRect();
+}
+
+} // namespace
+
+void FormPosition(QWidget* window, int mode)
+{
+    if (window == nullptr)
+        return;
+    const QRect screen = ScreenTwips(window);
+    if (!screen.isValid())
+        return;
+    const QRect outer = ToTwips(NormalOuterRect(window));
+    if (!IsPositionOnScreen(outer.translated(-screen.topLeft()), screen.size()))
+        return;
+    const QString key = FormPositionKey(window->windowTitle());
+    if (key.trimmed().isEmpty())
+        return;
+
+    if (mode != 1) {
+        WriteIniString(QStringLiteral("General"), key, FormatWindowPosition(outer), gblIniFile);
+        return;
+    }
+
+    const QString stored = ReadIniString(QStringLiteral("General"), key, kNotPreviouslyLoaded, gblIniFile);
+    if (stored == kNotPreviouslyLoaded) {
+        CenterForm(window);
+        return;
+    }
+    const QRect wanted = ParseWindowPosition(stored);
+    const QSize outerSize(TwipsToPixels(wanted.width()), TwipsToPixels(wanted.height()));
+    window->move(TwipsToPixels(wanted.x()), TwipsToPixels(wanted.y()));
+    window->resize(outerSize - FrameExtra(window));
+    if (!window->isVisible() && FrameExtra(window).isEmpty())
+        new FrameCorrection(window, outerSize);
+}

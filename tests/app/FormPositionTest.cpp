@@ -1,0 +1,124 @@
+#include "app/FormPosition.h"
+#include "app/Globals.h"
+#include "app/IniFile.h"
+#include "app/SystemServices.h"
+
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+// Saving and restoring real windows' places through the settings file.
+class FormPositionTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+
+    static QString Stored(const QString& key)
+    {
+        return ReadIniString(QStringLiteral("General"), key, QStringLiteral("<none>"), gblIniFile);
+    }
+    static QPoint CentreFor(const QSize& size)
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        return QPoint(screen.width() / 2 - size.width() / 2, screen.height() / 2 - size.height() / 2);
+    }
+
+private slots:
+    void init()
+    {
+        gblIniFile = dir_.filePath(QStringLiteral("trawlix-%1.ini").arg(QTest::currentTestFunction()));
+    }
+
+    void nothingStoredCentresAtPresentSize_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("no key") << QString();
+        QTest::newRow("literal marker") << QStringLiteral("NOT PREVIOUSLY LOADED");
+    }
+    void nothingStoredCentresAtPresentSize()
+    {
+        QFETCH(QString, stored);
+        if (!stored.isNull())
+            WriteIniString(QStringLiteral("General"), QStringLiteral("Trawlix"), stored, gblIniFile);
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Trawlix"));
+        window.setGeometry(10, 20, 300, 200);
+        FormPosition(&window, 1);
+        QCOMPARE(window.pos(), CentreFor(QSize(300, 200)));
+        QCOMPARE(window.size(), QSize(300, 200));
+    }
+
+    void savedPlaceComesBackInAnotherWindow_data()
+    {
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("design place") << QRect(74, 119, 510, 456) << QStringLiteral("00001110000017850000765000006840");
+        QTest::newRow("partly above the screen") << QRect(0, -4, 510, 456) << QStringLiteral("00000000-00000600000765000006840");
+    }
+    void savedPlaceComesBackInAnotherWindow()
+    {
+        QFETCH(QRect, geometry);
+        QFETCH(QString, stored);
+        {
+            QWidget window;
+            window.setWindowTitle(QStringLiteral("Trawlix"));
+            window.setGeometry(geometry);
+            FormPosition(&window, 2);
+        }
+        QCOMPARE(Stored(QStringLiteral("Trawlix")), stored);
+        QWidget again;
+        again.setWindowTitle(QStringLiteral("Trawlix"));
+        again.resize(100, 100);
+        FormPosition(&again, 1);
+        QCOMPARE(again.geometry(), geometry);
+    }
+
+    void offScreenWindowIsNeitherSavedNorMoved()
+    {
+        WriteIniString(QStringLiteral("General"), QStringLiteral("Trawlix"), QStringLiteral("00001110000017850000765000006840"),
+                       gblIniFile);
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Trawlix"));
+        window.setGeometry(-300, 10, 330, 200);  // only 30 pixels (450 twips) left on the screen
+        FormPosition(&window, 2);
+        QCOMPARE(Stored(QStringLiteral("Trawlix")), QStringLiteral("00001110000017850000765000006840"));
+        FormPosition(&window, 1);
+        QCOMPARE(window.geometry(), QRect(-300, 10, 330, 200));
+    }
+
+    void viewerCaptionsShareTheFoundTextKey()
+    {
+        QWidget viewer;
+        viewer.setWindowTitle(QStringLiteral("Found Text - /home/someone/found.txt"));
+        viewer.setGeometry(30, 40, 400, 300);
+        FormPosition(&viewer, 2);
+        QCOMPARE(Stored(QStringLiteral("Found Text")), QStringLiteral("00000450000006000000600000004500"));
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("Found Text"));
+        FormPosition(&other, 1);
+        QCOMPARE(other.geometry(), QRect(30, 40, 400, 300));
+    }
+
+    void blankCaptionIsNotSaved()
+    {
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("   "));
+        window.setGeometry(30, 40, 400, 300);
+        FormPosition(&window, 2);
+        QVERIFY(!QFile::exists(gblIniFile));
+    }
+
+    void centreFormOfOversizedWindowGoesNegative()
+    {
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        QWidget window;
+        window.setGeometry(0, 0, screen.width() + 200, screen.height() + 100);
+        CenterForm(&window);
+        QCOMPARE(window.pos(), QPoint(-100, -50));
+    }
+};
+
+QTEST_MAIN(FormPositionTest)
+#include "FormPositionTest.moc"

@@ -1,0 +1,166 @@
+#include "app/Globals.h"
+#include "app/Settings.h"
+#include "app/Startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+QStringList Files(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+// A program folder and an application-data folder of their own for every test.
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProgramIdentity();
+        programFolder = root.filePath(QStringLiteral("bin"));
+        appData = root.filePath(QStringLiteral("share"));
+        QDir().mkpath(programFolder);
+    }
+    QString Resolve()
+    {
+        notes.clear();
+        ResolveDataLocations(programFolder, appData, [this](const QString& text) { notes.append(text); });
+        return gblDataPath;
+    }
+
+    QTemporaryDir root;
+    QString programFolder;
+    QString appData;
+    QStringList notes;
+};
+
+TEST_F(StartupTest, PathsEndInSlashAndTheDataFolderIsCreatedWithItsParents)
+{
+    Resolve();
+    EXPECT_EQ(gblProgName, QStringLiteral("Trawlix"));
+    EXPECT_EQ(gblVersion, QStringLiteral(TRAWLIX_VERSION));
+    EXPECT_EQ(gblAppPath, programFolder + QLatin1Char('/'));
+    EXPECT_EQ(gblDataPath, appData + QStringLiteral("/Trawlix/"));
+    EXPECT_TRUE(QFileInfo(gblDataPath).isDir());
+    EXPECT_EQ(gblFoundFile, gblDataPath + QStringLiteral("found.txt"));
+    EXPECT_EQ(gblFoldersFile, gblDataPath + QStringLiteral("folders.dat"));
+    EXPECT_EQ(gblIniFile, gblDataPath + QStringLiteral("trawlix.ini"));
+    EXPECT_TRUE(notes.isEmpty());
+}
+
+TEST_F(StartupTest, RootProgramFolderGetsNoSecondSlash)
+{
+    programFolder = QStringLiteral("/");
+    Resolve();
+    EXPECT_EQ(gblAppPath, QStringLiteral("/"));
+}
+
+TEST_F(StartupTest, OldTextFilesMoveOnceWithTheNoteAndTheSettingsFileSilently)
+{
+    WriteFile(programFolder + QStringLiteral("/found.txt"), "results");
+    WriteFile(programFolder + QStringLiteral("/terms.txt"), "terms");
+    WriteFile(programFolder + QStringLiteral("/trawlix.ini"), "[General]\r\nFile Pattern=*.log\r\n");
+    WriteFile(programFolder + QStringLiteral("/readme.TXT"), "stays");
+    const QString data = Resolve();
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].contains(data));
+    EXPECT_TRUE(notes[0].startsWith(QStringLiteral("NOTE: To ensure compatibility")));
+    EXPECT_EQ(Files(data), (QStringList{"found.txt", "terms.txt", "trawlix.ini"}));
+    EXPECT_EQ(Files(programFolder), QStringList{"readme.TXT"});
+
+    Resolve();  // the data folder now holds text files: nothing is asked again
+    EXPECT_TRUE(notes.isEmpty());
+}
+
+TEST_F(StartupTest, AnyTextFileInTheProgramFolderShowsTheNoteEvenWithNothingToMove)
+{
+    WriteFile(programFolder + QStringLiteral("/other.txt"), "x");
+    const QString data = Resolve();
+    EXPECT_EQ(notes.size(), 1);
+    EXPECT_TRUE(Files(data).isEmpty());
+    Resolve();
+    EXPECT_EQ(notes.size(), 1);  // repeats until the data folder holds a text file
+}
+
+TEST_F(StartupTest, AnyTextFileInTheDataFolderBlocksTheMove)
+{
+    QDir().mkpath(appData + QStringLiteral("/Trawlix"));
+    WriteFile(appData + QStringLiteral("/Trawlix/saved results.txt"), "x");
+    WriteFile(programFolder + QStringLiteral("/terms.txt"), "terms");
+    Resolve();
+    EXPECT_TRUE(notes.isEmpty());
+    EXPECT_EQ(Files(programFolder), QStringList{"terms.txt"});
+}
+
+TEST_F(StartupTest, UncreatableDataFolderStillGivesPathsAndDefaults)
+{
+    WriteFile(appData, "a file where the folder should be");
+    Resolve();
+    EXPECT_FALSE(QFileInfo(gblDataPath).isDir());
+    gblShowQuickStart = false;
+    LoadSettings();
+    EXPECT_EQ(gblFilePattern, QStringLiteral("*.*"));
+    EXPECT_TRUE(gblShowQuickStart);
+}
+
+struct SettingsCase {
+    const char* name;
+    QByteArray ini;
+    bool showQuickStart;
+    bool useFileAssociations;
+    friend void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class LoadSettingsTest : public StartupTest, public ::testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(LoadSettingsTest, FlagsFollowTheUpperCasedText)
+{
+    Resolve();
+    WriteFile(gblIniFile, GetParam().ini);
+    gblShowQuickStart = false;
+    gblUseFileAssociations = false;
+    LoadSettings();
+    EXPECT_EQ(gblShowQuickStart, GetParam().showQuickStart);
+    EXPECT_EQ(gblUseFileAssociations, GetParam().useFileAssociations);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, LoadSettingsTest,
+    ::testing::Values(SettingsCase{"Missing", "", true, false},
+                      SettingsCase{"LowerYesAndTrue", "[General]\r\nShow Quick Start=yes\r\nUse File Associations=true\r\n", true, true},
+                      SettingsCase{"MixedCase", "[General]\r\nShow Quick Start=Yes\r\nUse File Associations=True\r\n", true, true},
+                      SettingsCase{"No", "[General]\r\nShow Quick Start=No\r\nUse File Associations=FALSE\r\n", false, false},
+                      SettingsCase{"OtherTexts", "[General]\r\nShow Quick Start=1\r\nUse File Associations=YES\r\n", false, false},
+                      SettingsCase{"OneMeansNothing", "[General]\r\nUse File Associations=1\r\n", true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, SettingsDefaultsAndStoredValues)
+{
+    Resolve();
+    LoadSettings();
+    EXPECT_EQ(gblDirectory, QDir::homePath() + QLatin1Char('/'));
+    EXPECT_EQ(gblFilePattern, QStringLiteral("*.*"));
+    EXPECT_FALSE(gblOpenWith.isEmpty());
+
+    const QString longFolder = QLatin1Char('/') + QString(300, QLatin1Char('d')) + QLatin1Char('/');
+    WriteFile(gblIniFile, "[General]\r\nDirectory=" + longFolder.toUtf8() + "\r\nFile Pattern=*.log;*.txt\r\nOpen With=kate\r\n");
+    LoadSettings();
+    EXPECT_EQ(gblDirectory, longFolder);
+    EXPECT_EQ(gblFilePattern, QStringLiteral("*.log;*.txt"));
+    EXPECT_EQ(gblOpenWith, QStringLiteral("kate"));
+}
+
+} // namespace

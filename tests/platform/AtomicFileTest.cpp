@@ -1,0 +1,79 @@
+#include "platform/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QStringList Entries() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+};
+
+TEST_F(AtomicFileTest, CreatesAndReplacesWholeContentLeavingNoTemporaryFile)
+{
+    const QString path = Path("settings.ini");
+    ASSERT_TRUE(platform::WriteFileAtomically(path, QByteArray("first version, rather long\r\n")));
+    ASSERT_TRUE(platform::WriteFileAtomically(path, QByteArray("short\r\n")));
+    EXPECT_EQ(ReadAll(path), QByteArray("short\r\n"));
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("settings.ini")});
+}
+
+TEST_F(AtomicFileTest, BinaryAndEmptyDataArriveUnchanged)
+{
+    const QString path = Path("data.bin");
+    QByteArray binary;
+    for (int i = 0; i < 256; ++i)
+        binary += static_cast<char>(i);
+    ASSERT_TRUE(platform::WriteFileAtomically(path, binary));
+    EXPECT_EQ(ReadAll(path), binary);
+    ASSERT_TRUE(platform::WriteFileAtomically(path, QByteArray()));
+    EXPECT_EQ(QFile(path).size(), 0);
+}
+
+TEST_F(AtomicFileTest, ReplacedFileKeepsItsPermissions)
+{
+    const QString path = Path("private.dat");
+    ASSERT_TRUE(platform::WriteFileAtomically(path, "a"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+    ASSERT_TRUE(platform::WriteFileAtomically(path, "b"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(AtomicFileTest, SymbolicLinkStaysALinkAndItsTargetIsReplaced)
+{
+    const QString target = Path("real.txt");
+    const QString link = Path("link.txt");
+    ASSERT_TRUE(platform::WriteFileAtomically(target, "old"));
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(platform::WriteFileAtomically(link, "new"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadAll(target), QByteArray("new"));
+}
+
+TEST_F(AtomicFileTest, FailureLeavesOldStateAlone)
+{
+    // A folder where the file should be, and a folder that does not exist.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken")));
+    EXPECT_FALSE(platform::WriteFileAtomically(Path("taken"), "x"));
+    EXPECT_TRUE(QFileInfo(Path("taken")).isDir());
+    EXPECT_FALSE(platform::WriteFileAtomically(Path("missing/file.txt"), "x"));
+    EXPECT_EQ(Entries(), QStringList{});
+}
+
+} // namespace
