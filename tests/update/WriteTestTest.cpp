@@ -1,0 +1,94 @@
+#include "update/WriteTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+class FolderIsWritableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        folder_ = dir_.filePath(QStringLiteral("program")) + QLatin1Char('/');
+        ASSERT_TRUE(QDir().mkpath(folder_));
+        probe_ = folder_ + QStringLiteral("su-test.tmp");
+        outside_ = dir_.filePath(QStringLiteral("precious.txt"));
+    }
+
+    static void Write(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    static QByteArray Read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir_;
+    QString folder_;
+    QString probe_;
+    QString outside_;
+};
+
+TEST_F(FolderIsWritableTest, WritableFolderPassesAndKeepsNoTestFile)
+{
+    EXPECT_TRUE(FolderIsWritable(folder_));
+    EXPECT_FALSE(QFileInfo::exists(probe_));
+}
+
+TEST_F(FolderIsWritableTest, MissingFolderFails)
+{
+    EXPECT_FALSE(FolderIsWritable(dir_.filePath(QStringLiteral("gone")) + QLatin1Char('/')));
+}
+
+TEST_F(FolderIsWritableTest, LeftoverTestFileIsReplaced)
+{
+    Write(probe_, "left from a crash");
+    EXPECT_TRUE(FolderIsWritable(folder_));
+    EXPECT_FALSE(QFileInfo::exists(probe_));
+}
+
+TEST_F(FolderIsWritableTest, LinkUnderTheTestNameIsNeverWrittenThrough)
+{
+    Write(outside_, "keep me");
+    ASSERT_TRUE(QFile::link(outside_, probe_));
+    EXPECT_TRUE(FolderIsWritable(folder_));
+    EXPECT_EQ(Read(outside_), QByteArray("keep me"));
+    EXPECT_FALSE(QFileInfo(probe_).isSymLink());
+}
+
+TEST_F(FolderIsWritableTest, DanglingLinkDoesNotCreateItsTarget)
+{
+    ASSERT_TRUE(QFile::link(outside_, probe_));
+    EXPECT_TRUE(FolderIsWritable(folder_));
+    EXPECT_FALSE(QFileInfo::exists(outside_));
+}
+
+TEST_F(FolderIsWritableTest, FolderUnderTheTestNameFailsAndStays)
+{
+    ASSERT_TRUE(QDir().mkpath(probe_ + QStringLiteral("/inner")));
+    EXPECT_FALSE(FolderIsWritable(folder_));
+    EXPECT_TRUE(QFileInfo(probe_ + QStringLiteral("/inner")).isDir());
+}
+
+TEST_F(FolderIsWritableTest, ReadOnlyFolderFails)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind root";
+    ASSERT_TRUE(QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    EXPECT_FALSE(FolderIsWritable(folder_));
+    QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+} // namespace
