@@ -1,0 +1,182 @@
+// Whole searches on small trees: what the results file holds, in what order, and how a
+// run ends.
+#include "TestFolder.h"
+
+#include "search/engine/SearchEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+struct SearchRun {
+    engine::SearchResult result;
+    std::string results;
+};
+
+class SearchEngineTest : public testing::Test {
+protected:
+    SearchRun search(const std::string& terms, bool subfolders = false, bool showFoundText = false,
+               bool caseSensitive = false, const std::string& mask = "*.*",
+               engine::CancelGate::Confirm confirm = {}, std::function<void(engine::CancelGate&)> during = {}) {
+        engine::SearchOptions options;
+        options.folder = folder_.path();
+        options.mask = mask;
+        options.termsText = terms;
+        options.searchSubFolders = subfolders;
+        options.showFoundText = showFoundText;
+        options.caseSensitive = caseSensitive;
+        options.resultsFile = resultsPath();
+        engine::ProgressCounters progress;
+        engine::CancelGate gate(std::move(confirm));
+        if (during) during(gate);
+        engine::SearchEngine searchEngine(progress, gate);
+        SearchRun run;
+        run.result = searchEngine.run(options);
+        run.results = ReadFile(resultsPath());
+        return run;
+    }
+    std::string resultsPath() const { return folder_.path() + ".found.txt"; }
+    std::string p(const std::string& relative) const { return folder_.path() + "/" + relative; }
+    void TearDown() override { std::remove(resultsPath().c_str()); }
+
+    TestFolder folder_;
+};
+
+TEST_F(SearchEngineTest, FoundTermsGiveOneEntryPerFileAndTermUpperCased) {
+    folder_.write("a.txt", "Alpha and beta\r\n");
+    const SearchRun run = search("alpha\nbeta\ngamma");
+    EXPECT_EQ(run.results, " \r\n" + p("a.txt") + "\r\n  Found: \"ALPHA\"\r\n \r\n" + p("a.txt") +
+                               "\r\n  Found: \"BETA\"\r\n");
+    EXPECT_EQ(run.result.outcome, engine::SearchOutcome::Found);
+    EXPECT_EQ(run.result.totalFound, 2);
+}
+
+TEST_F(SearchEngineTest, RepeatedTermsGiveRepeatedEntries) {
+    folder_.write("a.txt", "hello");
+    EXPECT_EQ(search("hello\nhello").result.totalFound, 2);
+}
+
+TEST_F(SearchEngineTest, FoundTextRecordsEveryTermOfAFileWhereOnlyTheThirdTermIsFound) {
+    folder_.write("a.txt", "one\nxx gamma\n\nlast gamma line");
+    const SearchRun run = search("alpha\nbeta\ngamma", false, true);
+    EXPECT_EQ(run.results, " \r\n" + p("a.txt") + "\r\n  Line: 2     xx gamma\r\n  Line: 4     last gamma line\r\n");
+    EXPECT_EQ(run.result.totalFound, 1);
+}
+
+TEST_F(SearchEngineTest, CaseSensitiveWritesTheTermAsTyped) {
+    folder_.write("a.txt", "Hello hello");
+    EXPECT_EQ(search("Hello\nHELLO", false, false, true).results, " \r\n" + p("a.txt") + "\r\n  Found: \"Hello\"\r\n");
+}
+
+TEST_F(SearchEngineTest, WalkScansSubfoldersFirstInNameOrderAndTheStartFolderLast) {
+    for (const char* f : {"b/x.txt", "a/a1/x.txt", "a/x.txt", "x.txt", ".hidden/x.txt"}) folder_.write(f, "needle");
+    folder_.write(".dot.txt", "needle");
+    const SearchRun run = search("needle", true);
+    std::string expected;
+    for (const char* f : {".hidden/x.txt", "a/a1/x.txt", "a/x.txt", "b/x.txt", "x.txt"})
+        expected += " \r\n" + p(f) + "\r\n  Found: \"NEEDLE\"\r\n";
+    EXPECT_EQ(run.results, expected);
+    // Totals count every file, the hidden one too.
+    EXPECT_EQ(run.result.totalFiles, 6);
+}
+
+TEST_F(SearchEngineTest, TotalsCountFilesTheMaskLeavesOut) {
+    folder_.write("a.txt", "needle");
+    folder_.write("sub/b.log", "needle needle");
+    const SearchRun run = search("needle", true, false, false, "*.txt");
+    EXPECT_EQ(run.result.totalFiles, 2);
+    EXPECT_EQ(run.result.totalBytes, 6 + 13);
+    EXPECT_EQ(run.result.filesRead, 1);
+}
+
+TEST_F(SearchEngineTest, LinkCycleIsNotEnteredAgainButLinkedFoldersAreFollowed) {
+    TestFolder outside;
+    outside.write("y.txt", "needle");
+    folder_.write("a/x.txt", "needle");
+    ASSERT_EQ(symlink(folder_.path().c_str(), p("a/loop").c_str()), 0);
+    ASSERT_EQ(symlink(outside.path().c_str(), p("linked").c_str()), 0);
+    const SearchRun run = search("needle", true);
+    EXPECT_EQ(run.results, " \r\n" + p("a/x.txt") + "\r\n  Found: \"NEEDLE\"\r\n \r\n" + p("linked/y.txt") +
+                               "\r\n  Found: \"NEEDLE\"\r\n");
+}
+
+TEST_F(SearchEngineTest, FifoAndSocketAreNeverOpened) {
+    folder_.write("a.txt", "needle");
+    ASSERT_EQ(mkfifo(p("pipe.txt").c_str(), 0644), 0);
+    const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string sock = p("sock.txt");
+    std::strncpy(addr.sun_path, sock.c_str(), sizeof addr.sun_path - 1);
+    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const SearchRun run = search("needle", true);
+    close(s);
+    EXPECT_EQ(run.result.totalFiles, 1);
+    EXPECT_EQ(run.result.totalFound, 1);
+}
+
+TEST_F(SearchEngineTest, UnreadableFolderContributesNothing) {
+    if (geteuid() == 0) GTEST_SKIP() << "running as root: permissions do not keep root out of a folder";
+    folder_.write("open/x.txt", "needle");
+    folder_.write("closed/x.txt", "needle");
+    chmod(p("closed").c_str(), 0);
+    const SearchRun run = search("needle", true);
+    EXPECT_EQ(run.result.totalFound, 1);
+}
+
+TEST_F(SearchEngineTest, EmptyTermsBoxTouchesNothing) {
+    folder_.write("a.txt", "x");
+    folder_.write("../" + std::filesystem::path(resultsPath()).filename().string(), "old results");
+    const SearchRun run = search("");
+    EXPECT_EQ(run.result.outcome, engine::SearchOutcome::NoTerms);
+    EXPECT_EQ(run.results, "old results");
+}
+
+TEST_F(SearchEngineTest, NoMatchingFilesLeavesTheOldResults) {
+    folder_.write("a.doc", "x");
+    folder_.write("../" + std::filesystem::path(resultsPath()).filename().string(), "old results");
+    const SearchRun run = search("x", false, false, false, "*.txt");
+    EXPECT_EQ(run.result.outcome, engine::SearchOutcome::NoFiles);
+    EXPECT_EQ(run.results, "old results");
+}
+
+TEST_F(SearchEngineTest, NothingFoundLeavesAnEmptyResultsFile) {
+    folder_.write("a.txt", "");
+    const SearchRun run = search("   \n");
+    EXPECT_EQ(run.result.outcome, engine::SearchOutcome::NothingFound);
+    EXPECT_EQ(run.results, "");
+    EXPECT_EQ(run.result.totalBytes, 0);
+}
+
+TEST_F(SearchEngineTest, CancelAnsweredNoGoesOnAndYesKeepsWhatWasFound) {
+    folder_.write("a.txt", "needle");
+    folder_.write("b.txt", "needle");
+    int asked = 0;
+    const SearchRun no = search("needle", false, false, false, "*.*", [&] { return ++asked, false; },
+                          [](engine::CancelGate& g) { g.raise(); });
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(no.result.outcome, engine::SearchOutcome::Found);
+    EXPECT_EQ(no.result.totalFound, 2);
+
+    const SearchRun yes = search("needle", false, false, false, "*.*", [] { return true; },
+                           [](engine::CancelGate& g) { g.raise(); });
+    EXPECT_EQ(yes.result.outcome, engine::SearchOutcome::Cancelled);
+    // The first cancel point comes after the first file's test: its entry stays.
+    EXPECT_EQ(yes.results, " \r\n" + p("a.txt") + "\r\n  Found: \"NEEDLE\"\r\n");
+}
+
+TEST_F(SearchEngineTest, CancelPendingDuringTheCountEndsTheRunSilently) {
+    folder_.write("sub/a.txt", "needle");
+    const SearchRun run = search("needle", true, false, false, "*.*", [] { return true; },
+                           [](engine::CancelGate& g) { g.raise(); });
+    EXPECT_EQ(run.result.outcome, engine::SearchOutcome::NoFiles);
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+// Term lists, masks, name order and the small formatting rules of the results file.
+#include "search/engine/FileList.h"
+#include "search/engine/ProgressTexts.h"
+#include "search/engine/ResultsWriter.h"
+#include "search/engine/SearchMessages.h"
+#include "search/engine/TermList.h"
+#include "search/engine/Text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+struct TermCase {
+    const char* text;
+    Strings terms;
+};
+
+class TermListRules : public testing::TestWithParam<TermCase> {};
+
+TEST_P(TermListRules, KeepsNonBlankLinesUntrimmedAndInOrder) {
+    EXPECT_EQ(engine::BuildTermList(GetParam().text), GetParam().terms);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TermListRules,
+    testing::Values(TermCase{"apple\r\n\r\n   \r\n pear ", {"apple", " pear "}},
+                    TermCase{"a\nb\rc\r\nd", {"a", "b", "c", "d"}},
+                    TermCase{"same\nsame\n", {"same", "same"}},
+                    TermCase{"\t\t\n", {"\t\t"}},
+                    TermCase{"   \r\n\n\r", {}},
+                    TermCase{"x\n\ry", {"x", "y"}},
+                    TermCase{"caf\xC3\xA9 \xFF\r\n", {"caf\xC3\xA9 \xFF"}}));
+
+struct MaskCase {
+    const char* name;
+    const char* mask;
+    bool matches;
+};
+
+class MaskRules : public testing::TestWithParam<MaskCase> {};
+
+TEST_P(MaskRules, FollowTheWindowsWildcards) {
+    const MaskCase& c = GetParam();
+    EXPECT_EQ(engine::MaskMatches(c.name, c.mask), c.matches) << c.name << " ~ " << c.mask;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MaskRules,
+                         testing::Values(MaskCase{"Makefile", "*.*", true}, MaskCase{"a.b.c", "*.*", true},
+                                         MaskCase{"notes.txt", "*.TXT", true}, MaskCase{"notes.txt", "*.log", false},
+                                         MaskCase{"abc", "a?c", true}, MaskCase{"ac", "a?c", false},
+                                         MaskCase{"abbc", "a?c", false}, MaskCase{"x.txt", "*.txt;*.log", true},
+                                         MaskCase{"x.log", "*.txt; *.log", true}, MaskCase{"x.doc", "*.txt;*.log", false},
+                                         MaskCase{"README", "*.", true}, MaskCase{"read.me", "*.", false},
+                                         MaskCase{"report", "rep*.*", true}, MaskCase{"anything", "", true},
+                                         MaskCase{"CAF\xC3\x89.txt", "caf\xC3\xA9*", true},
+                                         MaskCase{"a.txt.bak", "*.txt", false}, MaskCase{"x", "*", true}));
+
+TEST(NameOrder, SortsUpperCasedThenByBytes) {
+    Strings names = {"b", "A", "a", "B", "_x", "Z", "ab"};
+    std::sort(names.begin(), names.end(), engine::NameLess);
+    EXPECT_EQ(names, (Strings{"A", "a", "ab", "B", "b", "Z", "_x"}));
+}
+
+struct RecordCase {
+    int64_t line;
+    const char* snippet;
+    const char* written;
+};
+
+class LineRecordFormat : public testing::TestWithParam<RecordCase> {};
+
+TEST_P(LineRecordFormat, PadsToTheNextPrintZone) {
+    EXPECT_EQ(engine::FormatLineRecord(GetParam().line, GetParam().snippet, ","), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineRecordFormat,
+                         testing::Values(RecordCase{7, "foo", "  Line: 7     foo"},
+                                         RecordCase{9999, "x", "  Line: 9,999 x"},
+                                         RecordCase{12345, "", "  Line: 12,345              "},
+                                         RecordCase{999999, "y", "  Line: 999,999             y"},
+                                         RecordCase{1234567, "z", "  Line: 1,234,567           z"}));
+
+TEST(LineRecordFormat, CountsCharactersNotBytesOfAWideSeparator) {
+    // A narrow no-break space (3 bytes) groups digits in some locales.
+    EXPECT_EQ(engine::FormatLineRecord(12345, "s", "\xE2\x80\xAF"), "  Line: 12\xE2\x80\xAF" "345              s");
+}
+
+TEST(GroupedNumbers, FollowThePattern) {
+    EXPECT_EQ(engine::FormatGrouped(int64_t(0), ","), "");
+    EXPECT_EQ(engine::FormatGrouped(int64_t(999), ","), "999");
+    EXPECT_EQ(engine::FormatGrouped(int64_t(1000), ","), "1,000");
+    EXPECT_EQ(engine::FormatGrouped(int64_t(3000000000), "."), "3.000.000.000");
+    EXPECT_EQ(engine::FormatGrouped(0.499, ","), "");
+    EXPECT_EQ(engine::FormatGrouped(2.0, ","), "2");
+}
+
+TEST(Paths, CollapseRunsOfSeparators) {
+    EXPECT_EQ(engine::JoinPath("/", "a.txt"), "/a.txt");
+    EXPECT_EQ(engine::JoinPath("/data/", "a.txt"), "/data/a.txt");
+    EXPECT_EQ(engine::JoinPath("/data", "a.txt"), "/data/a.txt");
+    EXPECT_EQ(engine::JoinPath("//data///x//", "a"), "/data/x/a");
+    EXPECT_EQ(engine::ReplaceAll("aXbxc", "x", "-"), "a-b-c");
+    EXPECT_EQ(engine::ReplaceAll("caf\xC3\xA9 CAF\xC3\x89", "caf\xC3\xA9", "!"), "! !");
+}
+
+TEST(ProgressTexts, ReadAsTheProgressWindowShowsThem) {
+    EXPECT_EQ(engine::KBytesText(499, 2000, ","), "Total KBytes Searched:  of 2");
+    EXPECT_EQ(engine::PercentDone(900, 2000, 7), 45);
+    EXPECT_EQ(engine::PercentDone(5, 0, 7), 7);
+    EXPECT_EQ(engine::SearchCaption(45), "Search 45% Complete");
+    EXPECT_EQ(engine::PercentText(0), "< 1% Complete");
+    EXPECT_EQ(engine::TotalCompleteText(1500000, 3000000, 50, ","),
+              "Total KBytes Searched: 1,500 of 3,000 (50% Complete)");
+    EXPECT_EQ(engine::CountingText(2000, 1234567, ","), "Total Files: 2,000 (1,234,567 bytes)");
+    EXPECT_EQ(engine::ReadingFileText(1, 2500, ","), "Reading File: 1 of 2,500");
+    EXPECT_EQ(engine::ExaminingLineText(5000, 10001, ","), "Examining Line: 5,000 of 10,001");
+    EXPECT_EQ(engine::messages::NoTermsFoundSummary(3, 0, ","),
+              "No search terms were found.\r\rFiles Searched: 3\rBytes Searched: ");
+}
+
+} // namespace
