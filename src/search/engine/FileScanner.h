@@ -14,6 +14,9 @@ struct ScanLimits {
     size_t readBuffer = 1 << 20;
     // Longer lines are read back from the file piece by piece instead of held whole.
     size_t maxLineInMemory = 8 << 20;
+    // Bytes of occurrences a file waiting for its turn may hold before it must wait to
+    // write them itself.
+    size_t recordBuffer = 1 << 20;
 };
 
 // Scans files for a TermSet. One per thread: it owns the thread's scratch space and

@@ -8,6 +8,7 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -38,10 +39,10 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
     progress_.setFolder(folder);
 
     std::vector<std::string> terms = BuildTermList(options.termsText);
-    if (!terms.empty()) {
-        terms_ = std::make_unique<TermSet>(std::move(terms), options.caseSensitive);
-        scanner_ = std::make_unique<FileScanner>(*terms_, options.limits);
-    }
+    if (!terms.empty()) terms_ = std::make_unique<TermSet>(std::move(terms), options.caseSensitive);
+    stopped_ = false;
+    pending_.clear();
+    headWritten_ = SIZE_MAX;
 
     progress_.phase = ProgressCounters::Phase::Counting;
     if (options.searchSubFolders) {
@@ -67,21 +68,35 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
     else
         writer_->create(options.resultsFile);
 
+    if (terms_) {
+        const unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+        pool_ = std::make_unique<ScanPool>(
+            *terms_, options.limits, options.showFoundText, options.lineProgress, threads, progress_,
+            [this](size_t seq, LineRecord&& record) {
+                // Streamed occurrences are written on a scanning thread while this
+                // thread waits for that very file, so the writer is never shared.
+                if (cancel_.confirmed()) return false;
+                writeRecord(seq, record);
+                return true;
+            });
+    }
     bool aborted = false;
     if (options.searchSubFolders) {
         PathStack onPath;
         searchFolderTree(folder, onPath);
-        aborted = !cancel_.confirmed() && cancel_.pending();
+        aborted = !stopped_ && !cancel_.confirmed() && cancel_.pending();
     } else {
         scanFolder(folder);
     }
+    while (!stopped_ && !pending_.empty()) consumeNext();
+    pool_.reset();
     writer_->close();
     result_.resultsError = writer_->error();
     progress_.phase = ProgressCounters::Phase::Done;
 
     if (aborted)
         result_.outcome = SearchOutcome::Aborted;
-    else if (cancel_.confirmed() || cancel_.pending())
+    else if (stopped_ || cancel_.confirmed() || cancel_.pending())
         result_.outcome = SearchOutcome::Cancelled;
     else
         result_.outcome = result_.totalFound > 0 ? SearchOutcome::Found : SearchOutcome::NothingFound;
@@ -111,79 +126,98 @@ void SearchEngine::countFolderTotals(const std::string& folder, PathStack& onPat
 }
 
 void SearchEngine::searchFolderTree(const std::string& folderIn, PathStack& onPath) {
-    if (cancel_.pending()) return;
+    if (stopped_ || cancel_.pending()) return;
     const std::string folder = WithTrailingSlash(folderIn);
     const FolderListing listing = ListFolder(folder);
     if (!listing.listed || OnPath(onPath, listing)) return;
     onPath.emplace_back(listing.device, listing.inode);
     for (const std::string& sub : listing.subfolders) {
         searchFolderTree(folder + sub, onPath);
-        if (cancel_.pending()) {
+        if (stopped_ || cancel_.pending()) {
             onPath.pop_back();
             return;
         }
     }
     onPath.pop_back();
     // A cancel still pending here was never confirmed: the run ends as aborted.
-    if (cancel_.pending()) return;
+    if (stopped_ || cancel_.pending()) return;
     progress_.setFolder(folder);
     scanFolder(folder);
 }
 
 bool SearchEngine::scanFolder(const std::string& folder) {
-    const std::vector<FileEntry> files = ListFolderFiles(folder, options_->mask);
-    for (const FileEntry& file : files) {
-        progress_.lineNumber = 0;
-        progress_.lineCount = 0;
-        progress_.filesRead = ++result_.filesRead;
-        progress_.setFile(file.name);
-        const std::string path = JoinPath(folder, file.name);
-        const bool goOn = options_->showFoundText ? scanFileForLines(path) : scanFileForTerms(path);
-        if (!goOn) return false;
-        result_.bytesSearched += int64_t(file.size);
-        progress_.bytesSearched = result_.bytesSearched;
+    for (const FileEntry& file : ListFolderFiles(folder, options_->mask)) {
+        std::string path = JoinPath(folder, file.name);
+        if (!pool_) {
+            // No terms: every file is read as containing none.
+            progress_.filesRead = ++result_.filesRead;
+            progress_.bytesSearched = result_.bytesSearched += int64_t(file.size);
+            continue;
+        }
+        const size_t seq = pool_->submit(path);
+        pending_.push_back({seq, std::move(path), file.size});
+        // Keep the scanners busy, but never let the results waiting to be written pile up.
+        while (!stopped_ && pending_.size() > 16 * 4) consumeNext();
+        if (stopped_) return false;
     }
+    return !stopped_;
+}
+
+bool SearchEngine::cancelled() {
+    if (stopped_) return true;
+    if (!cancel_.check()) return false;
+    stopped_ = true;
+    if (pool_) pool_->stop();
     return true;
 }
 
-bool SearchEngine::scanFileForTerms(const std::string& path) {
-    if (terms_) {
-        const auto status = scanner_->findTerms(path, present_, [this] { return cancel_.check(); });
-        if (status == FileScanner::Status::Aborted) return false;
+bool SearchEngine::consumeNext() {
+    std::unique_ptr<FileResult> result = pool_->next([this] { return !cancelled(); });
+    if (!result || result->aborted) {
+        // Only a confirmed cancel abandons a file.
+        stopped_ = true;
+        pool_->stop();
+        return false;
     }
-    const size_t count = terms_ ? terms_->size() : 0;
-    for (size_t t = 0; t < count; ++t) {
-        if (present_[terms_->uniqueId(t)]) {
+    const PendingFile& file = pending_.front();
+    const bool goOn = options_->showFoundText ? writeFoundLines(file.seq, *result) : writeFoundTerms(file.path, *result);
+    progress_.filesRead = ++result_.filesRead;
+    progress_.bytesSearched = result_.bytesSearched += int64_t(file.size);
+    pending_.pop_front();
+    return goOn;
+}
+
+bool SearchEngine::writeFoundTerms(const std::string& path, const FileResult& result) {
+    for (size_t t = 0; t < terms_->size(); ++t) {
+        if (!result.present.empty() && result.present[terms_->uniqueId(t)]) {
             writer_->entryHead(path);
             writer_->foundLine(terms_->foundForm(t));
             progress_.totalFound = ++result_.totalFound;
         }
-        if (cancel_.check()) return false;
+        if (cancelled()) return false;
     }
     return true;
 }
 
-bool SearchEngine::scanFileForLines(const std::string& path) {
-    if (!terms_) return true;
-    bool entryWritten = false;
-    auto sink = [&](int64_t lineNumber, size_t termIndex, std::string_view snippet) {
-        if (!entryWritten) {
-            // The entry head goes out with the first occurrence: a file holds a term
-            // exactly when its line scan reports at least one.
-            entryWritten = true;
-            writer_->entryHead(path);
-            progress_.totalFound = ++result_.totalFound;
-            progress_.setFoundTerm(terms_->foundForm(termIndex));
-        }
-        progress_.lineNumber = lineNumber;
-        if (cancel_.check()) return false;
-        writer_->lineRecord(lineNumber, snippet);
-        return !cancel_.check();
-    };
-    std::function<void(int64_t)> onLineCount;
-    if (options_->lineProgress) onLineCount = [this](int64_t count) { progress_.lineCount = count; };
-    const auto status = scanner_->findLines(path, sink, [this] { return cancel_.check(); }, onLineCount);
-    return status != FileScanner::Status::Aborted;
+void SearchEngine::writeRecord(size_t seq, const LineRecord& record) {
+    if (headWritten_ != seq) {
+        // The entry head goes out with the first occurrence: a file holds a term
+        // exactly when its line scan reports at least one.
+        headWritten_ = seq;
+        writer_->entryHead(pending_.front().path);
+        progress_.totalFound = ++result_.totalFound;
+        progress_.setFoundTerm(terms_->foundForm(record.termIndex));
+    }
+    writer_->lineRecord(record.lineNumber, record.snippet);
+}
+
+bool SearchEngine::writeFoundLines(size_t seq, const FileResult& result) {
+    for (const LineRecord& record : result.records) {
+        if (cancelled()) return false;
+        writeRecord(seq, record);
+        if (cancelled()) return false;
+    }
+    return true;
 }
 
 } // namespace engine

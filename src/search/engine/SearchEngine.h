@@ -2,8 +2,10 @@
 #include "CancelGate.h"
 #include "FileScanner.h"
 #include "ProgressCounters.h"
+#include "ScanPool.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@ struct SearchOptions {
     int resultsFd = -1;             // write the results there instead (standard output)
     std::string groupSeparator = ",";
     bool lineProgress = false;      // count the lines of long files for the progress display
+    unsigned threads = 0;           // scanning threads; 0: one per processor
     ScanLimits limits;
 };
 
@@ -62,19 +65,33 @@ public:
 private:
     void countFolderTotals(const std::string& folder, std::vector<std::pair<uint64_t, uint64_t>>& onPath);
     void searchFolderTree(const std::string& folder, std::vector<std::pair<uint64_t, uint64_t>>& onPath);
-    // Scans the files of one folder; false when a cancel was confirmed.
+    // Hands the files of one folder to the scanners; false once the search stops.
     bool scanFolder(const std::string& folder);
-    bool scanFileForTerms(const std::string& path);
-    bool scanFileForLines(const std::string& path);
+    // Writes the results of the next file in line; false once the search stops.
+    bool consumeNext();
+    bool writeFoundTerms(const std::string& path, const FileResult& result);
+    bool writeFoundLines(size_t seq, const FileResult& result);
+    // Writes one occurrence, with the entry head before a file's first one.
+    void writeRecord(size_t seq, const LineRecord& record);
+    // A cancel point: asks when a cancel is pending; true when the search must stop.
+    bool cancelled();
 
     ProgressCounters& progress_;
     CancelGate& cancel_;
     const SearchOptions* options_ = nullptr;
     SearchResult result_;
     std::unique_ptr<TermSet> terms_;
-    std::unique_ptr<FileScanner> scanner_;
     std::unique_ptr<ResultsWriter> writer_;
-    std::vector<uint8_t> present_;
+    std::unique_ptr<ScanPool> pool_;
+    // Files handed to the pool and not yet written, in order.
+    struct PendingFile {
+        size_t seq;
+        std::string path;
+        uint64_t size;
+    };
+    std::deque<PendingFile> pending_;
+    size_t headWritten_ = SIZE_MAX;   // sequence number of the last file whose entry head is out
+    bool stopped_ = false;
 };
 
 } // namespace engine

@@ -95,6 +95,9 @@ TEST_P(Differential, FastEngineWritesWhatTheReferenceWrites) {
         options.resultsFile = folder.path() + ".found";
         options.limits.readBuffer = 16 + rng() % 200;
         options.limits.maxLineInMemory = rng() % 2 ? 64 : 1 << 20;
+        options.limits.recordBuffer = rng() % 2 ? 100 : 1 << 20;
+        // One thread or several: the results must not depend on it.
+        options.threads = 1 + unsigned(round % 4);
         engine::ProgressCounters progress;
         engine::CancelGate gate;
         engine::SearchEngine searchEngine(progress, gate);

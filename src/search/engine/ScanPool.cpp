@@ -1,0 +1,142 @@
+#include "ScanPool.h"
+
+#include "ProgressCounters.h"
+
+#include <chrono>
+
+namespace engine {
+struct ScanPool::Job {
+    size_t seq;
+    std::string path;
+    bool done = false;
+    std::unique_ptr<FileResult> result = std::make_unique<FileResult>();
+};
+
+ScanPool::ScanPool(const TermSet& terms, ScanLimits limits, bool showFoundText, bool lineProgress, unsigned threads,
+                   ProgressCounters& progress, Stream stream)
+    : terms_(terms), limits_(limits), showFoundText_(showFoundText), lineProgress_(lineProgress), progress_(progress),
+      stream_(std::move(stream)) {
+    for (unsigned i = 0; i < std::max(1u, threads); ++i) {
+        auto scanner = std::make_shared<FileScanner>(terms_, limits_);
+        threads_.emplace_back([this, scanner] { work(*scanner); });
+    }
+}
+
+ScanPool::~ScanPool() {
+    stop();
+    {
+        std::lock_guard lock(mutex_);
+        shutdown_ = true;
+    }
+    workAvailable_.notify_all();
+    for (std::thread& t : threads_) t.join();
+}
+
+size_t ScanPool::submit(std::string path) {
+    std::lock_guard lock(mutex_);
+    auto job = std::make_unique<Job>();
+    job->seq = submitted_++;
+    job->path = std::move(path);
+    jobs_.push_back(std::move(job));
+    workAvailable_.notify_one();
+    return submitted_ - 1;
+}
+
+size_t ScanPool::inFlight() const {
+    std::lock_guard lock(mutex_);
+    return jobs_.size();
+}
+
+std::unique_ptr<FileResult> ScanPool::next(const std::function<bool()>& idle) {
+    std::unique_lock lock(mutex_);
+    if (jobs_.empty()) return nullptr;
+    // While this thread waits for the file next in line, that file may write its own
+    // occurrences: nothing else writes in the meantime.
+    waiting_ = true;
+    headChanged_.notify_all();
+    while (!jobs_.front()->done) {
+        resultReady_.wait_for(lock, std::chrono::milliseconds(20));
+        if (jobs_.front()->done) break;
+        lock.unlock();
+        const bool goOn = idle();
+        lock.lock();
+        if (!goOn) {
+            waiting_ = false;
+            return nullptr;
+        }
+    }
+    waiting_ = false;
+    std::unique_ptr<FileResult> result = std::move(jobs_.front()->result);
+    jobs_.pop_front();
+    --nextToStart_;
+    ++consumed_;
+    return result;
+}
+
+void ScanPool::stop() {
+    stopping_ = true;
+    std::lock_guard lock(mutex_);
+    // Unstarted jobs are dropped; running ones see stopping_ at their next buffer.
+    jobs_.erase(jobs_.begin() + long(nextToStart_), jobs_.end());
+    headChanged_.notify_all();
+}
+
+void ScanPool::work(FileScanner& scanner) {
+    const auto abort = [this] { return stopping_.load(); };
+    for (;;) {
+        Job* job = nullptr;
+        {
+            std::unique_lock lock(mutex_);
+            workAvailable_.wait(lock, [&] { return shutdown_ || nextToStart_ < jobs_.size(); });
+            if (shutdown_) return;
+            job = jobs_[nextToStart_++].get();
+        }
+        progress_.filesRead.fetch_add(1, std::memory_order_relaxed);
+        progress_.setFile(job->path.substr(job->path.rfind('/') + 1));
+        progress_.lineNumber = 0;
+        progress_.lineCount = 0;
+        FileResult& result = *job->result;
+        if (!stopping_) {
+            FileScanner::Status status;
+            if (!showFoundText_) {
+                status = scanner.findTerms(job->path, result.present, abort);
+            } else {
+                size_t buffered = 0;
+                bool streaming = false;
+                auto sink = [&](int64_t lineNumber, size_t termIndex, std::string_view snippet) {
+                    progress_.lineNumber = lineNumber;
+                    LineRecord record{lineNumber, termIndex, std::string(snippet)};
+                    if (!streaming) {
+                        buffered += snippet.size() + sizeof(LineRecord);
+                        result.records.push_back(std::move(record));
+                        if (buffered < limits_.recordBuffer) return !stopping_.load();
+                        // Full: wait to be next in line, then hand everything over.
+                        std::unique_lock lock(mutex_);
+                        headChanged_.wait(lock, [&] { return stopping_ || (waiting_ && consumed_ == job->seq); });
+                        lock.unlock();
+                        if (stopping_) return false;
+                        streaming = true;
+                        for (LineRecord& r : result.records)
+                            if (!stream_(job->seq, std::move(r))) return false;
+                        result.records.clear();
+                        return true;
+                    }
+                    return !stopping_ && stream_(job->seq, std::move(record));
+                };
+                std::function<void(int64_t)> onLineCount;
+                if (lineProgress_) onLineCount = [this](int64_t count) { progress_.lineCount = count; };
+                status = scanner.findLines(job->path, sink, abort, onLineCount);
+            }
+            result.aborted = status == FileScanner::Status::Aborted;
+        } else {
+            result.aborted = true;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            job->done = true;
+        }
+        resultReady_.notify_all();
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+#include "FileScanner.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class ProgressCounters;
+
+// One occurrence found by the line scan.
+struct LineRecord {
+    int64_t lineNumber;
+    size_t termIndex;
+    std::string snippet;
+};
+
+// What scanning one file gave.
+struct FileResult {
+    std::vector<uint8_t> present;     // without found text: which unique terms it holds
+    std::vector<LineRecord> records;  // with found text: the occurrences, in file order
+    bool aborted = false;
+};
+
+// Scans files on N threads while their results are consumed in the order they were
+// submitted, so the results file is byte for byte what one thread would write.
+// Memory stays bounded: a file whose occurrences outgrow a small buffer waits until
+// it is next in line and then hands them to `stream` one by one as they are found.
+class ScanPool {
+public:
+    // Receives the occurrences of the file next in line once its buffer is full;
+    // false stops that file. Called on a scanning thread while the consumer waits.
+    using Stream = std::function<bool(size_t seq, LineRecord&& record)>;
+
+    // `lineProgress`: count the lines of long files with occurrences, for the display.
+    ScanPool(const TermSet& terms, ScanLimits limits, bool showFoundText, bool lineProgress, unsigned threads,
+             ProgressCounters& progress, Stream stream);
+    ~ScanPool();
+
+    // Queues a file; its sequence number is the count of files submitted before it.
+    size_t submit(std::string path);
+    size_t inFlight() const;
+
+    // Waits for the result of the next file in line, calling `idle` every few tens of
+    // milliseconds meanwhile (where a cancel can be asked). Returns null once `idle`
+    // returned false.
+    std::unique_ptr<FileResult> next(const std::function<bool()>& idle);
+
+    // Abandons every queued and running file.
+    void stop();
+
+private:
+    struct Job;
+    void work(FileScanner& scanner);
+
+    const TermSet& terms_;
+    ScanLimits limits_;
+    bool showFoundText_;
+    bool lineProgress_;
+    ProgressCounters& progress_;
+    Stream stream_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable workAvailable_;
+    std::condition_variable resultReady_;
+    std::condition_variable headChanged_;
+    std::deque<std::unique_ptr<Job>> jobs_;   // every job not yet consumed, in order
+    size_t nextToStart_ = 0;                  // index into jobs_ of the first unstarted job
+    size_t submitted_ = 0;
+    size_t consumed_ = 0;                     // sequence number of the next job in line
+    bool waiting_ = false;                    // the consumer waits in next() for that job
+    bool shutdown_ = false;
+    std::atomic<bool> stopping_{false};
+    std::vector<std::thread> threads_;
+};
+
+} // namespace engine
