@@ -1,0 +1,189 @@
+#include "AuxiliaryTestFolder.h"
+#include "ModalAction.h"
+#include "app/IniFile.h"
+#include "app/Settings.h"
+#include "app/Twips.h"
+#include "ui/auxiliary/QuickStart.h"
+#include "ui/auxiliary/SoundPlayer.h"
+#include "ui/auxiliary/StartupScreens.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+// The Quick Start window and its setting, from a first start without settings to
+// turning it off and on again from the Help menu.
+class QuickStartTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<AuxiliaryTestFolder> folder_;
+
+    static QString StoredSetting()
+    {
+        return ReadIniString(QStringLiteral("General"), QStringLiteral("Show Quick Start"), QStringLiteral("<none>"),
+                             gblIniFile);
+    }
+
+    // Arrived at its place near the upper left corner: the slide-in is over.
+    static bool AtItsPlace(QuickStart* window)
+    {
+        const QPoint origin = QGuiApplication::primaryScreen()->geometry().topLeft();
+        return window->pos() == origin + QPoint(TwipsToPixels(100), TwipsToPixels(100));
+    }
+
+    static QCheckBox* Box(QuickStart* window)
+    {
+        return window->findChild<QCheckBox*>(QStringLiteral("chkDoNotShowAgain"));
+    }
+
+    static void ClickClose(QuickStart* window)
+    {
+        window->findChild<QPushButton*>(QStringLiteral("btnCloseWindow"))->click();
+    }
+
+private slots:
+    void init()
+    {
+        folder_ = std::make_unique<AuxiliaryTestFolder>();
+        QVERIFY(folder_->isValid());
+        SoundPlayer::Instance().SetOutputProbe([] { return false; });
+        gblShowQuickStart = false;  // as in a fresh process, before the settings are read
+    }
+
+    void cleanup() { folder_.reset(); }
+
+    void firstStartShowsItUntickedAndClosingKeepsItOn()
+    {
+        LoadSettings();
+        QWidget mainWindow;
+        mainWindow.show();
+        bool ticked = true;
+        ModalAction<QuickStart> close(
+            [&ticked](QuickStart* window) {
+                ticked = Box(window)->isChecked();
+                ClickClose(window);
+            },
+            AtItsPlace);
+        ShowStartupScreens(&mainWindow);
+        QVERIFY(close.seen());
+        QVERIFY(!ticked);
+        QCOMPARE(StoredSetting(), QStringLiteral("Yes"));
+        QVERIFY(gblShowQuickStart);
+    }
+
+    void tickAndCloseWritesNoAndTheNextStartShowsNothing()
+    {
+        gblShowQuickStart = true;
+        {
+            QuickStart window;
+            ModalAction<QuickStart> tickAndClose(
+                [](QuickStart* shown) {
+                    Box(shown)->click();
+                    ClickClose(shown);
+                },
+                AtItsPlace);
+            window.exec();
+            QVERIFY(tickAndClose.seen());
+            QVERIFY(!window.isVisible());
+        }
+        QCOMPARE(StoredSetting(), QStringLiteral("No"));
+        QVERIFY(!gblShowQuickStart);
+
+        gblShowQuickStart = false;
+        LoadSettings();
+        QVERIFY(!gblShowQuickStart);
+        QWidget mainWindow;
+        mainWindow.show();
+        ModalAction<QuickStart> unexpected([](QuickStart* shown) { shown->reject(); });
+        ShowStartupScreens(&mainWindow);
+        QVERIFY(!unexpected.seen());
+    }
+
+    void fromTheHelpMenuWithTheSettingOffTheBoxIsTicked()
+    {
+        QVERIFY(WriteIniString(QStringLiteral("General"), QStringLiteral("Show Quick Start"), QStringLiteral("No"),
+                               gblIniFile));
+        LoadSettings();
+        bool ticked = false;
+        QuickStart window;
+        ModalAction<QuickStart> untickAndClose(
+            [&ticked](QuickStart* shown) {
+                ticked = Box(shown)->isChecked();
+                Box(shown)->click();
+                ClickClose(shown);
+            },
+            AtItsPlace);
+        window.exec();
+        QVERIFY(ticked);
+        QCOMPARE(StoredSetting(), QStringLiteral("Yes"));
+        LoadSettings();
+        QVERIFY(gblShowQuickStart);
+    }
+
+    void everyWayOfClosingStoresTheSetting_data()
+    {
+        QTest::addColumn<bool>("showAtStart");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("stored");
+        for (const QString& how : {QStringLiteral("button"), QStringLiteral("close box"), QStringLiteral("Esc")}) {
+            QTest::addRow("on, %s", qPrintable(how)) << true << how << "Yes";
+            QTest::addRow("off, %s", qPrintable(how)) << false << how << "No";
+        }
+    }
+
+    void everyWayOfClosingStoresTheSetting()
+    {
+        QFETCH(bool, showAtStart);
+        QFETCH(QString, how);
+        QFETCH(QString, stored);
+        gblShowQuickStart = showAtStart;
+        QuickStart window;
+        ModalAction<QuickStart> close(
+            [how](QuickStart* shown) {
+                if (how == QLatin1String("button"))
+                    ClickClose(shown);
+                else if (how == QLatin1String("close box"))
+                    shown->close();
+                else
+                    QTest::keyClick(shown, Qt::Key_Escape);
+            },
+            AtItsPlace);
+        window.exec();
+        QVERIFY(close.seen());
+        QCOMPARE(StoredSetting(), stored);
+        QCOMPARE(gblShowQuickStart, showAtStart);
+    }
+
+    void showsItsTextsAtItsSize()
+    {
+        QuickStart window;
+        QCOMPARE(window.windowTitle(), QStringLiteral("Quick Start"));
+        QCOMPARE(window.size(), QSize(TwipsToPixels(9495), TwipsToPixels(6465)));
+        QCOMPARE(Box(&window)->text(),
+                 QStringLiteral("Do not &show this \"Quick Start\" information automatically at startup.."));
+        QCOMPARE(window.findChild<QPushButton*>(QStringLiteral("btnCloseWindow"))->text(), QStringLiteral("&Close"));
+        const auto text = [&window](const char* name) {
+            return window.findChild<QLabel*>(QLatin1String(name))->text();
+        };
+        QVERIFY(text("Label1_2").startsWith(QStringLiteral("Trawlix is a very easy-to-use tool")));
+        QVERIFY(text("Label1_2").contains(QStringLiteral("at once.  Just point")));
+        QVERIFY(text("Label1_3").endsWith(QStringLiteral("easily reuse search term lists.")));
+        QVERIFY(text("Label1_1").contains(QStringLiteral("found results.  If you")));
+        // The paragraphs grow with their text but never run into each other or the bars.
+        const auto bottom = [&window](const char* name) {
+            return window.findChild<QLabel*>(QLatin1String(name))->geometry().bottom();
+        };
+        const auto top = [&window](const char* name) {
+            return window.findChild<QLabel*>(QLatin1String(name))->geometry().top();
+        };
+        QVERIFY(bottom("Label1_2") < top("Label1_3"));
+        QVERIFY(bottom("Label1_3") < top("Label1_1"));
+        QVERIFY(bottom("Label1_1") < top("lblBottomSeparator_2"));
+    }
+};
+
+QTEST_MAIN(QuickStartTest)
+#include "QuickStartTest.moc"
