@@ -1,0 +1,67 @@
+// The program's entry: settles a second start, finds the program and data folders,
+// reads the settings and brings up the main window.
+
+#include "app/Globals.h"
+#include "app/InstanceHandOver.h"
+#include "app/Settings.h"
+#include "app/Startup.h"
+#include "platform/SingleInstance.h"
+#include "platform/StandardFolders.h"
+#include "ui/main/frmMain.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace {
+
+void ShowDataLocationNote(const QString& text)
+{
+    QMessageBox::information(nullptr, QStringLiteral("DATA LOCATION"), text);
+}
+
+// The window a later start brings forward: the main window, or while it is hidden
+// (a search or the results viewer is up) the window that stands in for it.
+QWidget* FrontWindow(QWidget* mainWindow)
+{
+    if (mainWindow != nullptr && mainWindow->isVisible())
+        return mainWindow;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->isWindow())
+            return window;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // The program ends only through the main window's close, which saves everything;
+    // hiding it during a search must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    SetProgramIdentity();
+    QApplication::setApplicationName(gblProgName);
+    QApplication::setApplicationVersion(gblVersion);
+
+    const QString socketPath = platform::InstanceSocketPath(gblProgName);
+    if (!SettleSecondInstance(socketPath, AskRunAnotherInstance))
+        return 0;
+    QPointer<frmMain> mainWindow;
+    AcceptHandOvers(socketPath, &app, [&mainWindow] { return FrontWindow(mainWindow.data()); });
+
+    ResolveDataLocations(platform::ProgramFolder(), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), ShowDataLocationNote);
+    LoadSettings();
+
+    frmMain window;
+    mainWindow = &window;
+    QObject::connect(&window, &frmMain::programEnding, &app, [] { QCoreApplication::exit(0); });
+    window.Load();
+
+    // Start-up screens: the splash and the Quick Start window follow here, once the
+    // main window is on screen.
+
+    return app.exec();
+}

@@ -1,0 +1,62 @@
+#include "FolderHistory.h"
+
+#include "app/LosslessText.h"
+#include "platform/AtomicFile.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+
+qsizetype FolderHistory::InsertIndex(const QStringList& entries, const QString& entry)
+{
+    const auto at = std::upper_bound(entries.begin(), entries.end(), entry, [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return at - entries.begin();
+}
+
+QStringList FolderHistory::LinesToSave(const QStringList& entries)
+{
+    QStringList lines;
+    QString previous;
+    for (const QString& entry : entries) {
+        if (entry.compare(previous, Qt::CaseInsensitive) != 0)
+            lines.append(entry);
+        previous = entry;
+    }
+    return lines;
+}
+
+bool FolderHistory::StillThere(const QString& line)
+{
+    struct stat st {};
+    if (::stat(EncodeLossless(line).constData(), &st) == 0)
+        return true;
+    return errno != ENOENT && errno != ENOTDIR;
+}
+
+QStringList FolderHistory::Read(const QString& path, const std::function<void()>& yield)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList kept;
+    for (const QByteArray& line : SplitLines(file.readAll())) {
+        if (yield)
+            yield();
+        const QString folder = DecodeLossless(line);
+        if (StillThere(folder))
+            kept.append(folder);
+    }
+    return kept;
+}
+
+bool FolderHistory::Write(const QString& path, const QStringList& lines)
+{
+    QByteArray data;
+    for (const QString& line : lines)
+        data += EncodeLossless(line) + "\r\n";
+    return platform::WriteFileAtomically(path, data);
+}

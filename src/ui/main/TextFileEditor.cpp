@@ -1,0 +1,56 @@
+#include "TextFileEditor.h"
+
+#include "BoxText.h"
+
+#include "app/LosslessText.h"
+#include "platform/AtomicFile.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+TextFileEditor::TextFileEditor(const QString& path, const QString& title, QWidget* parent)
+    : QDialog(parent), path_(path), editor_(new QPlainTextEdit(this))
+{
+    setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - ") + title);
+    setModal(true);
+    editor_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        QStringList lines;
+        for (const QByteArray& line : SplitLines(file.readAll()))
+            lines.append(DecodeLossless(line));
+        editor_->setPlainText(lines.join(QLatin1Char('\n')));
+    }
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &TextFileEditor::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &TextFileEditor::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(editor_);
+    layout->addWidget(buttons);
+    resize(560, 400);
+}
+
+void TextFileEditor::accept()
+{
+    QStringList lines = BoxText(editor_).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    QByteArray data;
+    for (const QString& line : lines)
+        data += EncodeLossless(line) + "\r\n";
+    if (!platform::WriteFileAtomically(path_, data)) {
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("The file could not be saved:\n") + path_
+                                 + QStringLiteral("\n\nThe earlier version is unchanged."));
+        return;
+    }
+    QDialog::accept();
+}

@@ -1,0 +1,445 @@
+#include "frmMain.h"
+
+#include "BoxText.h"
+#include "FileList.h"
+#include "FolderHistory.h"
+#include "FolderList.h"
+#include "MainWindowLayout.h"
+#include "TermsFile.h"
+#include "TextFileEditor.h"
+
+#include "app/FormPosition.h"
+#include "app/Globals.h"
+#include "app/IniFile.h"
+#include "app/SystemServices.h"
+#include "app/Twips.h"
+#include "platform/SystemInfo.h"
+#include "platform/Volumes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+const QColor kBackColour(224, 224, 224);
+const QColor kLabelColour(0, 0, 192);
+const QColor kNoteColour(128, 0, 0);
+
+// The window's own font and the two fonts some controls carry; Liberation Sans has
+// the widths of the fonts the layout was drawn for, so texts fit their places.
+QFont WindowFont(bool bold)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    font.setPointSizeF(8.25);
+    font.setBold(bold);
+    return font;
+}
+
+QFont ArialFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+QLabel* BlueLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    SetColour(label, QPalette::WindowText, kLabelColour);
+    return label;
+}
+
+QCheckBox* WhiteCheckBox(const QString& text, QWidget* parent)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setFont(ArialFont());
+    box->setAutoFillBackground(true);
+    SetColour(box, QPalette::Window, Qt::white);
+    return box;
+}
+
+void Place(QWidget* widget, const QRectF& twips)
+{
+    widget->setGeometry(TwipsToPixels(qRound(twips.x())), TwipsToPixels(qRound(twips.y())),
+                        TwipsToPixels(qRound(twips.width())), TwipsToPixels(qRound(twips.height())));
+}
+
+bool IsMinimisedOrMaximised(Qt::WindowStates state)
+{
+    return state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
+}
+
+void LetEventsRun()
+{
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
+{
+    setWindowTitle(gblProgName);
+    setFont(WindowFont(true));
+    SetColour(this, QPalette::Window, kBackColour);
+    CreateMenus();
+    CreateControls();
+
+    // Until Load says otherwise the lists show the folder the program started in.
+    Dir1_->setPath(QDir::currentPath());
+    File1_->setFolder(Dir1_->path());
+    Drv_DriveList_->blockSignals(true);
+    SelectDrive(platform::VolumeRootOf(QDir::currentPath()));
+    Drv_DriveList_->blockSignals(false);
+
+    resize(TwipsToPixels(MainWindowLayout::kDesignWidth),
+           TwipsToPixels(MainWindowLayout::kDesignHeight) + menuBar()->sizeHint().height());
+}
+
+void frmMain::CreateMenus()
+{
+    fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
+    MenuFileRefresh_ = fileMenu_->addAction(QStringLiteral("&Refresh File List"), this, &frmMain::RefreshFileList);
+    MenuFileRefresh_->setShortcut(Qt::Key_F5);
+    MenuFileEditHistory_ = fileMenu_->addAction(QStringLiteral("Edit Folder &History"), this, &frmMain::EditFolderHistory);
+    MenuFileEditHistory_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    MenuFileSeparator_ = fileMenu_->addSeparator();
+    MenuFileExit_ = fileMenu_->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+
+    helpMenu_ = menuBar()->addMenu(QStringLiteral("&Help"));
+    helpMenu_->menuAction()->setVisible(false);
+    helpMenu_->installEventFilter(this);
+}
+
+void frmMain::CreateControls()
+{
+    client_ = new QWidget(this);
+    client_->setAutoFillBackground(true);
+    setCentralWidget(client_);
+
+    lblDrives_ = BlueLabel(QStringLiteral("Drive"), client_);
+    Drv_DriveList_ = new QComboBox(client_);
+    Drv_DriveList_->setFont(WindowFont(false));
+    for (const QString& root : platform::MountedVolumes())
+        Drv_DriveList_->addItem(root, root);
+
+    lblFolders_ = BlueLabel(QStringLiteral("Folder"), client_);
+    cmbFolders_ = new QComboBox(client_);
+    cmbFolders_->setEditable(true);
+    cmbFolders_->setInsertPolicy(QComboBox::NoInsert);
+    cmbFolders_->setCompleter(nullptr);
+    cmbFolders_->setFont(WindowFont(false));
+    cmbFolders_->lineEdit()->installEventFilter(this);
+
+    Dir1_ = new FolderList(client_);
+    Dir1_->setFont(ArialFont());
+
+    lblFiles_ = BlueLabel(QStringLiteral("Files to Search"), client_);
+    txtFileMask_ = new QLineEdit(QStringLiteral("*.*"), client_);
+    txtFileMask_->setFont(WindowFont(false));
+    File1_ = new FileList(client_);
+    File1_->setFont(ArialFont());
+
+    lblSearchTerms_ = BlueLabel(QStringLiteral("Search Term(s)"), client_);
+    btnImportTerms_ = new QPushButton(QStringLiteral("Import from File ..."), client_);
+    btnImportTerms_->setFont(ArialFont());
+    txtSearchTerms_ = new QPlainTextEdit(client_);
+    txtSearchTerms_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lstSearchTerms_ = new QListWidget(client_);
+    lstSearchTerms_->setVisible(false);
+
+    frameOptions_ = new QGroupBox(QStringLiteral("Options"), client_);
+    frameOptions_->setFont(WindowFont(false));
+    frameOptions_->setAutoFillBackground(true);
+    SetColour(frameOptions_, QPalette::Window, Qt::white);
+    Label1_ = new QLabel(QString(37, QLatin1Char(' '))
+                             + QStringLiteral("This option could slow the search process (particularly if you are "
+                                              "searching for many terms and/or files at once AND there are many found "
+                                              "terms.)"),
+                         frameOptions_);
+    Label1_->setFont(ArialFont());
+    Label1_->setWordWrap(true);
+    Label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SetColour(Label1_, QPalette::WindowText, kNoteColour);
+    chkSearchSubFolders_ = WhiteCheckBox(QStringLiteral("Search S&ubFolders"), frameOptions_);
+    chkCaseSensitive_ = WhiteCheckBox(QStringLiteral("&cAsE sEnSiTiVe"), frameOptions_);
+    chkShowFoundText_ = WhiteCheckBox(QStringLiteral("Show Found &Text"), frameOptions_);
+    chkShowFoundText_->raise();  // it overlaps the note's first line, which leaves room for it
+
+    btnSearch_ = new QPushButton(QStringLiteral("&Search"), client_);
+    btnSearch_->raise();  // at small heights it lies over the options frame
+
+    CMDialog1_ = new QFileDialog(this);
+    CMDialog1_->setOption(QFileDialog::DontUseNativeDialog);
+
+    connect(Drv_DriveList_, &QComboBox::currentIndexChanged, this, &frmMain::ChangeDrive);
+    connect(Dir1_, &FolderList::pathChanged, this, &frmMain::FolderChanged);
+    connect(cmbFolders_, &QComboBox::activated, this, &frmMain::FolderBoxAccepted);
+    connect(cmbFolders_->lineEdit(), &QLineEdit::returnPressed, this, &frmMain::FolderBoxAccepted);
+    connect(txtFileMask_, &QLineEdit::returnPressed, this, &frmMain::MaskAccepted);
+    connect(btnImportTerms_, &QPushButton::clicked, this, &frmMain::ImportTerms);
+    connect(btnSearch_, &QPushButton::clicked, this, &frmMain::searchRequested);
+}
+
+void frmMain::Load()
+{
+    CenterForm(this);
+    FormPosition(this, 1);
+    Dir1_->setPath(gblDirectory);
+    SetFolderBoxText(gblDirectory);
+    File1_->setFolder(gblDirectory);
+    File1_->setPattern(gblFilePattern);
+    UpdateFileCount();
+    txtFileMask_->setText(gblFilePattern);
+    LoadTermsFile(gblDataPath + QStringLiteral("terms.txt"));
+    LoadFolders();
+    show();
+}
+
+QString frmMain::SearchTermsText() const
+{
+    return BoxText(txtSearchTerms_);
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    const QString general = QStringLiteral("General");
+    WriteIniString(general, QStringLiteral("Directory"), Dir1_->path(), gblIniFile);
+    WriteIniString(general, QStringLiteral("Open With"), gblOpenWith, gblIniFile);
+    WriteIniString(general, QStringLiteral("Use File Associations"),
+                   gblUseFileAssociations ? QStringLiteral("TRUE") : QStringLiteral("FALSE"), gblIniFile);
+    WriteIniString(general, QStringLiteral("File Pattern"), txtFileMask_->text(), gblIniFile);
+    // A minimised or maximised window saves the place it returns to when shown normally.
+    FormPosition(this, 2);
+    SaveTerms();
+    SaveFolders();
+    event->accept();
+    emit programEnding();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    const QSize outer = frameGeometry().size();
+    const QSize minimum(TwipsToPixels(MainWindowLayout::kMinimumWidth), TwipsToPixels(MainWindowLayout::kMinimumHeight));
+    if ((outer.width() < minimum.width() || outer.height() < minimum.height())
+        && !IsMinimisedOrMaximised(windowState())) {
+        resize(outer.expandedTo(minimum) - (outer - size()));
+    }
+    ArrangeControls();
+}
+
+void frmMain::ArrangeControls()
+{
+    const QSize outer = frameGeometry().size();
+    const MainWindowGeometry g = MainWindowLayout::Arrange(PixelsToTwips(outer.width()), PixelsToTwips(outer.height()));
+    Place(lblDrives_, g.lblDrives);
+    Place(Drv_DriveList_, g.Drv_DriveList);
+    Place(lblFolders_, g.lblFolders);
+    Place(cmbFolders_, g.cmbFolders);
+    Place(Dir1_, g.Dir1);
+    Place(lblFiles_, g.lblFiles);
+    Place(txtFileMask_, g.txtFileMask);
+    Place(File1_, g.File1);
+    Place(lblSearchTerms_, g.lblSearchTerms);
+    Place(btnImportTerms_, g.btnImportTerms);
+    Place(txtSearchTerms_, g.txtSearchTerms);
+    Place(lstSearchTerms_, g.lstSearchTerms);
+    Place(frameOptions_, g.frameOptions);
+    Place(btnSearch_, g.btnSearch);
+    Place(chkSearchSubFolders_, g.chkSearchSubFolders);
+    Place(chkCaseSensitive_, g.chkCaseSensitive);
+    Place(chkShowFoundText_, g.chkShowFoundText);
+    Place(Label1_, g.Label1);
+    // Two places were drawn for a smaller font rendering than this platform's: the mask
+    // box gets the height its text needs, and the note may use the frame down to its
+    // bottom edge rather than have its last line cut off.
+    txtFileMask_->resize(txtFileMask_->width(), std::max(txtFileMask_->height(), txtFileMask_->minimumSizeHint().height()));
+    Label1_->resize(Label1_->width(), std::max(Label1_->height(), frameOptions_->height() - Label1_->y() - 4));
+}
+
+void frmMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // With the caret at the start, the whole path is selected and typing replaces it.
+        QLineEdit* box = cmbFolders_->lineEdit();
+        box->setSelection(box->cursorPosition(), static_cast<int>(box->text().size()));
+    }
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == helpMenu_ && event->type() == QEvent::ActionAdded)
+        helpMenu_->menuAction()->setVisible(true);
+    if (watched == cmbFolders_->lineEdit() && event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        FolderBoxAccepted();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::FolderChanged(const QString& folder)
+{
+    QDir::setCurrent(folder);
+    File1_->setFolder(folder);
+    UpdateFileCount();
+    SetFolderBoxText(folder);
+    volumeFolders_.insert(platform::VolumeRootOf(folder), folder);
+}
+
+void frmMain::FolderBoxAccepted()
+{
+    // A text that is no folder changes nothing: the box keeps it for the user to mend.
+    Dir1_->setPath(cmbFolders_->currentText());
+}
+
+void frmMain::MaskAccepted()
+{
+    File1_->setPattern(txtFileMask_->text());
+    UpdateFileCount();
+}
+
+void frmMain::ChangeDrive(int index)
+{
+    const QString root = Drv_DriveList_->itemData(index).toString();
+    if (root.isEmpty())
+        return;
+    const QString remembered = volumeFolders_.value(root);
+    const QString folder = !remembered.isEmpty() && QFileInfo(remembered).isDir() ? remembered : root;
+    platform::VolumeError error;
+    if (!platform::ProbeFolder(folder, &error)) {
+        platform::Beep();
+        QMessageBox::critical(this, QStringLiteral("ERROR: ") + QString::number(error.number), error.description);
+        SelectDrive(platform::VolumeRootOf(Dir1_->path()));
+        return;
+    }
+    QDir::setCurrent(folder);
+    File1_->setFolder(folder);
+    UpdateFileCount();
+    Dir1_->setPath(folder);
+    Dir1_->refresh();
+}
+
+void frmMain::SelectDrive(const QString& root)
+{
+    int index = Drv_DriveList_->findData(root);
+    if (index < 0) {
+        Drv_DriveList_->addItem(root, root);
+        index = Drv_DriveList_->count() - 1;
+    }
+    Drv_DriveList_->setCurrentIndex(index);
+}
+
+void frmMain::UpdateFileCount()
+{
+    lblFiles_->setText(QStringLiteral("Files (") + QString::number(File1_->count()) + QLatin1Char(')'));
+}
+
+void frmMain::SetFolderBoxText(const QString& text)
+{
+    cmbFolders_->setEditText(text);
+    cmbFolders_->lineEdit()->setCursorPosition(0);
+}
+
+void frmMain::RefreshFileList()
+{
+    File1_->setFolder(Dir1_->path());
+    File1_->setPattern(txtFileMask_->text());
+    UpdateFileCount();
+}
+
+void frmMain::AddFolderToHistory(const QString& folder)
+{
+    QStringList entries;
+    for (int i = 0; i < cmbFolders_->count(); ++i)
+        entries.append(cmbFolders_->itemText(i));
+    const QString text = cmbFolders_->currentText();
+    cmbFolders_->insertItem(static_cast<int>(FolderHistory::InsertIndex(entries, folder)), folder);
+    cmbFolders_->setEditText(text);
+}
+
+void frmMain::LoadFolders()
+{
+    cmbFolders_->clear();
+    cmbFolders_->clearEditText();
+    if (!QFileInfo::exists(gblFoldersFile))
+        return;
+    for (const QString& folder : FolderHistory::Read(gblFoldersFile, LetEventsRun))
+        AddFolderToHistory(folder);
+    SetFolderBoxText(Dir1_->path());
+}
+
+void frmMain::SaveFolders()
+{
+    QStringList entries;
+    for (int i = 0; i < cmbFolders_->count(); ++i)
+        entries.append(cmbFolders_->itemText(i));
+    const QString text = cmbFolders_->currentText();
+    entries.insert(FolderHistory::InsertIndex(entries, text), text);
+    FolderHistory::Write(gblFoldersFile, FolderHistory::LinesToSave(entries));
+}
+
+void frmMain::EditFolderHistory()
+{
+    TextFileEditor editor(gblFoldersFile, QStringLiteral("Edit Folder History"), this);
+    editor.exec();
+    LoadFolders();
+    show();
+    raise();
+    activateWindow();
+}
+
+void frmMain::LoadTermsFile(const QString& path)
+{
+    txtSearchTerms_->setPlainText(TermsFile::Load(path, LetEventsRun));
+}
+
+void frmMain::ImportTerms()
+{
+    const QString textFiles = QStringLiteral("Text Files (*.txt)");
+    CMDialog1_->setAcceptMode(QFileDialog::AcceptOpen);
+    CMDialog1_->setFileMode(QFileDialog::AnyFile);
+    CMDialog1_->setNameFilters({QStringLiteral("All Files (*)"), textFiles});
+    CMDialog1_->selectNameFilter(textFiles);
+    CMDialog1_->setDirectory(gblDataPath);
+    CMDialog1_->setWindowTitle(QString());
+    if (CMDialog1_->exec() != QDialog::Accepted)
+        return;
+    const QStringList chosen = CMDialog1_->selectedFiles();
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return;
+    LoadTermsFile(chosen.first());
+    btnSearch_->setFocus();
+}
+
+void frmMain::SaveTerms()
+{
+    const QString text = SearchTermsText();
+    if (!text.isEmpty())
+        TermsFile::Save(gblDataPath + QStringLiteral("terms.txt"), text);
+}

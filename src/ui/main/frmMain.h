@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+
+class FileList;
+class FolderList;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+
+// The main window, where a search is set up: drive, folder and files, the folder
+// history, the file mask, the search terms and options, and the File and Help menus.
+// Created once at start-up; closing it saves the settings, terms and history and ends
+// the program.
+class frmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+
+    // Applies the settings, terms and history and shows the window.
+    void Load();
+
+    // The File and Help menus, for the commands other parts of the program add.
+    // "View Last Search Results" goes before MenuFileRefresh(), "Search" before
+    // MenuFileSeparator(); the Help menu appears once it has an entry.
+    QMenu* fileMenu() const { return fileMenu_; }
+    QMenu* helpMenu() const { return helpMenu_; }
+    QAction* MenuFileRefresh() const { return MenuFileRefresh_; }
+    QAction* MenuFileEditHistory() const { return MenuFileEditHistory_; }
+    QAction* MenuFileSeparator() const { return MenuFileSeparator_; }
+    QAction* MenuFileExit() const { return MenuFileExit_; }
+
+    // The controls a search run reads and drives.
+    QCheckBox* chkSearchSubFolders() const { return chkSearchSubFolders_; }
+    QCheckBox* chkCaseSensitive() const { return chkCaseSensitive_; }
+    QCheckBox* chkShowFoundText() const { return chkShowFoundText_; }
+    QPlainTextEdit* txtSearchTerms() const { return txtSearchTerms_; }
+    QListWidget* lstSearchTerms() const { return lstSearchTerms_; }
+    FileList* File1() const { return File1_; }
+    FolderList* Dir1() const { return Dir1_; }
+    QPushButton* btnSearch() const { return btnSearch_; }
+    QComboBox* cmbFolders() const { return cmbFolders_; }
+    QComboBox* Drv_DriveList() const { return Drv_DriveList_; }
+    QLineEdit* txtFileMask() const { return txtFileMask_; }
+    QLabel* lblFiles() const { return lblFiles_; }
+    QPushButton* btnImportTerms() const { return btnImportTerms_; }
+    QGroupBox* frameOptions() const { return frameOptions_; }
+
+    // The open-file dialog of the terms import, which the results viewer borrows.
+    QFileDialog* CMDialog1() const { return CMDialog1_; }
+
+    // The terms box's text exactly as typed, lines separated by "\n".
+    QString SearchTermsText() const;
+
+public slots:
+    // Brings the file list in line with the folder list's folder and the mask box's
+    // text (even an unconfirmed one) and updates the count.
+    void RefreshFileList();
+
+    // Reloads the folder box's list from the history file.
+    void LoadFolders();
+
+    // Lets the user edit the history file, then reloads it.
+    void EditFolderHistory();
+
+    // Replaces the terms box's text with the lines of a text file.
+    void LoadTermsFile(const QString& path);
+
+signals:
+    // The Search button was clicked; the search run answers it.
+    void searchRequested();
+
+    // The window has saved everything at its close: the program ends now.
+    void programEnding();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateMenus();
+    void ArrangeControls();
+    void FolderChanged(const QString& folder);
+    void FolderBoxAccepted();
+    void MaskAccepted();
+    void ChangeDrive(int index);
+    void SelectDrive(const QString& root);
+    void UpdateFileCount();
+    void SetFolderBoxText(const QString& text);
+    void AddFolderToHistory(const QString& folder);
+    void ImportTerms();
+    void SaveTerms();
+    void SaveFolders();
+
+    QMenu* fileMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QAction* MenuFileRefresh_ = nullptr;
+    QAction* MenuFileEditHistory_ = nullptr;
+    QAction* MenuFileSeparator_ = nullptr;
+    QAction* MenuFileExit_ = nullptr;
+
+    QWidget* client_ = nullptr;
+    QLabel* lblDrives_ = nullptr;
+    QComboBox* Drv_DriveList_ = nullptr;
+    QLabel* lblFolders_ = nullptr;
+    QComboBox* cmbFolders_ = nullptr;
+    FolderList* Dir1_ = nullptr;
+    QLabel* lblFiles_ = nullptr;
+    QLineEdit* txtFileMask_ = nullptr;
+    FileList* File1_ = nullptr;
+    QLabel* lblSearchTerms_ = nullptr;
+    QPushButton* btnImportTerms_ = nullptr;
+    QPlainTextEdit* txtSearchTerms_ = nullptr;
+    QListWidget* lstSearchTerms_ = nullptr;
+    QGroupBox* frameOptions_ = nullptr;
+    QCheckBox* chkSearchSubFolders_ = nullptr;
+    QCheckBox* chkCaseSensitive_ = nullptr;
+    QCheckBox* chkShowFoundText_ = nullptr;
+    QLabel* Label1_ = nullptr;
+    QPushButton* btnSearch_ = nullptr;
+    QFileDialog* CMDialog1_ = nullptr;
+
+    // The folder last shown on each volume, so returning to a volume returns there.
+    QHash<QString, QString> volumeFolders_;
+};
