@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -69,5 +71,43 @@ INSTANTIATE_TEST_SUITE_P(
         ContextCase{"PageOutsideTheHelpFolder", "1=../outside.html\n", 1, "index.html"},
         ContextCase{"NotANumber", "one=viewer.html\n", 1, "index.html"}),
     [](const ::testing::TestParamInfo<ContextCase>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+QString ReadText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+TEST(ShippedHelp, ContextOneIsAPageWithATitle)
+{
+    const QString helpFile = QStringLiteral(TRAWLIX_HELP_DIR "/index.html");
+    const QString topic = ContextTopicPath(helpFile, 1);
+    EXPECT_TRUE(QFileInfo(topic).isFile());
+    EXPECT_TRUE(ReadText(topic).contains(QStringLiteral("<title>")));
+}
+
+TEST(ShippedHelp, EveryLinkBetweenPagesLeadsToAPage)
+{
+    const QDir help(QStringLiteral(TRAWLIX_HELP_DIR));
+    const QStringList pages = help.entryList({QStringLiteral("*.html")}, QDir::Files);
+    ASSERT_GE(pages.size(), 7);
+    static const QRegularExpression link(QStringLiteral(R"re((?:href|src)="([^"#:]+)(?:#[^"]*)?")re"));
+    int links = 0;
+    for (const QString& page : pages) {
+        const QString text = ReadText(help.filePath(page));
+        EXPECT_TRUE(text.contains(QStringLiteral("<title>"))) << page.toStdString();
+        for (auto match = link.globalMatch(text); match.hasNext();) {
+            const QString target = match.next().captured(1);
+            ++links;
+            EXPECT_TRUE(QFileInfo(help.filePath(target)).isFile())
+                << page.toStdString() << " links to missing " << target.toStdString();
+        }
+    }
+    EXPECT_GT(links, pages.size()) << "the pattern no longer finds the links";
+}
 
 } // namespace
