@@ -72,11 +72,14 @@ frmAbout::frmAbout(QWidget* mainWindow)
     icon->setPixmap(ProgramIcon().pixmap(TwipsToPixels(480), TwipsToPixels(480)));
     PlaceInTwips(icon, 120, 120, 480, 480);
 
-    AddLabel(this, QStringLiteral("lblTitle"), QStringLiteral("Trawlix"), WindowFont(kSansSerif, 18, true),
-             Qt::AlignHCenter | Qt::AlignTop, 1470, 225, 4065, 435);
-    AddLabel(this, QStringLiteral("Label7"), QStringLiteral("TM"), WindowFont(kArial, 8.25), Qt::AlignLeft | Qt::AlignTop,
-             4680, 480, 225, 210)
-        ->adjustSize();
+    QLabel* title = AddLabel(this, QStringLiteral("lblTitle"), QStringLiteral("Trawlix"), WindowFont(kSansSerif, 18, true),
+                             Qt::AlignHCenter | Qt::AlignTop, 1470, 225, 4065, 435);
+    QLabel* trademark = AddLabel(this, QStringLiteral("Label7"), QStringLiteral("TM"), WindowFont(kArial, 8.25),
+                                 Qt::AlignLeft | Qt::AlignTop, 4680, 480, 225, 210);
+    trademark->adjustSize();
+    // The mark follows the title's last letter, however wide the font draws the name.
+    const int titleRight = title->geometry().center().x() + title->fontMetrics().horizontalAdvance(title->text()) / 2;
+    trademark->move(titleRight + TwipsToPixels(60), trademark->y());
     lblVersion_ = AddLabel(this, QStringLiteral("lblVersion"), QStringLiteral("Version 2.0"), WindowFont(kTerminal, 9),
                            Qt::AlignHCenter | Qt::AlignTop, 2760, 720, 1335, 180);
     FitAroundCentre(AddLabel(this, QStringLiteral("lblRights"),
