@@ -7,7 +7,11 @@
 #include "app/Startup.h"
 #include "platform/SingleInstance.h"
 #include "platform/StandardFolders.h"
+#include "ui/auxiliary/HelpMenu.h"
+#include "ui/auxiliary/ProgramImages.h"
+#include "ui/auxiliary/StartupScreens.h"
 #include "ui/main/frmMain.h"
+#include "update/UpdateSettings.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -54,14 +58,17 @@ int main(int argc, char** argv)
 
     ResolveDataLocations(platform::ProgramFolder(), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), ShowDataLocationNote);
     LoadSettings();
+    LoadUpdateSettings();
+    QApplication::setWindowIcon(ProgramIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("trawlix"));
 
     frmMain window;
     mainWindow = &window;
     QObject::connect(&window, &frmMain::programEnding, &app, [] { QCoreApplication::exit(0); });
+    FillHelpMenu(window.helpMenu(), &window);
     window.Load();
 
-    // Start-up screens: the splash and the Quick Start window follow here, once the
-    // main window is on screen.
+    ShowStartupScreens(&window);
 
     return app.exec();
 }
