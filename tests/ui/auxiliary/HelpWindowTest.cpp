@@ -13,23 +13,6 @@ class HelpWindowTest : public QObject {
 private:
     std::unique_ptr<AuxiliaryTestFolder> folder_;
 
-    static void Write(const QString& path, const QByteArray& text)
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-
-    // Help pages whose context 1 is not the start page, so the map is seen at work.
-    void WriteHelp()
-    {
-        QVERIFY(QDir().mkpath(gblAppPath + QStringLiteral("help")));
-        Write(gblHelpFile, "<html><head><title>Start</title></head><body>start</body></html>");
-        Write(gblAppPath + QStringLiteral("help/topic-one.html"),
-              "<html><head><title>Topic one</title></head><body>one</body></html>");
-        Write(gblAppPath + QStringLiteral("help/contexts.map"), "1=topic-one.html\n");
-    }
-
     static QList<QWidget*> VisibleWindows()
     {
         QList<QWidget*> shown;
@@ -55,27 +38,27 @@ private slots:
 
     void opensAtTheTopicOfTheContext()
     {
-        WriteHelp();
+        folder_->AddHelpPages();
         QWidget mainWindow;
         mainWindow.show();
         ShowHelpContents(&mainWindow);
         auto* help = mainWindow.findChild<HelpWindow*>();
         QVERIFY(help);
         QVERIFY(help->isVisible());
-        QCOMPARE(help->CurrentTopic(), QUrl::fromLocalFile(gblAppPath + QStringLiteral("help/topic-one.html")));
+        QCOMPARE(help->CurrentTopic(), AuxiliaryTestFolder::ContextOneTopic());
         QCOMPARE(help->findChild<QTextBrowser*>()->documentTitle(), QStringLiteral("Topic one"));
     }
 
     void secondCallReusesTheWindow()
     {
-        WriteHelp();
+        folder_->AddHelpPages();
         QWidget mainWindow;
         mainWindow.show();
         HelpWindow* first = HelpWindow::ShowContext(&mainWindow, gblHelpFile, 1);
         first->findChild<QTextBrowser*>()->setSource(QUrl::fromLocalFile(gblHelpFile));
         HelpWindow* second = HelpWindow::ShowContext(&mainWindow, gblHelpFile, 1);
         QCOMPARE(second, first);
-        QCOMPARE(second->CurrentTopic(), QUrl::fromLocalFile(gblAppPath + QStringLiteral("help/topic-one.html")));
+        QCOMPARE(second->CurrentTopic(), AuxiliaryTestFolder::ContextOneTopic());
     }
 
     void missingHelpShowsNothing()
