@@ -26,6 +26,7 @@ public:
     // Without an audio output, or for a file that is not a wave file, it returns at once.
     void Play(const QString& path, bool wait);
 
+    // Replaces the check for an audio output (the system's device list by default).
     void SetOutputProbe(OutputProbe probe);
 
 private:
