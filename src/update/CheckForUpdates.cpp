@@ -18,6 +18,10 @@ QMessageBox::StandardButton ShowMessage(QMessageBox::Icon icon, const QString& c
                                         QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
+    // Dismissing the question (Esc, close box) must not end the program unsaved:
+    // it means going on, as Yes does.
+    if (buttons.testFlag(QMessageBox::Yes))
+        box.setEscapeButton(QMessageBox::Yes);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

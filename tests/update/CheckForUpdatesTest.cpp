@@ -133,6 +133,24 @@ private slots:
         QCOMPARE(record_.ended, 1);
     }
 
+    void dismissingTheQuestionGoesOn()
+    {
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, [&seen, &poll] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                poll.stop();
+                seen = true;
+                QTest::keyClick(box, Qt::Key_Escape);
+            }
+        });
+        poll.start();
+        CheckForUpdates(Recording(false, true));
+        QVERIFY(seen);
+        QCOMPARE(record_.ended, 0);
+    }
+
     void withoutBrowserNamesThePage()
     {
         MessageBoxAnswerer answerer(QMessageBox::Ok);
