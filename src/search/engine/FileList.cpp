@@ -111,31 +111,58 @@ void SortEntries(std::vector<FileEntry>& files) {
 
 } // namespace
 
-bool MaskMatches(std::string_view name, std::string_view mask) {
-    const std::vector<uint32_t> nameKeys = KeyChars(name, true);
-    if (Trim(mask).empty()) return true;
+FileMask::FileMask(std::string_view mask) {
     size_t start = 0;
     while (start <= mask.size()) {
         size_t end = mask.find(';', start);
         if (end == std::string_view::npos) end = mask.size();
         const std::string_view pattern = Trim(mask.substr(start, end - start));
-        if (!pattern.empty() && PatternMatches(nameKeys, KeyChars(pattern, true))) return true;
+        if (pattern == "*" || pattern == "*.*") all_ = true;
+        if (!pattern.empty()) patterns_.push_back(KeyChars(pattern, true));
         start = end + 1;
     }
+    if (patterns_.empty()) all_ = true;
+}
+
+bool FileMask::matches(std::string_view name) const {
+    if (all_) return true;
+    const std::vector<uint32_t> nameKeys = KeyChars(name, true);
+    for (const auto& pattern : patterns_)
+        if (PatternMatches(nameKeys, pattern)) return true;
     return false;
 }
 
+bool MaskMatches(std::string_view name, std::string_view mask) { return FileMask(mask).matches(name); }
+
 bool NameLess(std::string_view a, std::string_view b) {
-    const std::string ua = UpperCaseText(a), ub = UpperCaseText(b);
-    if (ua != ub) return ua < ub;
+    // Character by character on upper-cased code points, which orders as the bytes of
+    // the upper-cased names would; no copies, since sorting big folders calls this a lot.
+    auto pa = reinterpret_cast<const uint8_t*>(a.data()), ea = pa + a.size();
+    auto pb = reinterpret_cast<const uint8_t*>(b.data()), eb = pb + b.size();
+    while (pa < ea && pb < eb) {
+        uint32_t ka, kb;
+        if (*pa < 0x80 && *pb < 0x80) {
+            ka = UpperKey(*pa++);
+            kb = UpperKey(*pb++);
+        } else {
+            const utf8::Char ca = utf8::Decode(pa, ea), cb = utf8::Decode(pb, eb);
+            ka = UpperKey(ca.value);
+            kb = UpperKey(cb.value);
+            pa += ca.length;
+            pb += cb.length;
+        }
+        if (ka != kb) return ka < kb;
+    }
+    if ((pa < ea) != (pb < eb)) return pb < eb;
     return a < b;
 }
 
 std::vector<FileEntry> ListFolderFiles(const std::string& folder, std::string_view mask) {
     std::vector<FileEntry> files;
+    const FileMask fileMask(mask);
     ForEachEntry(folder, [&](int dirFd, const dirent* entry) {
         const std::string_view name = entry->d_name;
-        if (name.front() == '.' || !MaskMatches(name, mask)) return;
+        if (name.front() == '.' || !fileMask.matches(name)) return;
         const EntryType t = TypeOf(dirFd, entry, true);
         if (t.isFile) files.push_back({std::string(name), t.size});
     });
@@ -143,13 +170,13 @@ std::vector<FileEntry> ListFolderFiles(const std::string& folder, std::string_vi
     return files;
 }
 
-FolderListing ListFolder(const std::string& folder) {
+FolderListing ListFolder(const std::string& folder, bool withSizes) {
     FolderListing listing;
     struct stat st {};
     listing.listed = ForEachEntry(
         folder,
         [&](int dirFd, const dirent* entry) {
-            const EntryType t = TypeOf(dirFd, entry, true);
+            const EntryType t = TypeOf(dirFd, entry, withSizes);
             if (t.isDir)
                 listing.subfolders.emplace_back(entry->d_name);
             else if (t.isFile)

@@ -12,6 +12,17 @@ namespace engine {
 // names without a dot. An empty mask matches every name.
 bool MaskMatches(std::string_view name, std::string_view mask);
 
+// A mask parsed once, for matching many names.
+class FileMask {
+public:
+    explicit FileMask(std::string_view mask);
+    bool matches(std::string_view name) const;
+
+private:
+    std::vector<std::vector<uint32_t>> patterns_;
+    bool all_ = false;
+};
+
 // Orders names as NTFS lists them: by their upper-cased form, then by their bytes, so
 // results come out the same on every machine whatever the file system's own order.
 bool NameLess(std::string_view a, std::string_view b);
@@ -30,6 +41,7 @@ std::vector<FileEntry> ListFolderFiles(const std::string& folder, std::string_vi
 // Everything of a folder at once, for the walk and the totals: every subfolder
 // (hidden ones too, links to folders included) and every regular file whatever its
 // name, both sorted by NameLess. `listed` is false when the folder could not be read.
+// Sizes are read only when asked for: the walk learns them when it opens the files.
 struct FolderListing {
     bool listed = false;
     uint64_t device = 0;
@@ -37,6 +49,6 @@ struct FolderListing {
     std::vector<std::string> subfolders;
     std::vector<FileEntry> files;
 };
-FolderListing ListFolder(const std::string& folder);
+FolderListing ListFolder(const std::string& folder, bool withSizes);
 
 } // namespace engine

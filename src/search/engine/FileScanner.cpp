@@ -1,5 +1,6 @@
 #include "FileScanner.h"
 
+#include "LineEnds.h"
 #include "LineScan.h"
 #include "LineText.h"
 
@@ -58,26 +59,12 @@ int OnLineMatch(unsigned, unsigned long long, unsigned long long to, unsigned, v
     if (to <= c->skipUntil) return 0;
     const size_t last = size_t(to - 1 - c->base);
     c->hits->push_back(last);
-    size_t q = last + 1;
-    while (q < c->size && c->text[q] != '\r' && c->text[q] != '\n') ++q;
+    const size_t q = last + 1 + FindLineEnd(c->text + last + 1, c->size - last - 1);
     c->skipUntil = c->base + q;
     return 0;
 }
 
 } // namespace
-
-uint64_t CountLineEnds(const uint8_t* p, size_t n, bool& prevCR) {
-    if (n == 0) return 0;
-    uint64_t cr = 0, lf = 0, crlf = 0;
-    crlf += (prevCR && p[0] == '\n');
-    for (size_t i = 0; i < n; ++i) {
-        cr += p[i] == '\r';
-        lf += p[i] == '\n';
-    }
-    for (size_t i = 1; i < n; ++i) crlf += (p[i - 1] == '\r') & (p[i] == '\n');
-    prevCR = p[n - 1] == '\r';
-    return cr + lf - crlf;
-}
 
 struct FileScanner::OpenFile {
     int fd = -1;
@@ -94,7 +81,6 @@ struct FileScanner::OpenFile {
         struct stat st {};
         if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
         limit = uint64_t(st.st_size);
-        posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
         return true;
     }
     size_t read(uint8_t* out, size_t max, uint64_t offset) const {
@@ -120,7 +106,9 @@ FileScanner::Status FileScanner::findTerms(const std::string& path, std::vector<
                                            const AbortCheck& abort) {
     present.assign(terms_.uniqueCount(), 0);
     OpenFile file;
+    lastSize_ = 0;
     if (!file.open(path)) return Status::Unreadable;
+    lastSize_ = file.limit;
     bool rescue = false;
     Status status = presenceScan(file, terms_.preferredSpace(), present, rescue, abort);
     if (status == Status::Done && rescue) {
@@ -170,7 +158,9 @@ FileScanner::Status FileScanner::presenceScan(OpenFile& file, ScanSpace space, s
 FileScanner::Status FileScanner::findLines(const std::string& path, const RecordSink& sink, const AbortCheck& abort,
                                            const std::function<void(int64_t)>& lineCount) {
     OpenFile file;
+    lastSize_ = 0;
     if (!file.open(path)) return Status::Unreadable;
+    lastSize_ = file.limit;
     const ScanSpace space = terms_.preferredSpace();
     hs_stream_t* raw = nullptr;
     if (hs_open_stream(terms_.linesDatabase(space), 0, &raw) != HS_SUCCESS) throw std::runtime_error("cannot open a scan stream");
@@ -272,15 +262,11 @@ FileScanner::Status FileScanner::findLines(const std::string& path, const Record
                 break;
             }
             size_t j = i;
-            for (; j < region; ++j) {
-                const uint8_t b = buffer_[j];
-                if (b == '\n' && prevCR) {
-                    prevCR = false;
-                    lineStart = base + j + 1;
-                    continue;
-                }
-                if (b == '\r' || b == '\n') break;
+            if (j < region) {
+                // The LF of a CR LF whose CR ended the previous line.
+                if (prevCR && buffer_[j] == '\n') lineStart = base + ++j;
                 prevCR = false;
+                j += FindLineEnd(buffer_.data() + j, region - j);
             }
             const bool hitHere = nextHit != hitLines.end() && *nextHit == lineIndex;
             if (j == region) {

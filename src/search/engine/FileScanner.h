@@ -45,6 +45,9 @@ public:
     Status findLines(const std::string& path, const RecordSink& sink, const AbortCheck& abort,
                      const std::function<void(int64_t)>& lineCount = {});
 
+    // The size of the file last opened, as it was when opened; 0 when it could not be.
+    uint64_t lastSize() const { return lastSize_; }
+
 private:
     struct OpenFile;
     Status presenceScan(OpenFile& file, ScanSpace space, std::vector<uint8_t>& present, bool& rescue,
@@ -56,10 +59,7 @@ private:
     std::vector<uint8_t> buffer_;
     std::string keyed_;
     std::vector<uint8_t> longLine_;
+    uint64_t lastSize_ = 0;
 };
-
-// Counts line ends in a buffer: CR, LF, and CR LF as one. `prevCR` carries whether the
-// byte before the buffer was a CR, and is left saying whether its last byte is one.
-uint64_t CountLineEnds(const uint8_t* p, size_t n, bool& prevCR);
 
 } // namespace engine

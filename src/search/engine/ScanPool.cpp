@@ -128,6 +128,7 @@ void ScanPool::work(FileScanner& scanner) {
                 status = scanner.findLines(job->path, sink, abort, onLineCount);
             }
             result.aborted = status == FileScanner::Status::Aborted;
+            result.size = scanner.lastSize();
         } else {
             result.aborted = true;
         }

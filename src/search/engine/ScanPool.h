@@ -27,6 +27,7 @@ struct LineRecord {
 struct FileResult {
     std::vector<uint8_t> present;     // without found text: which unique terms it holds
     std::vector<LineRecord> records;  // with found text: the occurrences, in file order
+    uint64_t size = 0;                // the file's size when it was opened
     bool aborted = false;
 };
 

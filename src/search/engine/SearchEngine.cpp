@@ -37,6 +37,7 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
     }
     const std::string folder = WithTrailingSlash(options.folder);
     progress_.setFolder(folder);
+    mask_ = std::make_unique<FileMask>(options.mask);
 
     std::vector<std::string> terms = BuildTermList(options.termsText);
     if (!terms.empty()) terms_ = std::make_unique<TermSet>(std::move(terms), options.caseSensitive);
@@ -45,11 +46,13 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
     headWritten_ = SIZE_MAX;
 
     progress_.phase = ProgressCounters::Phase::Counting;
+    std::vector<FileEntry> files;
     if (options.searchSubFolders) {
         PathStack onPath;
         countFolderTotals(folder, onPath);
     } else {
-        for (const FileEntry& f : ListFolderFiles(folder, options.mask)) {
+        files = ListFolderFiles(folder, options.mask);
+        for (const FileEntry& f : files) {
             ++result_.totalFiles;
             result_.totalBytes += int64_t(f.size);
         }
@@ -86,7 +89,7 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
         searchFolderTree(folder, onPath);
         aborted = !stopped_ && !cancel_.confirmed() && cancel_.pending();
     } else {
-        scanFolder(folder);
+        scanFolder(folder, files);
     }
     while (!stopped_ && !pending_.empty()) consumeNext();
     pool_.reset();
@@ -104,7 +107,7 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
 }
 
 void SearchEngine::countFolderTotals(const std::string& folder, PathStack& onPath) {
-    const FolderListing listing = ListFolder(folder);
+    const FolderListing listing = ListFolder(folder, true);
     if (!listing.listed || OnPath(onPath, listing)) return;
     onPath.emplace_back(listing.device, listing.inode);
     for (const std::string& sub : listing.subfolders) {
@@ -128,7 +131,7 @@ void SearchEngine::countFolderTotals(const std::string& folder, PathStack& onPat
 void SearchEngine::searchFolderTree(const std::string& folderIn, PathStack& onPath) {
     if (stopped_ || cancel_.pending()) return;
     const std::string folder = WithTrailingSlash(folderIn);
-    const FolderListing listing = ListFolder(folder);
+    const FolderListing listing = ListFolder(folder, false);
     if (!listing.listed || OnPath(onPath, listing)) return;
     onPath.emplace_back(listing.device, listing.inode);
     for (const std::string& sub : listing.subfolders) {
@@ -142,20 +145,23 @@ void SearchEngine::searchFolderTree(const std::string& folderIn, PathStack& onPa
     // A cancel still pending here was never confirmed: the run ends as aborted.
     if (stopped_ || cancel_.pending()) return;
     progress_.setFolder(folder);
-    scanFolder(folder);
+    // The folder's files as the file list shows them: the mask applied, hidden ones out.
+    std::vector<FileEntry> files;
+    for (const FileEntry& f : listing.files)
+        if (f.name.front() != '.' && mask_->matches(f.name)) files.push_back(f);
+    scanFolder(folder, files);
 }
 
-bool SearchEngine::scanFolder(const std::string& folder) {
-    for (const FileEntry& file : ListFolderFiles(folder, options_->mask)) {
+bool SearchEngine::scanFolder(const std::string& folder, const std::vector<FileEntry>& files) {
+    for (const FileEntry& file : files) {
         std::string path = JoinPath(folder, file.name);
         if (!pool_) {
             // No terms: every file is read as containing none.
             progress_.filesRead = ++result_.filesRead;
-            progress_.bytesSearched = result_.bytesSearched += int64_t(file.size);
             continue;
         }
         const size_t seq = pool_->submit(path);
-        pending_.push_back({seq, std::move(path), file.size});
+        pending_.push_back({seq, std::move(path)});
         // Keep the scanners busy, but never let the results waiting to be written pile up.
         while (!stopped_ && pending_.size() > 16 * 4) consumeNext();
         if (stopped_) return false;
@@ -182,7 +188,7 @@ bool SearchEngine::consumeNext() {
     const PendingFile& file = pending_.front();
     const bool goOn = options_->showFoundText ? writeFoundLines(file.seq, *result) : writeFoundTerms(file.path, *result);
     progress_.filesRead = ++result_.filesRead;
-    progress_.bytesSearched = result_.bytesSearched += int64_t(file.size);
+    progress_.bytesSearched = result_.bytesSearched += int64_t(result->size);
     pending_.pop_front();
     return goOn;
 }

@@ -14,6 +14,8 @@ namespace engine {
 
 class TermSet;
 class ResultsWriter;
+struct FileEntry;
+class FileMask;
 
 // What a search is asked to do.
 struct SearchOptions {
@@ -66,7 +68,7 @@ private:
     void countFolderTotals(const std::string& folder, std::vector<std::pair<uint64_t, uint64_t>>& onPath);
     void searchFolderTree(const std::string& folder, std::vector<std::pair<uint64_t, uint64_t>>& onPath);
     // Hands the files of one folder to the scanners; false once the search stops.
-    bool scanFolder(const std::string& folder);
+    bool scanFolder(const std::string& folder, const std::vector<FileEntry>& files);
     // Writes the results of the next file in line; false once the search stops.
     bool consumeNext();
     bool writeFoundTerms(const std::string& path, const FileResult& result);
@@ -83,11 +85,11 @@ private:
     std::unique_ptr<TermSet> terms_;
     std::unique_ptr<ResultsWriter> writer_;
     std::unique_ptr<ScanPool> pool_;
+    std::unique_ptr<FileMask> mask_;
     // Files handed to the pool and not yet written, in order.
     struct PendingFile {
         size_t seq;
         std::string path;
-        uint64_t size;
     };
     std::deque<PendingFile> pending_;
     size_t headWritten_ = SIZE_MAX;   // sequence number of the last file whose entry head is out
