@@ -1,0 +1,15 @@
+#pragma once
+
+class QWidget;
+
+namespace viewer {
+
+class frmDisplay;
+
+// The "View Last Search Results" command: tells the user when the last search left
+// an empty results file, hides `mainWindow` and shows a new results viewer, which
+// shows `mainWindow` again when it closes. Returns the viewer, which deletes itself
+// when closed.
+frmDisplay* ShowLastSearchResults(QWidget* mainWindow);
+
+} // namespace viewer

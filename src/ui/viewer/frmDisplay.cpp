@@ -1,0 +1,381 @@
+#include "frmDisplay.h"
+
+#include "DocumentOpener.h"
+#include "ErrorPrompt.h"
+#include "FileCommands.h"
+#include "PathLineLookup.h"
+#include "ProgramCall.h"
+#include "ResultsModel.h"
+
+#include "app/FormPosition.h"
+#include "app/Globals.h"
+#include "app/Twips.h"
+#include "platform/StandardFolders.h"
+#include "platform/SystemInfo.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+
+namespace viewer {
+
+namespace {
+
+// The window's layout, in twips, as (left, top, width, height); controls inside the
+// options frame are placed relative to the frame.
+QRect TwipsRect(int left, int top, int width, int height) {
+  return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+               TwipsToPixels(height));
+}
+
+constexpr int kMinimumWidthTwips = 7700;
+constexpr int kMinimumHeightTwips = 5000;
+constexpr int kDesignWidthTwips = 7605;
+constexpr int kDesignHeightTwips = 7980;
+constexpr int kMarginTwips = 120;
+constexpr int kListTopTwips = 1200;
+constexpr int kFrameHeightTwips = 1095;
+
+const QString kCaption = QStringLiteral("Found Text");
+const QString kResultsFilters = QStringLiteral("All Files (*);;Text Files (*.txt)");
+const QString kTextFilesFilter = QStringLiteral("Text Files (*.txt)");
+const QString kAllProgramsFilter = QStringLiteral("All Files (*)");
+const QString kExecutablesFilter = QStringLiteral("Executable Files (*)");
+
+bool IsEnterKey(const QKeyEvent* key) {
+  return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+frmDisplay::frmDisplay(QWidget* mainWindow) : m_mainWindow(mainWindow) {
+  setWindowTitle(kCaption);
+  setObjectName(QStringLiteral("frmDisplay"));
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+  setPalette(palette);
+
+  m_model = new ResultsModel(this);
+  BuildControls();
+  BuildMenus();
+  resize(TwipsToPixels(kDesignWidthTwips), TwipsToPixels(kDesignHeightTwips));
+}
+
+frmDisplay::~frmDisplay() = default;
+
+void frmDisplay::BuildControls() {
+  m_client = new QWidget(this);
+  m_client->setAutoFillBackground(true);
+  m_client->installEventFilter(this);
+  setCentralWidget(m_client);
+
+  frameOptions = new QFrame(m_client);
+  frameOptions->setObjectName(QStringLiteral("frameOptions"));
+  frameOptions->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  frameOptions->setAutoFillBackground(true);
+  frameOptions->setGeometry(TwipsRect(120, 0, 7335, kFrameHeightTwips));
+
+  Label1 = new QLabel(
+      QStringLiteral(
+          "To view/execute the file, highlight the file and press Enter or doubleclick file name"),
+      frameOptions);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setWordWrap(true);
+  Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Label1->setGeometry(TwipsRect(120, 240, 2175, 615));
+
+  optOpenWith[0] = new QRadioButton(QStringLiteral("Use File Association"), frameOptions);
+  optOpenWith[0]->setObjectName(QStringLiteral("optOpenWith0"));
+  optOpenWith[0]->setGeometry(TwipsRect(2400, 240, 1935, 255));
+  optOpenWith[1] = new QRadioButton(QStringLiteral("Open with ..."), frameOptions);
+  optOpenWith[1]->setObjectName(QStringLiteral("optOpenWith1"));
+  optOpenWith[1]->setGeometry(TwipsRect(2400, 480, 1455, 255));
+  optOpenWith[1]->setChecked(true);
+
+  txtOpenWith = new QLineEdit(frameOptions);
+  txtOpenWith->setObjectName(QStringLiteral("txtOpenWith"));
+  txtOpenWith->setGeometry(TwipsRect(2520, 720, 3855, 285));
+  // Ctrl+A belongs to Save As here, even while the text box has the focus.
+  txtOpenWith->installEventFilter(this);
+
+  btnBrowse = new QPushButton(QStringLiteral("Browse..."), frameOptions);
+  btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
+  btnBrowse->setGeometry(TwipsRect(6435, 720, 855, 255));
+  connect(btnBrowse, &QPushButton::clicked, this, &frmDisplay::BrowseForProgram);
+
+  List1 = new QListView(m_client);
+  List1->setObjectName(QStringLiteral("List1"));
+  List1->setModel(m_model);
+  List1->setUniformItemSizes(true);
+  List1->setSelectionMode(QAbstractItemView::SingleSelection);
+  List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  List1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  List1->setTextElideMode(Qt::ElideNone);
+  List1->installEventFilter(this);
+  connect(List1, &QListView::doubleClicked, this, &frmDisplay::OpenSelectedEntry);
+}
+
+void frmDisplay::BuildMenus() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  QAction* open = file->addAction(QStringLiteral("&Open Results File ..."), this,
+                                  &frmDisplay::OpenResultsFile);
+  open->setObjectName(QStringLiteral("MenuFileOpen"));
+  open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  QAction* saveAs =
+      file->addAction(QStringLiteral("Save &As ..."), this, &frmDisplay::SaveResultsAs);
+  saveAs->setObjectName(QStringLiteral("MenuFileSaveAs"));
+  saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+  QAction* close = file->addAction(QStringLiteral("&Close (this Window Only)"), this,
+                                   &QWidget::close);
+  close->setObjectName(QStringLiteral("MenuFileClose"));
+  QAction* exit =
+      file->addAction(QStringLiteral("E&xit Program"), this, &frmDisplay::ExitProgram);
+  exit->setObjectName(QStringLiteral("MenuFileExit"));
+
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  QAction* copy = edit->addAction(QStringLiteral("&Copy Results to Clipboard"), this,
+                                  &frmDisplay::CopyResultsToClipboard);
+  copy->setObjectName(QStringLiteral("MenuEditCopytoClipboard"));
+}
+
+void frmDisplay::Load() {
+  setWindowTitle(kCaption);
+  FormPosition(this, 1);
+  LoadResultsFile();
+  txtOpenWith->setText(gblOpenWith);
+  optOpenWith[gblUseFileAssociations ? 0 : 1]->setChecked(true);
+}
+
+void frmDisplay::LoadResultsFile() {
+  m_model->clear();
+  FileRead read;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  for (;;) {
+    read = ReadFileBytes(gblFoundFile);
+    if (!read.error) {
+      break;
+    }
+    QApplication::restoreOverrideCursor();
+    const ErrorAnswer answer = AskAfterFileError(this, *read.error);
+    if (answer == ErrorAnswer::Abort) {
+      // What was read before the failure stays listed; the caption keeps its text.
+      m_model->setFileContent(std::move(read.bytes));
+      SizeRowsToLongestLine();
+      return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (answer == ErrorAnswer::Ignore) {
+      break;
+    }
+  }
+  m_model->setFileContent(std::move(read.bytes));
+  SizeRowsToLongestLine();
+  QApplication::restoreOverrideCursor();
+  SetFoundFileCaption();
+}
+
+void frmDisplay::SizeRowsToLongestLine() {
+  const qsizetype longest = m_model->longestRow();
+  if (longest < 0) {
+    return;
+  }
+  QStyleOptionViewItem option;
+  option.initFrom(List1);
+  option.font = List1->font();
+  option.fontMetrics = QFontMetrics(option.font);
+  const QSize size = List1->itemDelegate()->sizeHint(option, m_model->index(int(longest)));
+  m_model->setRowSizeHint(size);
+}
+
+void frmDisplay::SetFoundFileCaption() {
+  setWindowTitle(kCaption + QStringLiteral(" - ") + gblFoundFile);
+}
+
+void frmDisplay::OpenSelectedEntry() {
+  const QModelIndexList selected = List1->selectionModel()->selectedIndexes();
+  const int row = selected.isEmpty() ? -1 : selected.front().row();
+  const PathLineLookup lookup = FindPathLine(*m_model, row);
+  if (lookup.outcome == PathLineLookup::Outcome::Beep) {
+    platform::Beep();
+    return;
+  }
+  if (lookup.outcome != PathLineLookup::Outcome::Open) {
+    return;
+  }
+  const QString path = QString::fromUtf8(lookup.path);
+  if (optOpenWith[0]->isChecked()) {
+    OpenByAssociation(path);
+  } else if (const auto call = OpenWithCall(txtOpenWith->text(), path)) {
+    StartDetached(*call);
+  }
+}
+
+void frmDisplay::BrowseForProgram() {
+  QFileDialog dialog(this);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setDirectory(platform::ProgramFilesFolder());
+  dialog.setNameFilters({kAllProgramsFilter, kExecutablesFilter});
+  // Programs carry no name extension here: "Executable Files" lists the files the
+  // user may run instead.
+  const auto applyFilter = [&dialog](const QString& nameFilter) {
+    QDir::Filters filters = QDir::AllEntries | QDir::NoDotAndDotDot;
+    if (nameFilter == kExecutablesFilter) {
+      filters = QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot;
+    }
+    dialog.setFilter(filters);
+  };
+  connect(&dialog, &QFileDialog::filterSelected, &dialog, applyFilter);
+  dialog.selectNameFilter(kExecutablesFilter);
+  applyFilter(kExecutablesFilter);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    return;
+  }
+  txtOpenWith->setText(CommandTextForProgram(dialog.selectedFiles().front()));
+}
+
+void frmDisplay::OpenResultsFile() {
+  QFileDialog dialog(this);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setDirectory(gblDataPath);
+  dialog.setNameFilter(kResultsFilters);
+  dialog.selectNameFilter(kTextFilesFilter);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    return;
+  }
+  gblFoundFile = dialog.selectedFiles().front();
+  LoadResultsFile();
+}
+
+void frmDisplay::SaveResultsAs() {
+  QFileDialog dialog(this);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setDirectory(gblDataPath);
+  dialog.setNameFilter(kResultsFilters);
+  dialog.selectNameFilter(kTextFilesFilter);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    return;
+  }
+  const QString target = dialog.selectedFiles().front();
+  if (QFileInfo::exists(target)) {
+    QMessageBox ask(QMessageBox::Warning, QStringLiteral("OVERWRITE?"),
+                    QStringLiteral("Overwrite existing file?"), QMessageBox::Yes | QMessageBox::No,
+                    this);
+    ask.setDefaultButton(QMessageBox::No);
+    if (ask.exec() != QMessageBox::Yes) {
+      return;
+    }
+  }
+  for (;;) {
+    const std::optional<FileError> error = CopyFileBytes(gblFoundFile, target);
+    if (!error) {
+      break;
+    }
+    const ErrorAnswer answer = AskAfterFileError(this, *error);
+    if (answer == ErrorAnswer::Abort) {
+      return;
+    }
+    if (answer == ErrorAnswer::Ignore) {
+      break;
+    }
+  }
+  gblFoundFile = target;
+  SetFoundFileCaption();
+}
+
+void frmDisplay::CopyResultsToClipboard() {
+  const ClipboardCopy copy = PrepareClipboardCopy(gblFoundFile);
+  if (copy.tooLarge) {
+    QMessageBox::critical(this, QStringLiteral("File Too Large"),
+                          FileTooLargeText(gblFoundFile, copy.length));
+    return;
+  }
+  QClipboard* clipboard = QApplication::clipboard();
+  clipboard->clear();
+  if (!copy.text.isEmpty()) {
+    clipboard->setText(copy.text);
+  }
+}
+
+void frmDisplay::ExitProgram() {
+  // The main window's close ends the program and saves the settings; this showing's
+  // position and options are deliberately not handed on.
+  m_exitingProgram = true;
+  if (m_mainWindow && !m_mainWindow->close()) {
+    m_exitingProgram = false;
+    return;
+  }
+  close();
+}
+
+void frmDisplay::closeEvent(QCloseEvent* event) {
+  if (!m_exitingProgram) {
+    FormPosition(this, 2);
+    gblOpenWith = txtOpenWith->text();
+    gblUseFileAssociations = optOpenWith[0]->isChecked();
+    if (m_mainWindow) {
+      m_mainWindow->show();
+    }
+  }
+  event->accept();
+}
+
+void frmDisplay::LayoutControls() {
+  const QSize client = m_client->size();
+  const int margins = TwipsToPixels(2 * kMarginTwips);
+  const int listTop = TwipsToPixels(kListTopTwips);
+  frameOptions->resize(client.width() - margins, frameOptions->height());
+  List1->setGeometry(TwipsToPixels(kMarginTwips), listTop, client.width() - margins,
+                     client.height() - listTop - TwipsToPixels(kMarginTwips));
+}
+
+void frmDisplay::KeepMinimumSize() {
+  // The smallest size counts the frame the window manager draws around the window.
+  const QSize frameExtra = frameGeometry().size() - geometry().size();
+  setMinimumSize(TwipsToPixels(kMinimumWidthTwips) - frameExtra.width(),
+                 TwipsToPixels(kMinimumHeightTwips) - frameExtra.height());
+}
+
+void frmDisplay::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  KeepMinimumSize();
+}
+
+void frmDisplay::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  KeepMinimumSize();
+}
+
+bool frmDisplay::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_client && event->type() == QEvent::Resize) {
+    LayoutControls();
+  }
+  if (watched == List1 && event->type() == QEvent::KeyPress &&
+      IsEnterKey(static_cast<QKeyEvent*>(event))) {
+    OpenSelectedEntry();
+    return true;
+  }
+  if (watched == txtOpenWith && event->type() == QEvent::ShortcutOverride &&
+      static_cast<QKeyEvent*>(event)->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_A)) {
+    event->ignore();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace viewer

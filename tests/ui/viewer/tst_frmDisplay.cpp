@@ -1,0 +1,487 @@
+#include "ViewerTestSupport.h"
+
+#include "app/Globals.h"
+#include "app/IniFile.h"
+#include "app/Twips.h"
+#include "ui/viewer/FileCommands.h"
+#include "ui/viewer/ShowLastSearchResults.h"
+#include "ui/viewer/frmDisplay.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QtTest>
+
+#include <memory>
+
+using viewer::frmDisplay;
+
+namespace {
+
+const QByteArray kResults = " \r\n"
+                            "/data/a.txt\r\n"
+                            "  Found: \"ALPHA\"\r\n"
+                            " \r\n"
+                            "/data/b.txt\r\n"
+                            "  Line: 7     foo\r\n";
+
+// Stands in for the main window: records that it was closed.
+class MainWindowStandIn : public QWidget {
+public:
+  int closes = 0;
+
+protected:
+  void closeEvent(QCloseEvent* event) override {
+    ++closes;
+    event->accept();
+  }
+};
+
+QStringList ListedRows(frmDisplay* viewer) {
+  const auto* list = viewer->findChild<QListView*>(QStringLiteral("List1"));
+  QStringList rows;
+  for (int row = 0; row < list->model()->rowCount(); ++row) {
+    rows.append(list->model()->index(row, 0).data().toString());
+  }
+  return rows;
+}
+
+QAction* Menu(frmDisplay* viewer, const char* name) {
+  return viewer->findChild<QAction*>(QLatin1String(name));
+}
+
+std::unique_ptr<frmDisplay> ShownViewer(QWidget* mainWindow = nullptr) {
+  auto viewer = std::make_unique<frmDisplay>(mainWindow);
+  viewer->Load();
+  viewer->show();
+  return viewer;
+}
+
+} // namespace
+
+class tst_frmDisplay : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<ViewerSandbox> m_sandbox;
+
+private slots:
+  void init() { m_sandbox = std::make_unique<ViewerSandbox>(); }
+  void cleanup() { m_sandbox.reset(); }
+
+  void loadListsTheFileFromItsSecondLine_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("results") << kResults
+                             << QStringList{"/data/a.txt", "  Found: \"ALPHA\"", " ",
+                                            "/data/b.txt", "  Line: 7     foo"};
+    QTest::newRow("one line") << QByteArray(" \r\n") << QStringList{};
+    QTest::newRow("empty") << QByteArray() << QStringList{};
+    QTest::newRow("LF and CR ends") << QByteArray("x\nA\rB\n") << QStringList{"A", "B"};
+    QTest::newRow("invalid UTF-8") << QByteArray("x\r\n/d/\xff\xfe.txt\r\n")
+                                   << QStringList{QStringLiteral("/d/\ufffd\ufffd.txt")};
+    QTest::newRow("not a results file") << QByteArray("Dear user,\r\nthank you.\r\n")
+                                        << QStringList{"thank you."};
+  }
+  void loadListsTheFileFromItsSecondLine() {
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, rows);
+    WriteBytes(gblFoundFile, content);
+    const auto viewer = ShownViewer();
+    QCOMPARE(ListedRows(viewer.get()), rows);
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + gblFoundFile);
+  }
+
+  void loadSurvivesBinaryAndVeryLongLines() {
+    QByteArray content(" \r\n");
+    for (int i = 0; i < 200000; ++i) {
+      content.append(char(i * 7919 % 256));
+    }
+    content.append(QByteArray(3 * 1024 * 1024, 'w'));
+    WriteBytes(gblFoundFile, content);
+    const auto viewer = ShownViewer();
+    auto* list = viewer->findChild<QListView*>(QStringLiteral("List1"));
+    QVERIFY(list->model()->rowCount() > 0);
+    list->scrollToBottom();
+    list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+    QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + gblFoundFile);
+  }
+
+  void millionLineFileOpensAndScrolls() {
+    QByteArray content(" \r\n");
+    content.reserve(40 * 1000000);
+    for (int i = 0; i < 1000000; ++i) {
+      content.append(i % 3 == 0 ? QByteArray("/data/folder/file.txt\r\n")
+                                : "  Line: " + QByteArray::number(i) + "     text\r\n");
+    }
+    WriteBytes(gblFoundFile, content);
+    const auto viewer = ShownViewer();
+    auto* list = viewer->findChild<QListView*>(QStringLiteral("List1"));
+    QCOMPARE(list->model()->rowCount(), 1000000);
+    list->scrollToBottom();
+    QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
+    QCOMPARE(list->model()->index(999998, 0).data().toString(),
+             QStringLiteral("  Line: 999998     text"));
+    QVERIFY(list->indexAt(QPoint(5, list->viewport()->height() - 5)).row() > 999000);
+  }
+
+  void missingFileReportsAndAbortKeepsCaption() {
+    auto seen = AnswerNextMessageBox(QMessageBox::Abort);
+    const auto viewer = ShownViewer();
+    QVERIFY(seen->shown);
+    QCOMPARE(seen->title, QStringLiteral("MM Error - Save As"));
+    QCOMPARE(seen->text, QStringLiteral("2 - No such file or directory"));
+    QCOMPARE(seen->icon, QMessageBox::Warning);
+    QCOMPARE(seen->buttons,
+             QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+    QCOMPARE(seen->defaultButton, QMessageBox::Retry);
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text"));
+    QVERIFY(ListedRows(viewer.get()).isEmpty());
+    QVERIFY(viewer->findChild<QListView*>(QStringLiteral("List1"))->isVisible());
+  }
+
+  void missingFileRetryReadsAgain() {
+    auto seen = AnswerNextMessageBox(QMessageBox::Retry, [] { WriteBytes(gblFoundFile, kResults); });
+    const auto viewer = ShownViewer();
+    QVERIFY(seen->shown);
+    QCOMPARE(ListedRows(viewer.get()).size(), 5);
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + gblFoundFile);
+  }
+
+  void missingFileIgnoreGoesOnToTheCaption() {
+    auto seen = AnswerNextMessageBox(QMessageBox::Ignore);
+    const auto viewer = ShownViewer();
+    QVERIFY(seen->shown);
+    QVERIFY(ListedRows(viewer.get()).isEmpty());
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + gblFoundFile);
+  }
+
+  void viewLastResultsOfEmptyFileSaysSoThenOpens() {
+    WriteBytes(gblFoundFile, {});
+    MainWindowStandIn mainWindow;
+    mainWindow.show();
+    auto seen = AnswerNextMessageBox(QMessageBox::Ok);
+    QPointer<frmDisplay> viewer = viewer::ShowLastSearchResults(&mainWindow);
+    QVERIFY(seen->shown);
+    QCOMPARE(seen->title, QStringLiteral("Results Not Found"));
+    QCOMPARE(seen->text, QStringLiteral("No results file found."));
+    QCOMPARE(seen->icon, QMessageBox::Information);
+    QCOMPARE(seen->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(viewer->isVisible());
+    QVERIFY(!mainWindow.isVisible());
+    QVERIFY(ListedRows(viewer).isEmpty());
+    viewer->close();
+    QVERIFY(mainWindow.isVisible());
+    QTRY_VERIFY(viewer.isNull());
+  }
+
+  void viewLastResultsOfMissingFileLeavesReportToTheLoad() {
+    MainWindowStandIn mainWindow;
+    auto seen = AnswerNextMessageBox(QMessageBox::Abort);
+    QPointer<frmDisplay> viewer = viewer::ShowLastSearchResults(&mainWindow);
+    QVERIFY(seen->shown);
+    QCOMPARE(seen->title, QStringLiteral("MM Error - Save As"));
+    QVERIFY(viewer->isVisible());
+    viewer->close();
+  }
+
+  void loadTakesTheOpeningOptionsFromTheGlobals_data() {
+    QTest::addColumn<bool>("useAssociation");
+    QTest::newRow("association") << true;
+    QTest::newRow("open with") << false;
+  }
+  void loadTakesTheOpeningOptionsFromTheGlobals() {
+    QFETCH(bool, useAssociation);
+    WriteBytes(gblFoundFile, kResults);
+    gblUseFileAssociations = useAssociation;
+    gblOpenWith = QStringLiteral("\"/opt/My Editor/ed\" --flag");
+    const auto viewer = ShownViewer();
+    QCOMPARE(viewer->findChild<QLineEdit*>(QStringLiteral("txtOpenWith"))->text(), gblOpenWith);
+    QCOMPARE(viewer->findChild<QRadioButton*>(QStringLiteral("optOpenWith0"))->isChecked(),
+             useAssociation);
+    QCOMPARE(viewer->findChild<QRadioButton*>(QStringLiteral("optOpenWith1"))->isChecked(),
+             !useAssociation);
+  }
+
+  void closeHandsOptionsOnAndShowsTheMainWindow() {
+    WriteBytes(gblFoundFile, kResults);
+    MainWindowStandIn mainWindow;
+    mainWindow.show();
+    QPointer<frmDisplay> viewer = viewer::ShowLastSearchResults(&mainWindow);
+    viewer->findChild<QLineEdit*>(QStringLiteral("txtOpenWith"))->setText(QStringLiteral("kate -n"));
+    viewer->findChild<QRadioButton*>(QStringLiteral("optOpenWith0"))->setChecked(true);
+    Menu(viewer, "MenuFileClose")->trigger();
+    QTRY_VERIFY(viewer.isNull());
+    QVERIFY(mainWindow.isVisible());
+    QCOMPARE(mainWindow.closes, 0);
+    QCOMPARE(gblOpenWith, QStringLiteral("kate -n"));
+    QVERIFY(gblUseFileAssociations);
+    QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("Found Text"), QString(),
+                           gblIniFile)
+                 .size(),
+             32);
+
+    // The next showing starts with what this one left.
+    viewer = viewer::ShowLastSearchResults(&mainWindow);
+    QCOMPARE(viewer->findChild<QLineEdit*>(QStringLiteral("txtOpenWith"))->text(),
+             QStringLiteral("kate -n"));
+    QVERIFY(viewer->findChild<QRadioButton*>(QStringLiteral("optOpenWith0"))->isChecked());
+    viewer->close();
+  }
+
+  void exitClosesTheMainWindowWithoutTheViewersUnload() {
+    WriteBytes(gblFoundFile, kResults);
+    MainWindowStandIn mainWindow;
+    mainWindow.show();
+    QPointer<frmDisplay> viewer = viewer::ShowLastSearchResults(&mainWindow);
+    viewer->findChild<QLineEdit*>(QStringLiteral("txtOpenWith"))->setText(QStringLiteral("kate"));
+    viewer->findChild<QRadioButton*>(QStringLiteral("optOpenWith0"))->setChecked(true);
+    Menu(viewer, "MenuFileExit")->trigger();
+    QCOMPARE(mainWindow.closes, 1);
+    QTRY_VERIFY(viewer.isNull());
+    QCOMPARE(gblOpenWith, QStringLiteral("gedit"));
+    QVERIFY(!gblUseFileAssociations);
+    QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("Found Text"),
+                           QStringLiteral("none"), gblIniFile),
+             QStringLiteral("none"));
+  }
+
+  void windowSpringsBackToItsMinimumSize() {
+    WriteBytes(gblFoundFile, kResults);
+    const auto viewer = ShownViewer();
+    viewer->resize(100, 100);
+    QCOMPARE(viewer->frameGeometry().size(), QSize(TwipsToPixels(7700), TwipsToPixels(5000)));
+  }
+
+  void listAndFrameFollowTheWindowSize_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("design") << QSize(TwipsToPixels(7605), TwipsToPixels(7980));
+    QTest::newRow("large") << QSize(900, 700);
+    QTest::newRow("minimum") << QSize(TwipsToPixels(7700), TwipsToPixels(5000));
+  }
+  void listAndFrameFollowTheWindowSize() {
+    QFETCH(QSize, size);
+    WriteBytes(gblFoundFile, kResults);
+    const auto viewer = ShownViewer();
+    viewer->resize(size);
+    QCoreApplication::processEvents();
+    const QWidget* client = viewer->centralWidget();
+    const auto* list = viewer->findChild<QListView*>(QStringLiteral("List1"));
+    const auto* frame = viewer->findChild<QFrame*>(QStringLiteral("frameOptions"));
+    QCOMPARE(list->geometry(), QRect(8, 80, client->width() - 16, client->height() - 88));
+    QCOMPARE(frame->width(), client->width() - 16);
+    // Nothing in the frame leaves it.
+    for (const QWidget* child : frame->findChildren<QWidget*>()) {
+      QVERIFY2(frame->rect().contains(child->geometry()), qPrintable(child->objectName()));
+    }
+  }
+
+  void openLoadsTheChosenFile() {
+    WriteBytes(gblFoundFile, kResults);
+    const QString other = m_sandbox->Path(QStringLiteral("other results.txt"));
+    WriteBytes(other, "x\r\n/else/where.txt\r\n");
+    const auto viewer = ShownViewer();
+    auto answer = ChooseInNextFileDialog(other);
+    Menu(viewer.get(), "MenuFileOpen")->trigger();
+    QCOMPARE(gblFoundFile, other);
+    QCOMPARE(ListedRows(viewer.get()), QStringList{"/else/where.txt"});
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + other);
+  }
+
+  void openShowsTheDataFolderAndTextFiles() {
+    WriteBytes(gblFoundFile, kResults);
+    const QString before = gblFoundFile;
+    const auto viewer = ShownViewer();
+    QString folder;
+    QString filter;
+    auto answer = AnswerNextFileDialog([&](QFileDialog* dialog) {
+      folder = dialog->directory().absolutePath() + u'/';
+      filter = dialog->selectedNameFilter();
+      dialog->reject();
+    });
+    Menu(viewer.get(), "MenuFileOpen")->trigger();
+    QCOMPARE(folder, gblDataPath);
+    QCOMPARE(filter, QStringLiteral("Text Files (*.txt)"));
+    QCOMPARE(gblFoundFile, before);
+    QCOMPARE(ListedRows(viewer.get()).size(), 5);
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + before);
+  }
+
+  void saveAsCopiesByteForByteAndRepointsTheResults() {
+    const QByteArray awkward = kResults + QByteArray("\0\xff\r\nno end", 10);
+    WriteBytes(gblFoundFile, awkward);
+    const QString target = m_sandbox->Path(QStringLiteral("saved results.txt"));
+    MainWindowStandIn mainWindow;
+    QPointer<frmDisplay> viewer = viewer::ShowLastSearchResults(&mainWindow);
+    const QStringList rowsBefore = ListedRows(viewer);
+    auto answer = ChooseInNextFileDialog(target);
+    Menu(viewer, "MenuFileSaveAs")->trigger();
+    QCOMPARE(ReadBytes(target), awkward);
+    QCOMPARE(gblFoundFile, target);
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + target);
+    QCOMPARE(ListedRows(viewer), rowsBefore);
+
+    // View Last Search Results now shows the saved file.
+    viewer->close();
+    viewer = viewer::ShowLastSearchResults(&mainWindow);
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + target);
+    viewer->close();
+  }
+
+  void saveAsOverAnExistingFileAsks_data() {
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("no") << QMessageBox::No;
+    QTest::newRow("yes") << QMessageBox::Yes;
+  }
+  void saveAsOverAnExistingFileAsks() {
+    QFETCH(QMessageBox::StandardButton, answer);
+    WriteBytes(gblFoundFile, kResults);
+    const QString results = gblFoundFile;
+    const QString target = m_sandbox->Path(QStringLiteral("existing.txt"));
+    WriteBytes(target, "keep me");
+    const auto viewer = ShownViewer();
+    auto chosen = ChooseInNextFileDialog(target);
+    auto seen = AnswerNextMessageBox(answer);
+    Menu(viewer.get(), "MenuFileSaveAs")->trigger();
+    QVERIFY(seen->shown);
+    QCOMPARE(seen->title, QStringLiteral("OVERWRITE?"));
+    QCOMPARE(seen->text, QStringLiteral("Overwrite existing file?"));
+    QCOMPARE(seen->icon, QMessageBox::Warning);
+    QCOMPARE(seen->buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(seen->defaultButton, QMessageBox::No);
+    const bool yes = answer == QMessageBox::Yes;
+    QCOMPARE(ReadBytes(target), yes ? kResults : QByteArray("keep me"));
+    QCOMPARE(gblFoundFile, yes ? target : results);
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + gblFoundFile);
+  }
+
+  void saveAsFailureAnswers_data() {
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("repointed");
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("abort") << QMessageBox::Abort << false << false;
+    QTest::newRow("retry") << QMessageBox::Retry << true << true;
+    QTest::newRow("ignore") << QMessageBox::Ignore << true << false;
+  }
+  void saveAsFailureAnswers() {
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, repointed);
+    QFETCH(bool, copied);
+    // The results file disappears between load and Save As; Retry finds it back.
+    WriteBytes(gblFoundFile, kResults);
+    const QString results = gblFoundFile;
+    const auto viewer = ShownViewer();
+    QFile::remove(results);
+    const QString target = m_sandbox->Path(QStringLiteral("copy.txt"));
+    auto chosen = ChooseInNextFileDialog(target);
+    auto seen = AnswerNextMessageBox(answer, [&] { WriteBytes(results, kResults); });
+    Menu(viewer.get(), "MenuFileSaveAs")->trigger();
+    QVERIFY(seen->shown);
+    QCOMPARE(seen->title, QStringLiteral("MM Error - Save As"));
+    QCOMPARE(seen->text, QStringLiteral("2 - No such file or directory"));
+    QCOMPARE(gblFoundFile, repointed ? target : results);
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + gblFoundFile);
+    QCOMPARE(QFile::exists(target), copied);
+    if (copied) {
+      QCOMPARE(ReadBytes(target), kResults);
+    }
+  }
+
+  void ctrlAIsSaveAsEvenInTheTextBox() {
+    WriteBytes(gblFoundFile, kResults);
+    const auto viewer = ShownViewer();
+    QApplication::setActiveWindow(viewer.get());
+    QVERIFY(QTest::qWaitForWindowActive(viewer.get()));
+    auto* text = viewer->findChild<QLineEdit*>(QStringLiteral("txtOpenWith"));
+    text->setFocus();
+    bool dialogShown = false;
+    auto answer = AnswerNextFileDialog([&](QFileDialog* dialog) {
+      dialogShown = dialog->acceptMode() == QFileDialog::AcceptSave;
+      dialog->reject();
+    });
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(dialogShown);
+    QCOMPARE(text->selectedText(), QString());
+  }
+
+  void copyToClipboard_data() {
+    QTest::addColumn<qint64>("size"); // -1: no results file
+    QTest::addColumn<bool>("tooLarge");
+    QTest::newRow("largest copied") << qint64(65534) << false;
+    QTest::newRow("smallest refused") << qint64(65535) << true;
+    QTest::newRow("no results file") << qint64(-1) << false;
+  }
+  void copyToClipboard() {
+    QFETCH(qint64, size);
+    QFETCH(bool, tooLarge);
+    QByteArray content;
+    if (size >= 0) {
+      content = kResults + QByteArray(size - kResults.size(), 'z');
+      WriteBytes(gblFoundFile, content);
+    }
+    auto loadError = AnswerNextMessageBox(QMessageBox::Abort);
+    const auto viewer = ShownViewer();
+    loadError.reset();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    auto seen = AnswerNextMessageBox(QMessageBox::Ok);
+    Menu(viewer.get(), "MenuEditCopytoClipboard")->trigger();
+    QCOMPARE(seen->shown, tooLarge);
+    if (tooLarge) {
+      QCOMPARE(seen->title, QStringLiteral("File Too Large"));
+      QCOMPARE(seen->icon, QMessageBox::Critical);
+      QCOMPARE(seen->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+      QCOMPARE(seen->text, gblFoundFile +
+                               QStringLiteral(" is too large to read, it must be less than "
+                                              "65,535 bytes and is 65535 bytes."));
+      QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    } else {
+      QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(content));
+    }
+  }
+
+  void browseChoosesAProgram_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("expectedText");
+    QTest::newRow("plain") << QStringLiteral("tools/ed") << QStringLiteral("%1");
+    QTest::newRow("space") << QStringLiteral("My Tools/ed") << QStringLiteral("\"%1\"");
+    QTest::newRow("cancelled") << QString() << QStringLiteral("gedit");
+  }
+  void browseChoosesAProgram() {
+    QFETCH(QString, program);
+    QFETCH(QString, expectedText);
+    WriteBytes(gblFoundFile, kResults);
+    QString path;
+    if (!program.isEmpty()) {
+      path = m_sandbox->Path(program);
+      QDir().mkpath(QFileInfo(path).path());
+      WriteBytes(path, "#!/bin/sh\n");
+      QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const auto viewer = ShownViewer();
+    QString folder;
+    QString filter;
+    auto answer = AnswerNextFileDialog([&](QFileDialog* dialog) {
+      folder = dialog->directory().absolutePath();
+      filter = dialog->selectedNameFilter();
+      ChooseFile(dialog, path);
+    });
+    viewer->findChild<QPushButton*>(QStringLiteral("btnBrowse"))->click();
+    QCOMPARE(folder, QStringLiteral("/usr/bin"));
+    QCOMPARE(filter, QStringLiteral("Executable Files (*)"));
+    QCOMPARE(viewer->findChild<QLineEdit*>(QStringLiteral("txtOpenWith"))->text(),
+             expectedText.arg(path));
+    // The opening mode stays as it was.
+    QVERIFY(viewer->findChild<QRadioButton*>(QStringLiteral("optOpenWith1"))->isChecked());
+  }
+};
+
+QTEST_MAIN(tst_frmDisplay)
+#include "tst_frmDisplay.moc"
