@@ -1,13 +1,12 @@
 #include "FormPosition.h"
 
+#include "FramePlacement.h"
 #include "Globals.h"
 #include "IniFile.h"
 #include "SystemServices.h"
 #include "Twips.h"
 #include "WindowPosition.h"
 
-#include <QEvent>
-#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
@@ -40,41 +39,6 @@ QSize FrameExtra(const QWidget* window)
 {
     return window->frameGeometry().size() - window->size();
 }
-
-// The window frame's size is only known once the window manager has decorated the
-// shown window. Until then the outer size stored is applied to the inner size; this
-// filter takes the frame off again as soon as it is known, so that a window does not
-// grow by its frame at every start.
-class FrameCorrection : public QObject {
-public:
-    FrameCorrection(QWidget* window, QSize outer) : QObject(window), window_(window), outer_(outer)
-    {
-        window->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == window_ && window_->isVisible()) {
-            const QEvent::Type type = event->type();
-            if (type == QEvent::Hide || type == QEvent::Close) {
-                deleteLater();
-            } else if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) {
-                const QSize extra = FrameExtra(window_);
-                if (!extra.isEmpty()) {
-                    window_->removeEventFilter(this);
-                    if (!(window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
-                        window_->resize(outer_ - extra);
-                    deleteLater();
-                }
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QPointer<QWidget> window_;
-    QSize outer_;
-};
 
 QRect ScreenTwips(const QWidget* window)
 {
@@ -109,9 +73,10 @@ void FormPosition(QWidget* window, int mode)
         return;
     }
     const QRect wanted = ParseWindowPosition(stored);
+    const QPoint outerPos(TwipsToPixels(wanted.x()), TwipsToPixels(wanted.y()));
     const QSize outerSize(TwipsToPixels(wanted.width()), TwipsToPixels(wanted.height()));
-    window->move(TwipsToPixels(wanted.x()), TwipsToPixels(wanted.y()));
-    window->resize(outerSize - FrameExtra(window));
-    if (!window->isVisible() && FrameExtra(window).isEmpty())
-        new FrameCorrection(window, outerSize);
+    FramePlacement::Apply(window, [window, outerPos, outerSize] {
+        window->resize(outerSize - FrameExtra(window));
+        window->move(outerPos);
+    });
 }

@@ -1,5 +1,6 @@
 #include "SystemServices.h"
 
+#include "FramePlacement.h"
 #include "platform/SystemInfo.h"
 
 #include <QApplication>
@@ -104,11 +105,13 @@ void CenterForm(QWidget* window)
 {
     if (window == nullptr)
         return;
-    const QScreen* screen = window->screen();
-    if (screen == nullptr)
-        return;
-    const QRect area = screen->geometry();
-    const QSize outer = window->frameGeometry().size();
-    window->move(area.x() + area.width() / 2 - outer.width() / 2,
-                 area.y() + area.height() / 2 - outer.height() / 2);
+    FramePlacement::Apply(window, [window] {
+        const QScreen* screen = window->screen();
+        if (screen == nullptr)
+            return;
+        const QRect area = screen->geometry();
+        const QSize outer = window->frameGeometry().size();
+        window->move(area.x() + area.width() / 2 - outer.width() / 2,
+                     area.y() + area.height() / 2 - outer.height() / 2);
+    });
 }

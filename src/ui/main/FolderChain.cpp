@@ -24,7 +24,7 @@ QList<FolderChainEntry> FolderChain::Build(const QString& folder, const QStringL
 QStringList FolderChain::VisibleSubfolders(const QString& folder)
 {
     QStringList names;
-    for (const std::string& name : engine::ListFolder(QFile::encodeName(folder).toStdString()).subfolders) {
+    for (const std::string& name : engine::ListFolder(QFile::encodeName(folder).toStdString(), false).subfolders) {
         if (!name.empty() && name[0] != '.')
             names.append(QFile::decodeName(QByteArray::fromStdString(name)));
     }

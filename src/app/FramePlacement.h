@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QWidget;
+
+// Places a top-level window by its outer (frame) rectangle. The frame's size is only
+// known once the window manager has decorated the shown window, so a placement made
+// before that is made again as soon as the frame is known; otherwise a window would
+// creep by its frame size at every start. The latest placement of a window wins.
+class FramePlacement : public QObject {
+    Q_OBJECT
+
+public:
+    // Runs `place` now and, while `window` has not been shown yet, once more when its
+    // frame becomes known.
+    static void Apply(QWidget* window, std::function<void()> place);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    FramePlacement(QWidget* window, std::function<void()> place);
+
+    QWidget* window_;
+    std::function<void()> place_;
+};

@@ -1,0 +1,493 @@
+#include "ui/main/BoxText.h"
+#include "ui/main/FileList.h"
+#include "ui/main/FolderList.h"
+#include "ui/main/TextFileEditor.h"
+#include "ui/main/frmMain.h"
+
+#include "app/Globals.h"
+#include "app/InstanceHandOver.h"
+#include "app/IniFile.h"
+#include "app/Settings.h"
+#include "app/Startup.h"
+#include "platform/SingleInstance.h"
+#include "platform/Volumes.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocalServer>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+// Answers the next modal window (message box, file dialog, editor) once it is up.
+void AnswerModal(std::function<void(QWidget*)> answer)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            answer(modal);
+        }
+    });
+    timer->start(20);
+}
+
+QStringList Items(const QComboBox* box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items.append(box->itemText(i));
+    return items;
+}
+
+} // namespace
+
+// The main window driven as a user would, each test in a home and data folder of its own.
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> root_;
+    std::unique_ptr<frmMain> window_;
+    QString home_;  // ends in "/"
+
+    // Start-up as the program does it, up to the main window on screen.
+    void StartProgram()
+    {
+        SetProgramIdentity();
+        gblShowQuickStart = false;
+        gblUseFileAssociations = false;
+        ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
+        LoadSettings();
+        window_ = std::make_unique<frmMain>();
+        window_->Load();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+    void CloseProgram()
+    {
+        window_->close();
+        window_.reset();
+    }
+    void Restart()
+    {
+        CloseProgram();
+        StartProgram();
+    }
+    QString Folder(const QString& name)
+    {
+        QDir().mkpath(home_ + name);
+        return home_ + name + QLatin1Char('/');
+    }
+    // Another process starting as the program would, answering the question with `answer`.
+    static void SecondStart(const QString& socket, const char* answer, int* exitCode)
+    {
+        QProcess second;
+        second.start(QStringLiteral(INSTANCE_HELPER), {socket, QString::fromLatin1(answer)});
+        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
+        *exitCode = second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+    }
+    QString TermsPath() const { return gblDataPath + QStringLiteral("terms.txt"); }
+
+    void ClickFolderEntry(const QString& path)
+    {
+        FolderList* list = window_->Dir1();
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->item(row)->data(Qt::UserRole).toString() == path) {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+                return;
+            }
+        }
+        QFAIL("no such entry in the folder list");
+    }
+
+private slots:
+    void init()
+    {
+        root_ = std::make_unique<QTemporaryDir>();
+        home_ = root_->filePath(QStringLiteral("home/"));
+        QDir().mkpath(home_);
+        QDir().mkpath(root_->filePath(QStringLiteral("run")));
+        QFile::setPermissions(root_->filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("HOME", home_.toUtf8());
+        qputenv("XDG_DATA_HOME", root_->filePath(QStringLiteral("share")).toUtf8());
+        qputenv("XDG_RUNTIME_DIR", root_->filePath(QStringLiteral("run")).toUtf8());
+        QDir::setCurrent(root_->path());
+    }
+    void cleanup()
+    {
+        window_.reset();
+        QDir::setCurrent(QStringLiteral("/"));
+        root_.reset();
+    }
+
+    void firstStartOpensCentredOnTheHomeFolderWithEmptyBoxes()
+    {
+        WriteFile(home_ + QStringLiteral("a.txt"), "x");
+        WriteFile(home_ + QStringLiteral(".hidden"), "x");
+        StartProgram();
+        frmMain* w = window_.get();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Trawlix"));
+        const QRect screen = w->screen()->geometry();
+        const QSize outer = w->frameGeometry().size();
+        QCOMPARE(w->pos(), QPoint(screen.width() / 2 - outer.width() / 2, screen.height() / 2 - outer.height() / 2));
+        QCOMPARE(w->width(), 510);
+        QCOMPARE(w->Dir1()->path(), home_);
+        QCOMPARE(QDir::currentPath() + QLatin1Char('/'), home_);
+        QCOMPARE(w->File1()->fileNames(), QStringList{QStringLiteral("a.txt")});
+        QCOMPARE(w->lblFiles()->text(), QStringLiteral("Files (1)"));
+        QCOMPARE(w->txtFileMask()->text(), QStringLiteral("*.*"));
+        QCOMPARE(w->SearchTermsText(), QString());
+        QCOMPARE(w->cmbFolders()->count(), 0);
+        QCOMPARE(w->cmbFolders()->currentText(), QString());
+        QVERIFY(!w->chkSearchSubFolders()->isChecked());
+        QVERIFY(!w->chkCaseSensitive()->isChecked());
+        QVERIFY(!w->chkShowFoundText()->isChecked());
+        QVERIFY(!w->helpMenu()->menuAction()->isVisible());  // no entries yet
+    }
+
+    void everyPersistedValueSurvivesARestart_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::newRow("normal") << int(Qt::WindowNoState);
+        QTest::newRow("maximised") << int(Qt::WindowMaximized);
+        QTest::newRow("minimised") << int(Qt::WindowMinimized);
+    }
+    void everyPersistedValueSurvivesARestart()
+    {
+        QFETCH(int, state);
+        const QString docs = Folder(QStringLiteral("docs"));
+        WriteFile(docs + QStringLiteral("x.txt"), "x");
+        WriteFile(docs + QStringLiteral("y.log"), "y");
+        StartProgram();
+        frmMain* w = window_.get();
+        w->Dir1()->setPath(docs);
+        w->txtFileMask()->setText(QStringLiteral("*.log"));
+        w->setGeometry(40, 50, 600, 520);
+        const QRect normal = w->frameGeometry();
+        const QString terms = QStringLiteral(u"  alpha \n\u00a0beta\tgamma\n\n");
+        w->txtSearchTerms()->setPlainText(terms);
+        w->chkCaseSensitive()->setChecked(true);
+        w->setWindowState(Qt::WindowStates(state));
+        QCoreApplication::processEvents();
+
+        Restart();
+        w = window_.get();
+        QCOMPARE(w->Dir1()->path(), docs);
+        QCOMPARE(w->txtFileMask()->text(), QStringLiteral("*.log"));
+        QCOMPARE(w->File1()->fileNames(), QStringList{QStringLiteral("y.log")});
+        QCOMPARE(w->lblFiles()->text(), QStringLiteral("Files (1)"));
+        QCOMPARE(w->frameGeometry(), normal);
+        QCOMPARE(w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized), Qt::WindowStates());
+        QCOMPARE(w->SearchTermsText(), terms);
+        QCOMPARE(Items(w->cmbFolders()), QStringList{docs});
+        QVERIFY(!w->chkCaseSensitive()->isChecked());
+        QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("Use File Associations"), QString(), gblIniFile),
+                 QStringLiteral("FALSE"));
+    }
+
+    void windowNeverGetsSmallerThanTheMinimum()
+    {
+        SetProgramIdentity();
+        ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
+        WriteIniString(QStringLiteral("General"), QStringLiteral("Trawlix"), QStringLiteral("00001500000015000000300000003000"),
+                       gblIniFile);
+        StartProgram();
+        // 6700 × 7000 twips, rounded up to whole pixels, for the outer size.
+        QTRY_COMPARE(window_->frameGeometry().size(), QSize(447, 467));
+        const QSize frame = window_->frameGeometry().size() - window_->size();
+        window_->resize(QSize(800, 700) - frame);
+        QTRY_COMPARE(window_->frameGeometry().size(), QSize(800, 700));
+        window_->resize(QSize(100, 800) - frame);
+        QTRY_COMPARE(window_->frameGeometry().size(), QSize(447, 800));
+        QVERIFY(window_->btnSearch()->geometry().bottom() < window_->centralWidget()->height());
+    }
+
+    void foldersOpenByClickEnterAndFolderBox()
+    {
+        const QString a = Folder(QStringLiteral("a"));
+        const QString inner = Folder(QStringLiteral("a/inner"));
+        WriteFile(a + QStringLiteral("one.txt"), "1");
+        StartProgram();
+        frmMain* w = window_.get();
+
+        ClickFolderEntry(a);
+        QCOMPARE(w->Dir1()->path(), a);
+        QCOMPARE(w->cmbFolders()->currentText(), a);
+        QCOMPARE(w->File1()->fileNames(), QStringList{QStringLiteral("one.txt")});
+        QCOMPARE(w->lblFiles()->text(), QStringLiteral("Files (1)"));
+        QCOMPARE(QDir::currentPath() + QLatin1Char('/'), a);
+
+        w->Dir1()->setFocus();
+        QTest::keyClick(w->Dir1(), Qt::Key_Up);  // moves the selection to the parent only
+        QCOMPARE(w->Dir1()->path(), a);
+        QTest::keyClick(w->Dir1(), Qt::Key_Return);
+        QCOMPARE(w->Dir1()->path(), home_);
+
+        w->cmbFolders()->setEditText(inner);
+        QTest::keyClick(w->cmbFolders()->lineEdit(), Qt::Key_Return);
+        QCOMPARE(w->Dir1()->path(), inner);
+        QCOMPARE(w->lblFiles()->text(), QStringLiteral("Files (0)"));
+
+        ClickFolderEntry(QStringLiteral("/"));  // a parent entry goes up
+        QCOMPARE(w->Dir1()->path(), QStringLiteral("/"));
+    }
+
+    void folderPickedFromTheHistoryOpens()
+    {
+        const QString a = Folder(QStringLiteral("a"));
+        const QString b = Folder(QStringLiteral("b"));
+        SetProgramIdentity();
+        ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
+        WriteFile(gblFoldersFile, (a + QStringLiteral("\r\n") + b + QStringLiteral("\r\n")).toUtf8());
+        StartProgram();
+        frmMain* w = window_.get();
+        QCOMPARE(Items(w->cmbFolders()), (QStringList{a, b}));
+        QCOMPARE(w->cmbFolders()->currentText(), home_);
+        w->cmbFolders()->setCurrentIndex(1);  // what a pick in the drop-down list does
+        emit w->cmbFolders()->activated(1);
+        QCOMPARE(w->Dir1()->path(), b);
+    }
+
+    void typedNonFolderIsKeptInTheBoxThenDroppedAtNextLoad()
+    {
+        StartProgram();
+        frmMain* w = window_.get();
+        const QString bogus = home_ + QStringLiteral("no such folder");
+        w->cmbFolders()->setEditText(bogus);
+        QTest::keyClick(w->cmbFolders()->lineEdit(), Qt::Key_Return);
+        QCOMPARE(w->Dir1()->path(), home_);
+        QCOMPARE(w->cmbFolders()->currentText(), bogus);
+        QCOMPARE(w->File1()->folder(), home_);
+
+        CloseProgram();
+        QCOMPARE(ReadAll(gblFoldersFile), (bogus + QStringLiteral("\r\n")).toUtf8());
+        QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("Directory"), QString(), gblIniFile), home_);
+        StartProgram();
+        QCOMPARE(window_->cmbFolders()->count(), 0);
+    }
+
+    void historyIsWrittenOnceFolderWithoutRegardToCase()
+    {
+        const QString lower = Folder(QStringLiteral("alpha"));
+        const QString upper = Folder(QStringLiteral("Alpha"));
+        const QString beta = Folder(QStringLiteral("beta"));
+        SetProgramIdentity();
+        ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
+        WriteFile(gblFoldersFile, (beta + "\r\n" + lower + "\r\n" + upper + "\n" + beta + "\r\n" + home_ + "gone/\r\n").toUtf8());
+        StartProgram();
+        QCOMPARE(Items(window_->cmbFolders()), (QStringList{lower, upper, beta, beta}));
+        CloseProgram();
+        QCOMPARE(ReadAll(gblFoldersFile), (home_ + "\r\n" + lower + "\r\n" + beta + "\r\n").toUtf8());
+    }
+
+    void importReplacesTheTermsOrLeavesThemOnCancel_data()
+    {
+        QTest::addColumn<QByteArray>("content");  // of the chosen file; "<none>": typed name of no file
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("three lines") << QByteArray("red\r\ngreen\nblue\r\n") << false << QStringLiteral("red\ngreen\nblue");
+        QTest::newRow("empty file") << QByteArray() << false << QString();
+        QTest::newRow("no such file") << QByteArray("<none>") << false << QString();
+        QTest::newRow("cancelled") << QByteArray("red") << true << QStringLiteral("1\n2\n3\n4\n5");
+    }
+    void importReplacesTheTermsOrLeavesThemOnCancel()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, cancel);
+        QFETCH(QString, expected);
+        StartProgram();
+        frmMain* w = window_.get();
+        const QString chosen = home_ + QStringLiteral("colours.txt");
+        if (content != "<none>")
+            WriteFile(chosen, content);
+        w->txtSearchTerms()->setPlainText(QStringLiteral("1\n2\n3\n4\n5"));
+        w->txtSearchTerms()->setFocus();
+
+        QStringList filters;
+        QString selectedFilter;
+        QString folder;
+        AnswerModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog != nullptr);
+            filters = dialog->nameFilters();
+            selectedFilter = dialog->selectedNameFilter();
+            folder = dialog->directory().absolutePath() + QLatin1Char('/');
+            if (cancel) {
+                dialog->reject();
+            } else {
+                dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(chosen);
+                static_cast<QDialog*>(dialog)->accept();
+            }
+        });
+        QTest::mouseClick(w->btnImportTerms(), Qt::LeftButton);
+        QCOMPARE(filters, (QStringList{QStringLiteral("All Files (*)"), QStringLiteral("Text Files (*.txt)")}));
+        QCOMPARE(selectedFilter, QStringLiteral("Text Files (*.txt)"));
+        QCOMPARE(folder, gblDataPath);
+        QCOMPARE(w->SearchTermsText(), expected);
+        if (!cancel)
+            QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->btnSearch()));
+    }
+
+    void emptyTermsBoxLeavesTheTermsFileAlone()
+    {
+        StartProgram();
+        window_->txtSearchTerms()->setPlainText(QStringLiteral("old term"));
+        Restart();
+        window_->txtSearchTerms()->clear();
+        CloseProgram();
+        QCOMPARE(ReadAll(TermsPath()), QByteArray("old term\r\n"));
+        StartProgram();
+        QCOMPARE(window_->SearchTermsText(), QStringLiteral("old term"));
+        window_->txtSearchTerms()->setPlainText(QStringLiteral("  \n"));  // blanks are not empty
+        CloseProgram();
+        QCOMPARE(ReadAll(TermsPath()), QByteArray("  \r\n\r\n"));
+    }
+
+    void termsWithInvalidUtf8LoadAndSaveByteForByte()
+    {
+        SetProgramIdentity();
+        ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
+        const QByteArray bytes("caf\xe9\r\n\xff\xfe tail\r\nok\r\n");
+        WriteFile(TermsPath(), bytes);
+        StartProgram();
+        QCOMPARE(window_->SearchTermsText().split(QLatin1Char('\n')).size(), 3);
+        QVERIFY(window_->SearchTermsText().endsWith(QStringLiteral(" tail\nok")));
+        CloseProgram();
+        QCOMPARE(ReadAll(TermsPath()), bytes);
+    }
+
+    void maskEnterAndRefreshFileList()
+    {
+        WriteFile(home_ + QStringLiteral("a.txt"), "");
+        WriteFile(home_ + QStringLiteral("b.TXT"), "");
+        WriteFile(home_ + QStringLiteral("c.log"), "");
+        WriteFile(home_ + QStringLiteral(".hidden.txt"), "");
+        QDir().mkpath(home_ + QStringLiteral("folder.txt"));
+        StartProgram();
+        frmMain* w = window_.get();
+        w->txtFileMask()->setText(QStringLiteral("*.txt"));
+        QTest::keyClick(w->txtFileMask(), Qt::Key_Return);
+        QCOMPARE(w->File1()->fileNames(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.TXT")}));
+        QCOMPARE(w->lblFiles()->text(), QStringLiteral("Files (2)"));
+
+        WriteFile(home_ + QStringLiteral("d.txt"), "");
+        QCOMPARE(w->File1()->count(), 2);
+        QCOMPARE(w->MenuFileRefresh()->shortcut(), QKeySequence(Qt::Key_F5));
+        w->MenuFileRefresh()->trigger();
+        QCOMPARE(w->lblFiles()->text(), QStringLiteral("Files (3)"));
+
+        w->txtFileMask()->setText(QStringLiteral("*.log"));  // edited, not confirmed
+        w->RefreshFileList();
+        QCOMPARE(w->File1()->fileNames(), QStringList{QStringLiteral("c.log")});
+        QCOMPARE(w->lblFiles()->text(), QStringLiteral("Files (1)"));
+    }
+
+    void editFolderHistoryReloadsTheList()
+    {
+        const QString keep = Folder(QStringLiteral("keep"));
+        const QString added = Folder(QStringLiteral("added"));
+        SetProgramIdentity();
+        ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
+        WriteFile(gblFoldersFile, (keep + QStringLiteral("\r\n")).toUtf8());
+        StartProgram();
+        frmMain* w = window_.get();
+        QCOMPARE(w->MenuFileEditHistory()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
+        QString shown;
+        AnswerModal([&](QWidget* modal) {
+            auto* editor = qobject_cast<TextFileEditor*>(modal);
+            QVERIFY(editor != nullptr);
+            shown = BoxText(editor->editor());
+            editor->editor()->setPlainText(added + QStringLiteral("\n") + home_ + QStringLiteral("gone/\n"));
+            editor->accept();
+        });
+        w->MenuFileEditHistory()->trigger();
+        QCOMPARE(shown, keep);
+        QCOMPARE(ReadAll(gblFoldersFile), (added + "\r\n" + home_ + "gone/\r\n").toUtf8());
+        QCOMPARE(Items(w->cmbFolders()), QStringList{added});
+        QCOMPARE(w->cmbFolders()->currentText(), home_);
+        QVERIFY(w->isVisible());
+    }
+
+    void unreadableDriveBeepsTellsAndGoesBack()
+    {
+        StartProgram();
+        frmMain* w = window_.get();
+        const QString folderBefore = w->Dir1()->path();
+        QComboBox* drives = w->Drv_DriveList();
+        drives->addItem(QStringLiteral("/no/such/volume/"), QStringLiteral("/no/such/volume/"));
+        QString title;
+        QString text;
+        AnswerModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box != nullptr);
+            title = box->windowTitle();
+            text = box->text();
+            box->accept();
+        });
+        drives->setCurrentIndex(drives->count() - 1);
+        QCOMPARE(title, QStringLiteral("ERROR: 2"));
+        QVERIFY(!text.isEmpty());
+        QCOMPARE(drives->currentData().toString(), platform::VolumeRootOf(folderBefore));
+        QCOMPARE(w->Dir1()->path(), folderBefore);
+    }
+
+    void secondStartHandsOverToTheRunningInstance()
+    {
+        StartProgram();
+        frmMain* w = window_.get();
+        const QString socket = platform::InstanceSocketPath(gblProgName);
+        QLocalServer* server = AcceptHandOvers(socket, w, [w] { return w; });
+        QVERIFY(server != nullptr);
+
+        w->showMinimized();
+        QTRY_VERIFY(w->isMinimized());
+        int exitCode = -1;
+        SecondStart(socket, "no", &exitCode);
+        QCOMPARE(exitCode, 0);  // handed over: the second process ends
+        QTRY_VERIFY_WITH_TIMEOUT(!w->isMinimized(), 30000);
+        QVERIFY(w->isVisible());
+
+        w->showMinimized();
+        SecondStart(socket, "yes", &exitCode);
+        QCOMPARE(exitCode, 1);  // runs beside: the first is left as it is
+        QCoreApplication::processEvents();
+        QVERIFY(w->isMinimized());
+
+        delete server;  // no instance listening: start-up goes on without asking
+        SecondStart(socket, "no", &exitCode);
+        QCOMPARE(exitCode, 1);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
