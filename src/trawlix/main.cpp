@@ -31,7 +31,8 @@ QWidget* FrontWindow(QWidget* mainWindow)
     if (mainWindow != nullptr && mainWindow->isVisible())
         return mainWindow;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->isWindow())
+        const Qt::WindowType type = window->windowType();
+        if (window->isVisible() && (type == Qt::Window || type == Qt::Dialog))
             return window;
     }
     return nullptr;
