@@ -11,6 +11,7 @@
 #include "ui/auxiliary/ProgramImages.h"
 #include "ui/auxiliary/StartupScreens.h"
 #include "ui/main/frmMain.h"
+#include "ui/viewer/ShowLastSearchResults.h"
 #include "update/UpdateSettings.h"
 
 #include <QApplication>
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
     frmMain window;
     mainWindow = &window;
     QObject::connect(&window, &frmMain::programEnding, &app, [] { QCoreApplication::exit(0); });
+    viewer::AddViewLastSearchResults(window.fileMenu(), window.MenuFileRefresh(), &window);
     FillHelpMenu(window.helpMenu(), &window);
     window.Load();
 

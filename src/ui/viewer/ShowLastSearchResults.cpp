@@ -4,7 +4,9 @@
 
 #include "app/Globals.h"
 
+#include <QAction>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 
 namespace viewer {
@@ -24,6 +26,16 @@ frmDisplay* ShowLastSearchResults(QWidget* mainWindow) {
   viewer->Load();
   viewer->show();
   return viewer;
+}
+
+QAction* AddViewLastSearchResults(QMenu* fileMenu, QAction* before, QWidget* mainWindow) {
+  auto* entry = new QAction(QStringLiteral("&View Last Search Results"), fileMenu);
+  entry->setObjectName(QStringLiteral("MenuFileViewResults"));
+  entry->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  QObject::connect(entry, &QAction::triggered, mainWindow,
+                   [mainWindow] { ShowLastSearchResults(mainWindow); });
+  fileMenu->insertAction(before, entry);
+  return entry;
 }
 
 } // namespace viewer

@@ -1,5 +1,7 @@
 #pragma once
 
+class QAction;
+class QMenu;
 class QWidget;
 
 namespace viewer {
@@ -11,5 +13,9 @@ class frmDisplay;
 // shows `mainWindow` again when it closes. Returns the viewer, which deletes itself
 // when closed.
 frmDisplay* ShowLastSearchResults(QWidget* mainWindow);
+
+// Puts the "&View Last Search Results" entry (Ctrl+R) into the main window's File
+// menu, in front of `before`.
+QAction* AddViewLastSearchResults(QMenu* fileMenu, QAction* before, QWidget* mainWindow);
 
 } // namespace viewer

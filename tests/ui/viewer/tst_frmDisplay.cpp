@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QLineEdit>
+#include <QMenu>
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
@@ -191,6 +192,31 @@ private slots:
     QCOMPARE(seen->title, QStringLiteral("MM Error - Save As"));
     QVERIFY(viewer->isVisible());
     viewer->close();
+  }
+
+  void viewLastResultsMenuEntryOpensTheViewer() {
+    WriteBytes(gblFoundFile, kResults);
+    MainWindowStandIn mainWindow;
+    QMenu fileMenu;
+    QAction* refresh = fileMenu.addAction(QStringLiteral("&Refresh File List"));
+    QAction* entry = viewer::AddViewLastSearchResults(&fileMenu, refresh, &mainWindow);
+    QCOMPARE(fileMenu.actions(), (QList<QAction*>{entry, refresh}));
+    QCOMPARE(entry->text(), QStringLiteral("&View Last Search Results"));
+    QCOMPARE(entry->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    mainWindow.show();
+    entry->trigger();
+    auto* viewer = mainWindow.findChild<frmDisplay*>();
+    QVERIFY(!viewer); // a window of its own, not a child of the main window
+    QVERIFY(!mainWindow.isVisible());
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (auto* shown = qobject_cast<frmDisplay*>(window); shown && shown->isVisible()) {
+        viewer = shown;
+      }
+    }
+    QVERIFY(viewer);
+    QCOMPARE(ListedRows(viewer).size(), 5);
+    viewer->close();
+    QVERIFY(mainWindow.isVisible());
   }
 
   void loadTakesTheOpeningOptionsFromTheGlobals_data() {
