@@ -84,12 +84,17 @@ EntryType TypeOf(int dirFd, const dirent* entry, bool needSize) {
 }
 
 template <typename Fn>
-bool ForEachEntry(const std::string& folder, Fn&& fn, struct stat* folderStat = nullptr) {
+bool ForEachEntry(const std::string& folder, Fn&& fn, struct stat* folderStat = nullptr,
+                  std::shared_ptr<FolderHandle>* handle = nullptr) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     if (folderStat && fstat(fd, folderStat) != 0) {
         close(fd);
         return false;
+    }
+    if (handle) {
+        const int kept = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (kept >= 0) *handle = std::make_shared<FolderHandle>(kept);
     }
     DIR* dir = fdopendir(fd);
     if (!dir) {
@@ -182,7 +187,7 @@ FolderListing ListFolder(const std::string& folder, bool withSizes) {
             else if (t.isFile)
                 listing.files.push_back({entry->d_name, t.size});
         },
-        &st);
+        &st, &listing.handle);
     if (listing.listed) {
         listing.device = uint64_t(st.st_dev);
         listing.inode = uint64_t(st.st_ino);

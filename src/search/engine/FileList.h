@@ -1,5 +1,8 @@
 #pragma once
+#include "FolderHandle.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +49,7 @@ struct FolderListing {
     bool listed = false;
     uint64_t device = 0;
     uint64_t inode = 0;
+    std::shared_ptr<FolderHandle> handle;  // the folder, still open
     std::vector<std::string> subfolders;
     std::vector<FileEntry> files;
 };

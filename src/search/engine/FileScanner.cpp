@@ -72,11 +72,11 @@ struct FileScanner::OpenFile {
     ~OpenFile() {
         if (fd >= 0) close(fd);
     }
-    bool open(const std::string& path) {
+    bool open(int dirFd, const std::string& name) {
         // Non-blocking, so that a FIFO or device swapped in after the listing cannot
         // hang the search; only what is a regular file once opened is read, and never
         // beyond its size at that moment, so a growing file ends too.
-        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        fd = openat(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) return false;
         struct stat st {};
         if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
@@ -102,12 +102,12 @@ FileScanner::FileScanner(const TermSet& terms, ScanLimits limits)
 
 FileScanner::~FileScanner() { FreeScratch(scratch_); }
 
-FileScanner::Status FileScanner::findTerms(const std::string& path, std::vector<uint8_t>& present,
+FileScanner::Status FileScanner::findTerms(int dirFd, const std::string& name, std::vector<uint8_t>& present,
                                            const AbortCheck& abort) {
     present.assign(terms_.uniqueCount(), 0);
     OpenFile file;
     lastSize_ = 0;
-    if (!file.open(path)) return Status::Unreadable;
+    if (!file.open(dirFd, name)) return Status::Unreadable;
     lastSize_ = file.limit;
     bool rescue = false;
     Status status = presenceScan(file, terms_.preferredSpace(), present, rescue, abort);
@@ -155,11 +155,12 @@ FileScanner::Status FileScanner::presenceScan(OpenFile& file, ScanSpace space, s
     return Status::Done;
 }
 
-FileScanner::Status FileScanner::findLines(const std::string& path, const RecordSink& sink, const AbortCheck& abort,
+FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, const RecordSink& sink,
+                                           const AbortCheck& abort,
                                            const std::function<void(int64_t)>& lineCount) {
     OpenFile file;
     lastSize_ = 0;
-    if (!file.open(path)) return Status::Unreadable;
+    if (!file.open(dirFd, name)) return Status::Unreadable;
     lastSize_ = file.limit;
     const ScanSpace space = terms_.preferredSpace();
     hs_stream_t* raw = nullptr;

@@ -37,12 +37,13 @@ public:
 
     // Which unique terms the file holds anywhere (present[id] set to 1). A file that
     // cannot be opened or is not a regular file holds none.
-    Status findTerms(const std::string& path, std::vector<uint8_t>& present, const AbortCheck& abort);
+    // Files are opened by name relative to the open folder `dirFd` (or AT_FDCWD).
+    Status findTerms(int dirFd, const std::string& name, std::vector<uint8_t>& present, const AbortCheck& abort);
 
     // Every occurrence the line scan reports, with its line number (lines end at CR,
     // LF or CR LF). `lineCount`, when given, is set to the file's line count before the
     // first record, for files long enough to show line progress.
-    Status findLines(const std::string& path, const RecordSink& sink, const AbortCheck& abort,
+    Status findLines(int dirFd, const std::string& name, const RecordSink& sink, const AbortCheck& abort,
                      const std::function<void(int64_t)>& lineCount = {});
 
     // The size of the file last opened, as it was when opened; 0 when it could not be.

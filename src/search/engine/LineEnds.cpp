@@ -9,31 +9,27 @@ namespace engine {
 uint64_t CountLineEnds(const uint8_t* p, size_t n, bool& prevCR) {
     if (n == 0) return 0;
     uint64_t count = 0;
-    size_t i = 0;
-    unsigned carry = prevCR ? 1u : 0u;  // a CR just before the current block
+    // Every CR and every LF ends a line, except an LF right after a CR.
+    count += p[0] == '\r' || (p[0] == '\n' && !prevCR);
+    size_t i = 1;
 #ifdef __SSE2__
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const unsigned crMask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
-        const unsigned lfMask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
-        // An LF right after a CR ends no line of its own.
-        const unsigned pairs = ((crMask << 1) | carry) & lfMask;
-        count += unsigned(__builtin_popcount(crMask)) + unsigned(__builtin_popcount(lfMask)) -
-                 unsigned(__builtin_popcount(pairs));
-        carry = crMask >> 15;
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
+    while (i + 16 <= n) {
+        // Per-byte tallies, folded into the total before a byte could overflow.
+        __m128i tally = zero;
+        for (int block = 0; block < 64 && i + 16 <= n; ++block, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+            const __m128i isCR = _mm_cmpeq_epi8(v, cr);
+            const __m128i isLF = _mm_cmpeq_epi8(v, lf);
+            const __m128i lone = _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), isLF);
+            tally = _mm_sub_epi8(_mm_sub_epi8(tally, isCR), lone);
+        }
+        const __m128i sums = _mm_sad_epu8(tally, zero);
+        count += uint64_t(_mm_cvtsi128_si32(sums)) + uint64_t(_mm_extract_epi16(sums, 4));
     }
 #endif
-    for (; i < n; ++i) {
-        const uint8_t b = p[i];
-        if (b == '\r') {
-            ++count;
-            carry = 1;
-            continue;
-        }
-        if (b == '\n' && !carry) ++count;
-        carry = 0;
-    }
+    for (; i < n; ++i) count += p[i] == '\r' || (p[i] == '\n' && p[i - 1] != '\r');
     prevCR = p[n - 1] == '\r';
     return count;
 }

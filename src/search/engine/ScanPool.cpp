@@ -7,7 +7,8 @@
 namespace engine {
 struct ScanPool::Job {
     size_t seq;
-    std::string path;
+    std::shared_ptr<const FolderHandle> folder;
+    std::string name;
     bool done = false;
     std::unique_ptr<FileResult> result = std::make_unique<FileResult>();
 };
@@ -32,11 +33,12 @@ ScanPool::~ScanPool() {
     for (std::thread& t : threads_) t.join();
 }
 
-size_t ScanPool::submit(std::string path) {
+size_t ScanPool::submit(std::shared_ptr<const FolderHandle> folder, std::string name) {
     std::lock_guard lock(mutex_);
     auto job = std::make_unique<Job>();
     job->seq = submitted_++;
-    job->path = std::move(path);
+    job->folder = std::move(folder);
+    job->name = std::move(name);
     jobs_.push_back(std::move(job));
     workAvailable_.notify_one();
     return submitted_ - 1;
@@ -92,14 +94,15 @@ void ScanPool::work(FileScanner& scanner) {
             job = jobs_[nextToStart_++].get();
         }
         progress_.filesRead.fetch_add(1, std::memory_order_relaxed);
-        progress_.setFile(job->path.substr(job->path.rfind('/') + 1));
+        progress_.setFile(job->name);
+        const int dirFd = job->folder ? job->folder->fd() : -1;
         progress_.lineNumber = 0;
         progress_.lineCount = 0;
         FileResult& result = *job->result;
-        if (!stopping_) {
+        if (!stopping_ && job->folder) {
             FileScanner::Status status;
             if (!showFoundText_) {
-                status = scanner.findTerms(job->path, result.present, abort);
+                status = scanner.findTerms(dirFd, job->name, result.present, abort);
             } else {
                 size_t buffered = 0;
                 bool streaming = false;
@@ -125,7 +128,7 @@ void ScanPool::work(FileScanner& scanner) {
                 };
                 std::function<void(int64_t)> onLineCount;
                 if (lineProgress_) onLineCount = [this](int64_t count) { progress_.lineCount = count; };
-                status = scanner.findLines(job->path, sink, abort, onLineCount);
+                status = scanner.findLines(dirFd, job->name, sink, abort, onLineCount);
             }
             result.aborted = status == FileScanner::Status::Aborted;
             result.size = scanner.lastSize();

@@ -1,5 +1,6 @@
 #pragma once
 #include "FileScanner.h"
+#include "FolderHandle.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -46,8 +47,9 @@ public:
              ProgressCounters& progress, Stream stream);
     ~ScanPool();
 
-    // Queues a file; its sequence number is the count of files submitted before it.
-    size_t submit(std::string path);
+    // Queues a file of an open folder; its sequence number is the count of files
+    // submitted before it.
+    size_t submit(std::shared_ptr<const FolderHandle> folder, std::string name);
     size_t inFlight() const;
 
     // Waits for the result of the next file in line, calling `idle` every few tens of

@@ -89,7 +89,7 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
         searchFolderTree(folder, onPath);
         aborted = !stopped_ && !cancel_.confirmed() && cancel_.pending();
     } else {
-        scanFolder(folder, files);
+        scanFolder(folder, FolderHandle::Open(folder), files);
     }
     while (!stopped_ && !pending_.empty()) consumeNext();
     pool_.reset();
@@ -149,10 +149,11 @@ void SearchEngine::searchFolderTree(const std::string& folderIn, PathStack& onPa
     std::vector<FileEntry> files;
     for (const FileEntry& f : listing.files)
         if (f.name.front() != '.' && mask_->matches(f.name)) files.push_back(f);
-    scanFolder(folder, files);
+    scanFolder(folder, listing.handle, files);
 }
 
-bool SearchEngine::scanFolder(const std::string& folder, const std::vector<FileEntry>& files) {
+bool SearchEngine::scanFolder(const std::string& folder, const std::shared_ptr<FolderHandle>& handle,
+                              const std::vector<FileEntry>& files) {
     for (const FileEntry& file : files) {
         std::string path = JoinPath(folder, file.name);
         if (!pool_) {
@@ -160,7 +161,7 @@ bool SearchEngine::scanFolder(const std::string& folder, const std::vector<FileE
             progress_.filesRead = ++result_.filesRead;
             continue;
         }
-        const size_t seq = pool_->submit(path);
+        const size_t seq = pool_->submit(handle, file.name);
         pending_.push_back({seq, std::move(path)});
         // Keep the scanners busy, but never let the results waiting to be written pile up.
         while (!stopped_ && pending_.size() > 16 * 4) consumeNext();

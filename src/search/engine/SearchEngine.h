@@ -68,7 +68,8 @@ private:
     void countFolderTotals(const std::string& folder, std::vector<std::pair<uint64_t, uint64_t>>& onPath);
     void searchFolderTree(const std::string& folder, std::vector<std::pair<uint64_t, uint64_t>>& onPath);
     // Hands the files of one folder to the scanners; false once the search stops.
-    bool scanFolder(const std::string& folder, const std::vector<FileEntry>& files);
+    bool scanFolder(const std::string& folder, const std::shared_ptr<FolderHandle>& handle,
+                    const std::vector<FileEntry>& files);
     // Writes the results of the next file in line; false once the search stops.
     bool consumeNext();
     bool writeFoundTerms(const std::string& path, const FileResult& result);

@@ -1,5 +1,6 @@
 // Term lists, masks, name order and the small formatting rules of the results file.
 #include "search/engine/FileList.h"
+#include "search/engine/LineEnds.h"
 #include "search/engine/ProgressTexts.h"
 #include "search/engine/ResultsWriter.h"
 #include "search/engine/SearchMessages.h"
@@ -7,6 +8,8 @@
 #include "search/engine/Text.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -118,6 +121,31 @@ TEST(ProgressTexts, ReadAsTheProgressWindowShowsThem) {
     EXPECT_EQ(engine::ExaminingLineText(5000, 10001, ","), "Examining Line: 5,000 of 10,001");
     EXPECT_EQ(engine::messages::NoTermsFoundSummary(3, 0, ","),
               "No search terms were found.\r\rFiles Searched: 3\rBytes Searched: ");
+}
+
+} // namespace
+
+namespace {
+
+TEST(LineEnds, CountAndFindAgreeWithTheLineSplitterWhereverABufferIsCut) {
+    std::mt19937 rng(7);
+    const char alphabet[] = {'a', '\r', '\n', ' '};
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        const size_t length = rng() % 80;
+        for (size_t i = 0; i < length; ++i) text += alphabet[rng() % 4];
+        const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+        // Line ends = lines, less one for a last line without an end.
+        const auto lines = engine::SplitLines(text);
+        const bool openLast = !text.empty() && text.back() != '\r' && text.back() != '\n';
+        const uint64_t expected = lines.size() - (openLast ? 1 : 0);
+        const size_t cut = text.empty() ? 0 : rng() % (text.size() + 1);
+        bool prevCR = false;
+        const uint64_t counted = engine::CountLineEnds(p, cut, prevCR) + engine::CountLineEnds(p + cut, text.size() - cut, prevCR);
+        ASSERT_EQ(counted, expected) << "cut " << cut << " in [" << text << "]";
+        const size_t first = engine::FindLineEnd(p, text.size());
+        ASSERT_EQ(first, std::min(text.find_first_of("\r\n"), text.size()));
+    }
 }
 
 } // namespace
