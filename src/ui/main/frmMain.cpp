@@ -32,6 +32,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -80,6 +81,7 @@ QCheckBox* WhiteCheckBox(const QString& text, QWidget* parent)
     box->setFont(ArialFont());
     box->setAutoFillBackground(true);
     SetColour(box, QPalette::Window, Qt::white);
+    SetColour(box, QPalette::Button, Qt::white);
     return box;
 }
 
@@ -153,7 +155,7 @@ void frmMain::CreateControls()
     cmbFolders_->setInsertPolicy(QComboBox::NoInsert);
     cmbFolders_->setCompleter(nullptr);
     cmbFolders_->setFont(WindowFont(false));
-    cmbFolders_->lineEdit()->installEventFilter(this);
+    cmbFolders_->installEventFilter(this);
 
     Dir1_ = new FolderList(client_);
     Dir1_->setFont(ArialFont());
@@ -176,6 +178,7 @@ void frmMain::CreateControls()
     frameOptions_->setFont(WindowFont(false));
     frameOptions_->setAutoFillBackground(true);
     SetColour(frameOptions_, QPalette::Window, Qt::white);
+    SetColour(frameOptions_, QPalette::Button, Qt::white);  // the style shades the frame's inside with it
     Label1_ = new QLabel(QString(37, QLatin1Char(' '))
                              + QStringLiteral("This option could slow the search process (particularly if you are "
                                               "searching for many terms and/or files at once AND there are many found "
@@ -286,9 +289,14 @@ void frmMain::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        // With the caret at the start, the whole path is selected and typing replaces it.
-        QLineEdit* box = cmbFolders_->lineEdit();
-        box->setSelection(box->cursorPosition(), static_cast<int>(box->text().size()));
+        // From the caret (at the start after every folder change) to the end of the path
+        // is selected, so typing replaces the path. The selection is made once the
+        // activation has settled the focus, and backwards, so the caret stays put.
+        QTimer::singleShot(0, this, [this] {
+            QLineEdit* box = cmbFolders_->lineEdit();
+            const int caret = box->cursorPosition();
+            box->setSelection(static_cast<int>(box->text().size()), caret - static_cast<int>(box->text().size()));
+        });
     }
 }
 
@@ -296,7 +304,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == helpMenu_ && event->type() == QEvent::ActionAdded)
         helpMenu_->menuAction()->setVisible(true);
-    if (watched == cmbFolders_->lineEdit() && event->type() == QEvent::FocusOut
+    if (watched == cmbFolders_ && event->type() == QEvent::FocusOut
         && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         FolderBoxAccepted();
     }

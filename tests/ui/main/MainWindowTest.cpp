@@ -262,6 +262,30 @@ private slots:
         QCOMPARE(w->Dir1()->path(), QStringLiteral("/"));
     }
 
+    void folderBoxFocusLossOpensAndActivationSelectsTheWholePath()
+    {
+        const QString a = Folder(QStringLiteral("a"));
+        StartProgram();
+        frmMain* w = window_.get();
+        w->activateWindow();
+        QTRY_VERIFY(w->isActiveWindow());
+        QLineEdit* box = w->cmbFolders()->lineEdit();
+        box->setFocus();
+        box->setText(a);
+        w->btnSearch()->setFocus();
+        QCOMPARE(w->Dir1()->path(), a);
+
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(!w->isActiveWindow());
+        box->deselect();
+        w->activateWindow();
+        QTRY_VERIFY(w->isActiveWindow());
+        QTRY_COMPARE(box->selectedText(), a);
+        QCOMPARE(box->cursorPosition(), 0);
+    }
+
     void folderPickedFromTheHistoryOpens()
     {
         const QString a = Folder(QStringLiteral("a"));
