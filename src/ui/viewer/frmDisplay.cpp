@@ -54,6 +54,16 @@ const QString kTextFilesFilter = QStringLiteral("Text Files (*.txt)");
 const QString kAllProgramsFilter = QStringLiteral("All Files (*)");
 const QString kExecutablesFilter = QStringLiteral("Executable Files (*)");
 
+// The window's font; Liberation Sans has the widths of the font the layout was drawn
+// for, so the texts fit their places.
+QFont WindowFont() {
+  QFont font;
+  font.setFamilies(
+      {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+  font.setPointSizeF(8.25);
+  return font;
+}
+
 bool IsEnterKey(const QKeyEvent* key) {
   return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
@@ -66,6 +76,7 @@ frmDisplay::frmDisplay(QWidget* mainWindow) : m_mainWindow(mainWindow) {
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
   setPalette(palette);
+  setFont(WindowFont());
 
   m_model = new ResultsModel(this);
   BuildControls();
