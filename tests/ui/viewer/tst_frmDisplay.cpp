@@ -131,7 +131,7 @@ private slots:
     QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
     QCOMPARE(list->model()->index(999998, 0).data().toString(),
              QStringLiteral("  Line: 999998     text"));
-    QVERIFY(list->indexAt(QPoint(5, list->viewport()->height() - 5)).row() > 999000);
+    QVERIFY(list->indexAt(QPoint(5, 5)).row() > 999000);
   }
 
   void missingFileReportsAndAbortKeepsCaption() {
