@@ -421,21 +421,27 @@ private slots:
     }
   }
 
-  void ctrlAIsSaveAsEvenInTheTextBox() {
+  void ctrlAIsSaveAsWhereverTheFocusIs_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("text box") << QStringLiteral("txtOpenWith");
+    QTest::newRow("list") << QStringLiteral("List1");
+  }
+  void ctrlAIsSaveAsWhereverTheFocusIs() {
+    QFETCH(QString, focus);
     WriteBytes(gblFoundFile, kResults);
     const auto viewer = ShownViewer();
     QApplication::setActiveWindow(viewer.get());
     QVERIFY(QTest::qWaitForWindowActive(viewer.get()));
-    auto* text = viewer->findChild<QLineEdit*>(QStringLiteral("txtOpenWith"));
-    text->setFocus();
+    auto* focused = viewer->findChild<QWidget*>(focus);
+    focused->setFocus();
     bool dialogShown = false;
     auto answer = AnswerNextFileDialog([&](QFileDialog* dialog) {
       dialogShown = dialog->acceptMode() == QFileDialog::AcceptSave;
       dialog->reject();
     });
-    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
     QVERIFY(dialogShown);
-    QCOMPARE(text->selectedText(), QString());
+    QCOMPARE(viewer->findChild<QLineEdit*>(QStringLiteral("txtOpenWith"))->selectedText(), QString());
   }
 
   void copyToClipboard_data() {
