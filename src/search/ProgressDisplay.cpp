@@ -1,0 +1,130 @@
+#include "ProgressDisplay.h"
+
+#include "StatusForm.h"
+#include "search/engine/ProgressCounters.h"
+#include "search/engine/ProgressTexts.h"
+#include "search/engine/Text.h"
+
+#include <QFile>
+#include <QTime>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kBarTwips = 7150;
+// Only files longer than this show the line bar, updated every kLineStep lines.
+constexpr int64_t kLongFileLines = 10000;
+constexpr int64_t kLineStep = 5000;
+
+QString FromEngine(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+int BarTwips(double fraction)
+{
+    return static_cast<int>(std::lround(fraction * kBarTwips));
+}
+
+} // namespace
+
+ProgressDisplay::ProgressDisplay(SecondsClock clock)
+    : clock_(clock ? std::move(clock) : SecondsClock([] { return QTime::currentTime().second(); }))
+    , separator_(engine::SystemGroupSeparator())
+{
+}
+
+void ProgressDisplay::Begin(StatusForm* form, const QString& folder)
+{
+    form_ = form;
+    percent_ = 0;
+    searching_ = false;
+    form->SetReadingEntry(QString());
+    form->SetFileCaption(QString());
+    form->SetPath(folder);
+    form->SetLineNbrWidth(0);
+    form->SetTotalComplete(QStringLiteral("Initializing Search ..."));
+    form->SetCaption(QStringLiteral("Initializing Search ..."));
+    form->SetFilledWidth(0);
+}
+
+void ProgressDisplay::Sample(const engine::ProgressCounters& counters)
+{
+    if (!form_)
+        return;
+    const std::string folder = counters.folder();
+    if (!folder.empty())
+        form_->SetPath(QFile::decodeName(QByteArray::fromStdString(folder)));
+
+    const auto phase = counters.phase.load();
+    if (phase == engine::ProgressCounters::Phase::Idle || phase == engine::ProgressCounters::Phase::Counting) {
+        // The running count shows only at every thousandth file.
+        if (const int64_t shown = counters.countedFilesShown; shown > 0)
+            form_->SetReadingEntry(FromEngine(engine::CountingText(shown, counters.countedBytesShown, separator_)));
+        return;
+    }
+    if (!searching_)
+        StartSearching(counters);
+
+    const int64_t filesRead = counters.filesRead;
+    if (filesRead == 0)
+        return;
+    form_->SetReadingEntry(FromEngine(engine::ReadingFileText(filesRead, counters.totalFiles, separator_)));
+    form_->SetFileCaption(QStringLiteral(" Name: ") + QFile::decodeName(QByteArray::fromStdString(counters.file())));
+    // "Total Found: 0" stays from the window's design until the first hit.
+    if (const int64_t found = counters.totalFound; found > 0)
+        form_->SetTotalFound(QStringLiteral("Total Found: ") + Grouped(found));
+    ShowLineProgress(counters);
+    UpdateProgress(counters.bytesSearched, counters.totalBytes);
+}
+
+void ProgressDisplay::StartSearching(const engine::ProgressCounters& counters)
+{
+    searching_ = true;
+    form_->SetReadingEntry(QStringLiteral("Reading File: 1 of ") + Grouped(counters.totalFiles));
+    form_->SetFileCaption(QStringLiteral(" Name: ") + QFile::decodeName(QByteArray::fromStdString(counters.file())));
+    form_->SetTotalComplete(QStringLiteral("Less than 1% Complete"));
+    form_->SetCaption(QStringLiteral("Less than 1% Complete"));
+    form_->SetFilledWidth(10);
+    form_->SetLineNbrText(QString());
+    form_->SetLineNbrWidth(100);
+}
+
+void ProgressDisplay::ShowLineProgress(const engine::ProgressCounters& counters)
+{
+    const int64_t lineCount = counters.lineCount;
+    const bool longFile = lineCount > kLongFileLines;
+    // The line reached is known at each hit; the display moves in whole steps of lines.
+    const int64_t reached = longFile ? counters.lineNumber / kLineStep * kLineStep : 0;
+    if (reached > 0) {
+        form_->SetLineNbrText(FromEngine(engine::ExaminingLineText(reached, lineCount, separator_)));
+        form_->SetLineNbrWidth(BarTwips(static_cast<double>(reached) / static_cast<double>(lineCount)));
+    } else {
+        form_->SetLineNbrText(QString());
+        form_->SetLineNbrWidth(0);
+    }
+    if (longFile)
+        form_->SetFoundText(QStringLiteral("Found: \"") + FromEngine(counters.foundTerm()) + QLatin1Char('"'));
+    form_->SetLineProgressVisible(longFile);
+    form_->SetFoundTextVisible(longFile);
+}
+
+void ProgressDisplay::UpdateProgress(int64_t bytesSearched, int64_t totalBytes)
+{
+    percent_ = engine::PercentDone(bytesSearched, totalBytes, percent_);
+    const int second = clock_();
+    if (second == lastSecond_ || !form_)
+        return;
+    lastSecond_ = second;
+    form_->SetTotalComplete(FromEngine(engine::TotalCompleteText(bytesSearched, totalBytes, percent_, separator_)));
+    form_->SetCaption(FromEngine(engine::SearchCaption(percent_)));
+    form_->SetFilledWidth(BarTwips(percent_ / 100.0));
+    showFoundPicture_ = !showFoundPicture_;
+    form_->ShowFoundPicture(showFoundPicture_);
+}
+
+QString ProgressDisplay::Grouped(int64_t value) const
+{
+    return FromEngine(engine::FormatGrouped(value, separator_));
+}

@@ -1,0 +1,278 @@
+#include "SearchRun.h"
+
+#include "CancelQuestion.h"
+#include "StatusForm.h"
+#include "app/Globals.h"
+#include "app/LosslessText.h"
+#include "search/engine/SearchMessages.h"
+#include "search/engine/Text.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QThread>
+
+#include <exception>
+
+namespace {
+
+namespace messages = engine::messages;
+
+// How often the progress window looks at the counters.
+constexpr int kSampleMilliseconds = 50;
+
+QString Text(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string PathBytes(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+SearchRun::SearchRun(SearchHost host, QObject* parent, ProgressDisplay::SecondsClock clock)
+    : QObject(parent)
+    , host_(std::move(host))
+    , display_(std::move(clock))
+{
+    timer_.setInterval(kSampleMilliseconds);
+    connect(&timer_, &QTimer::timeout, this, &SearchRun::Tick);
+}
+
+SearchRun::~SearchRun()
+{
+    timer_.stop();
+    if (thread_ != nullptr) {
+        // Nobody is left to answer: stop without asking, and never wait on a question.
+        question_->Abandon();
+        gate_->stop();
+        thread_->wait();
+        delete thread_;
+    }
+    delete form_.data();
+}
+
+QString SearchRun::ResultsFile()
+{
+    return gblDataPath + QStringLiteral("found.txt");
+}
+
+void SearchRun::Search()
+{
+    if (IsRunning())
+        return;
+    cancelConfirmed_ = false;
+    cancelWhileCounting_ = false;
+    failure_.clear();
+
+    const SearchInput input = host_.readInput();
+    gblCaseSensitive = input.caseSensitive;
+    if (input.termsText.isEmpty()) {
+        QMessageBox::critical(host_.window, QString(), Text(messages::kNoSearchTermsFound));
+        emit finished();
+        return;
+    }
+    const SearchFolder where = host_.refreshFileList();
+
+    auto* form = new StatusForm;
+    form_ = form;
+    display_.Begin(form, where.folder);
+    connect(form, &StatusForm::cancelClicked, this, &SearchRun::CancelClicked);
+    form->Load();
+    if (host_.window != nullptr)
+        host_.window->hide();
+
+    engine::SearchOptions options;
+    options.folder = PathBytes(where.folder);
+    options.mask = PathBytes(where.mask);
+    // Bytes an imported terms file held that are not UTF-8 are searched as those bytes.
+    options.termsText = EncodeLossless(input.termsText).toStdString();
+    options.searchSubFolders = input.searchSubFolders;
+    options.caseSensitive = input.caseSensitive;
+    options.showFoundText = input.showFoundText;
+    options.resultsFile = PathBytes(ResultsFile());
+    options.groupSeparator = engine::SystemGroupSeparator();
+    options.lineProgress = true;
+    StartWorker(options);
+}
+
+void SearchRun::StartWorker(const engine::SearchOptions& options)
+{
+    question_ = std::make_unique<CancelQuestion>(this, [this] { return AskCancel(); });
+    gate_ = std::make_unique<engine::CancelGate>([question = question_.get()] { return (*question)(); });
+    engine_ = std::make_unique<engine::SearchEngine>(progress_, *gate_);
+    thread_ = QThread::create([this, options] {
+        try {
+            result_ = engine_->run(options);
+        } catch (const std::exception& error) {
+            failure_ = QString::fromLocal8Bit(error.what());
+        }
+    });
+    connect(thread_, &QThread::finished, this, &SearchRun::Finish);
+    timer_.start();
+    thread_->start();
+}
+
+void SearchRun::Tick()
+{
+    // Showing a closed window again plays its sound, which lets timers run meanwhile.
+    if (ticking_ || !form_ || !gate_)
+        return;
+    ticking_ = true;
+    display_.Sample(progress_);
+    // Hidden from the click until the question is answered No; a confirmed cancel
+    // keeps it hidden.
+    form_->SetCancelVisible(!gate_->pending());
+    ticking_ = false;
+}
+
+void SearchRun::CancelClicked()
+{
+    // Read before the flag goes up: a click the count sees ends the run without a word.
+    const auto phase = progress_.phase.load();
+    cancelWhileCounting_ = phase == engine::ProgressCounters::Phase::Idle
+        || phase == engine::ProgressCounters::Phase::Counting;
+    gate_->raise();
+}
+
+bool SearchRun::AskCancel()
+{
+    const auto answer = QMessageBox::question(MessageParent(), Text(messages::kCancelTitle),
+                                              Text(messages::kCancelQuestion), QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes) {
+        cancelConfirmed_ = true;
+        return true;
+    }
+    cancelWhileCounting_ = false;
+    return false;
+}
+
+void SearchRun::Finish()
+{
+    timer_.stop();
+    thread_->wait();
+    thread_->deleteLater();
+    thread_ = nullptr;
+    const engine::SearchResult result = result_;
+    engine_.reset();
+    gate_.reset();
+    question_.reset();
+
+    if (!failure_.isEmpty()) {
+        QMessageBox::critical(MessageParent(), QStringLiteral("Search Failed"),
+                              QStringLiteral("The search stopped: ") + failure_);
+        EndCancelled(false);
+    } else {
+        if (result.outcome != engine::SearchOutcome::NoTerms && result.outcome != engine::SearchOutcome::NoFiles)
+            gblFoundFile = ResultsFile();
+        WarnIfNotSaved(result);
+        switch (result.outcome) {
+        case engine::SearchOutcome::NoTerms:
+        case engine::SearchOutcome::NoFiles:
+            UnloadForm();
+            ShowMainWindow();
+            QMessageBox::critical(host_.window, QString(),
+                                  Text(result.outcome == engine::SearchOutcome::NoTerms ? messages::kNoSearchTermsFound
+                                                                                        : messages::kNoFilesFound));
+            break;
+        case engine::SearchOutcome::Aborted:
+            if (cancelWhileCounting_)
+                EndCancelled(false);
+            else
+                EndAborted();
+            break;
+        case engine::SearchOutcome::Cancelled:
+            EndCancelled(cancelConfirmed_);
+            break;
+        case engine::SearchOutcome::Found:
+        case engine::SearchOutcome::NothingFound:
+            EndNormally(result);
+            break;
+        }
+    }
+    emit finished();
+}
+
+void SearchRun::EndCancelled(bool confirmed)
+{
+    // A cancel that was never confirmed (pending during the count, or at the very end)
+    // ends the run without a word.
+    bool view = false;
+    if (confirmed) {
+        const QFileInfo results(gblFoundFile);
+        if (!results.exists())
+            QMessageBox::information(MessageParent(), Text(messages::kNoTermsFoundTitle),
+                                     Text(messages::kNoTermsWereFound));
+        else if (results.size() > 0)
+            view = QMessageBox::question(MessageParent(), Text(messages::kViewResultsTitle),
+                                         Text(messages::kViewResultsQuestion), QMessageBox::Yes | QMessageBox::No)
+                == QMessageBox::Yes;
+    }
+    UnloadForm();
+    ShowMainWindow();
+    if (view) {
+        host_.viewLastSearchResults();
+        // The end of the run still shows the main window, next to the viewer.
+        ShowMainWindow();
+    }
+}
+
+void SearchRun::EndAborted()
+{
+    QMessageBox::warning(MessageParent(), Text(messages::kSearchAbortedTitle), Text(messages::kSearchAborted));
+    UnloadForm();
+    host_.refreshFileList();
+    ShowMainWindow();
+}
+
+void SearchRun::EndNormally(const engine::SearchResult& result)
+{
+    UnloadForm();
+    ShowMainWindow();
+    if (result.totalFound > 0) {
+        // After a failed write the warning has said it all when nothing reached the file.
+        if (result.resultsError.empty() || QFileInfo(gblFoundFile).size() > 0)
+            host_.viewLastSearchResults();
+        return;
+    }
+    QString summary = QString::fromStdString(
+        messages::NoTermsFoundSummary(result.totalFiles, result.totalBytes, engine::SystemGroupSeparator()));
+    summary.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox::information(MessageParent(), Text(messages::kNoTermsFoundTitle), summary);
+}
+
+void SearchRun::WarnIfNotSaved(const engine::SearchResult& result)
+{
+    if (result.resultsError.empty())
+        return;
+    QMessageBox::warning(MessageParent(), QStringLiteral("Results Not Saved"),
+                         QStringLiteral("The search results could not be saved.\n\n")
+                             + QString::fromLocal8Bit(QByteArray::fromStdString(result.resultsError)));
+}
+
+void SearchRun::UnloadForm()
+{
+    if (!form_)
+        return;
+    form_->hide();
+    form_->deleteLater();
+    form_ = nullptr;
+}
+
+void SearchRun::ShowMainWindow()
+{
+    if (host_.window != nullptr)
+        host_.window->show();
+}
+
+QWidget* SearchRun::MessageParent() const
+{
+    if (form_ && form_->isVisible())
+        return form_;
+    if (host_.window != nullptr && host_.window->isVisible())
+        return host_.window;
+    return nullptr;
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "ProgressDisplay.h"
+#include "StatusForm.h"
+#include "search/engine/SearchEngine.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class CancelQuestion;
+class QThread;
+
+// The options and terms of a search, as the main window holds them when it starts.
+struct SearchInput {
+    QString termsText;  // the terms box, exactly as typed
+    bool searchSubFolders = false;
+    bool caseSensitive = false;
+    bool showFoundText = false;
+};
+
+// The folder a search reads and the mask its files must match: the main window's file
+// list once it has been refreshed.
+struct SearchFolder {
+    QString folder;
+    QString mask;
+};
+
+// What a search run needs from the main window. The window is hidden while the search
+// runs and shown again at its end.
+struct SearchHost {
+    QWidget* window = nullptr;
+    std::function<SearchInput()> readInput;
+    // The main window's Refresh File List command; gives the folder and mask it lists.
+    std::function<SearchFolder()> refreshFileList;
+    // The View Last Search Results command: the results viewer on gblFoundFile.
+    std::function<void()> viewLastSearchResults;
+};
+
+// The Search command of the main window: checks the terms, shows the progress window,
+// runs the search engine on a worker thread while the window follows its counters,
+// asks the cancel questions on this thread, and at the end opens the results viewer or
+// tells what happened. One lives as long as the main window and runs one search at a
+// time.
+class SearchRun : public QObject {
+    Q_OBJECT
+
+public:
+    explicit SearchRun(SearchHost host, QObject* parent = nullptr,
+                       ProgressDisplay::SecondsClock clock = {});
+    ~SearchRun() override;
+
+    // Starts a search; does nothing while one is running. Returns at once: the run
+    // goes on in the background and ends with finished().
+    void Search();
+
+    bool IsRunning() const { return thread_ != nullptr; }
+
+    // The progress window of the running search, or null.
+    StatusForm* Form() const { return form_; }
+    // The counters of the running (or last) search.
+    const engine::ProgressCounters& Progress() const { return progress_; }
+
+    // Where every search writes its results: "found.txt" in the data folder, never a
+    // file the user opened or saved in the results viewer.
+    static QString ResultsFile();
+
+signals:
+    // The run has ended: its messages are answered and its progress window is gone.
+    void finished();
+
+private:
+    void StartWorker(const engine::SearchOptions& options);
+    void Tick();
+    void CancelClicked();
+    bool AskCancel();
+    void Finish();
+    void EndCancelled(bool confirmed);
+    void EndAborted();
+    void EndNormally(const engine::SearchResult& result);
+    void WarnIfNotSaved(const engine::SearchResult& result);
+    void UnloadForm();
+    void ShowMainWindow();
+    QWidget* MessageParent() const;
+
+    SearchHost host_;
+    ProgressDisplay display_;
+    QTimer timer_;
+    QPointer<StatusForm> form_;
+    engine::ProgressCounters progress_;
+    std::unique_ptr<CancelQuestion> question_;
+    std::unique_ptr<engine::CancelGate> gate_;
+    std::unique_ptr<engine::SearchEngine> engine_;
+    engine::SearchResult result_;
+    // Why the engine gave up, when it threw instead of returning a result.
+    QString failure_;
+    QThread* thread_ = nullptr;
+    bool ticking_ = false;
+    // The user answered Yes to the cancel question of this run.
+    bool cancelConfirmed_ = false;
+    // The Cancel click of this run came while the files were still being counted.
+    bool cancelWhileCounting_ = false;
+};

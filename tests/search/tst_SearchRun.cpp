@@ -1,0 +1,419 @@
+// Whole searches from the window side: the checks before a run, the progress window,
+// the cancel questions and every way a run ends, with the real engine on real files.
+
+#include "SearchTestSupport.h"
+#include "app/Globals.h"
+#include "search/StatusForm.h"
+#include "search/engine/ProgressCounters.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+using Phase = engine::ProgressCounters::Phase;
+using Button = QMessageBox::StandardButton;
+
+const QString kCancelQuestion = QStringLiteral("This will cancel all progress.  Are you sure?");
+const QString kViewQuestion = QStringLiteral("Terms were found.  View/Edit results now?");
+// Long enough that a search is still reading it when the test acts.
+constexpr qint64 kLongFile = qint64(8) << 30;
+
+// Waits in steps of a millisecond, so a test can act within the short moment it aims at.
+template <typename Done>
+bool WaitFor(Done done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > kRunTimeout)
+            return false;
+        QTest::qWait(1);
+    }
+    return true;
+}
+
+void CompareBox(const SeenBox& box, const QString& title, const QString& text, QMessageBox::Icon icon)
+{
+    QCOMPARE(box.title, title);
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.icon, icon);
+}
+
+QByteArray EntryOf(const QString& path, const QByteArray& term)
+{
+    return " \r\n" + QFile::encodeName(path) + "\r\n  Found: \"" + term + "\"\r\n";
+}
+
+} // namespace
+
+class tst_SearchRun : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void endOfRun_data();
+    void endOfRun();
+    void cancelAnsweredNoThenYes_data();
+    void cancelAnsweredNoThenYes();
+    void escOnTheProgressWindowAsksToCancel();
+    void confirmedCancelWithoutResultsFile();
+    void closeBoxKeepsTheSearchGoing();
+    void cancelPendingAtAFolderAborts();
+    void cancelDuringTheCountEndsSilently();
+    void resultsNeverOverwriteTheUsersFile_data();
+    void resultsNeverOverwriteTheUsersFile();
+    void resultsThatCannotBeWrittenAreReported_data();
+    void resultsThatCannotBeWrittenAreReported();
+
+private:
+    // Starts the search and waits until it has ended.
+    void RunToEnd();
+    // Starts the search and waits until it reads the files, with the progress window up.
+    QPushButton* StartAndWaitUntilSearching();
+
+    std::unique_ptr<SearchSandbox> sandbox_;
+    std::unique_ptr<FakeMainWindow> main_;
+    std::unique_ptr<SearchRun> run_;
+    std::unique_ptr<QSignalSpy> finished_;
+};
+
+void tst_SearchRun::init()
+{
+    sandbox_ = std::make_unique<SearchSandbox>();
+    main_ = std::make_unique<FakeMainWindow>();
+    main_->folder = {sandbox_->Tree(), QStringLiteral("*.*")};
+    main_->input.termsText = QStringLiteral("needle");
+    run_ = std::make_unique<SearchRun>(main_->Host());
+    finished_ = std::make_unique<QSignalSpy>(run_.get(), &SearchRun::finished);
+}
+
+void tst_SearchRun::cleanup()
+{
+    finished_.reset();
+    run_.reset();
+    main_.reset();
+    sandbox_.reset();
+}
+
+void tst_SearchRun::RunToEnd()
+{
+    run_->Search();
+    QTRY_COMPARE_WITH_TIMEOUT(finished_->count(), 1, kRunTimeout);
+}
+
+QPushButton* tst_SearchRun::StartAndWaitUntilSearching()
+{
+    run_->Search();
+    if (!WaitFor([this] { return run_->Progress().filesRead > 0; }) || run_->Form() == nullptr)
+        return nullptr;
+    // The main window is hidden for as long as the search runs.
+    if (!WaitFor([this] { return run_->Form()->isVisible(); }) || main_->window.isVisible())
+        return nullptr;
+    return run_->Form()->findChild<QPushButton*>(QStringLiteral("btnCancel"));
+}
+
+void tst_SearchRun::endOfRun_data()
+{
+    QTest::addColumn<QStringList>("files");   // name, then content, for each file
+    QTest::addColumn<QString>("terms");
+    QTest::addColumn<bool>("subFolders");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("title");       // of the box the run ends with; none when empty
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<bool>("resultsReplaced");
+    QTest::addColumn<int>("views");
+
+    const QString summary = QStringLiteral("No search terms were found.\n\nFiles Searched: %1\nBytes Searched: %2");
+    const int information = QMessageBox::Information;
+    const int critical = QMessageBox::Critical;
+    QTest::newRow("found") << QStringList{"a.txt", "a needle here\r\n"} << "needle" << false << "*.*" << QString()
+                           << QString() << 0 << true << 1;
+    QTest::newRow("nothing found") << QStringList{"a.txt", QString(1000, QLatin1Char('a')), "b.txt",
+                                                  QString(234, QLatin1Char('b'))}
+                                   << "needle" << false << "*.*" << "No Terms Found" << summary.arg("2", "1,234")
+                                   << information << true << 0;
+    QTest::newRow("nothing found in empty files") << QStringList{"a.txt", ""} << "needle" << false << "*.*"
+                                                  << "No Terms Found" << summary.arg("1", "") << information << true
+                                                  << 0;
+    QTest::newRow("terms of spaces are not empty") << QStringList{"a.txt", "x"} << "   \n" << false << "*.*"
+                                                   << "No Terms Found" << summary.arg("1", "1") << information
+                                                   << true << 0;
+    QTest::newRow("subfolders count every file") << QStringList{"a.txt", "0123456789", "sub/b.log", "12345"}
+                                                 << "needle" << true << "*.txt" << "No Terms Found"
+                                                 << summary.arg("2", "15") << information << true << 0;
+    QTest::newRow("no terms") << QStringList{"a.txt", "needle"} << "" << false << "*.*" << "No Search Terms Found"
+                              << "No Search Terms Found" << critical << false << 0;
+    QTest::newRow("no files") << QStringList{} << "needle" << false << "*.*" << "No files found"
+                              << "No files found" << critical << false << 0;
+    QTest::newRow("no file matches the mask") << QStringList{"a.txt", "needle"} << "needle" << false << "*.log"
+                                              << "No files found" << "No files found" << critical << false << 0;
+}
+
+void tst_SearchRun::endOfRun()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, terms);
+    QFETCH(bool, subFolders);
+    QFETCH(QString, mask);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(int, icon);
+    QFETCH(bool, resultsReplaced);
+    QFETCH(int, views);
+
+    for (qsizetype i = 0; i + 1 < files.size(); i += 2)
+        sandbox_->Write(files[i], files[i + 1].toUtf8());
+    sandbox_->Write(sandbox_->DataPath(QStringLiteral("found.txt")), "old results\r\n");
+    main_->input.termsText = terms;
+    main_->input.searchSubFolders = subFolders;
+    main_->folder.mask = mask;
+    MessageBoxScript script({Button::Ok});
+    RunToEnd();
+
+    if (title.isEmpty()) {
+        QVERIFY(script.Seen().isEmpty());
+    } else {
+        QCOMPARE(script.Seen().size(), 1);
+        // Only the summary has a title; the two refusals show an empty one.
+        CompareBox(script.Seen()[0], icon == QMessageBox::Critical ? QString() : title, text,
+                   QMessageBox::Icon(icon));
+    }
+    QCOMPARE(main_->views, views);
+    if (views > 0)
+        QVERIFY(main_->visibleAtView);
+    QVERIFY(main_->window.isVisible());
+    QCOMPARE(run_->Form(), nullptr);
+    QCOMPARE(main_->refreshes, terms.isEmpty() ? 0 : 1);
+    const QByteArray results = ReadBytes(sandbox_->DataPath(QStringLiteral("found.txt")));
+    if (!resultsReplaced)
+        QCOMPARE(results, QByteArray("old results\r\n"));
+    else if (views > 0)
+        QCOMPARE(results, EntryOf(sandbox_->Tree(QStringLiteral("a.txt")), "NEEDLE"));
+    else
+        QCOMPARE(results, QByteArray());
+}
+
+void tst_SearchRun::cancelAnsweredNoThenYes_data()
+{
+    QTest::addColumn<bool>("withHits");
+    QTest::addColumn<bool>("viewResults");
+
+    QTest::newRow("hits, view them") << true << true;
+    QTest::newRow("hits, do not view them") << true << false;
+    QTest::newRow("no hits") << false << false;
+}
+
+void tst_SearchRun::cancelAnsweredNoThenYes()
+{
+    QFETCH(bool, withHits);
+    QFETCH(bool, viewResults);
+
+    sandbox_->Write(QStringLiteral("a.txt"), withHits ? "needle" : "haystack");
+    sandbox_->WriteSparse(QStringLiteral("big.bin"), kLongFile);
+    MessageBoxScript script;
+    QPushButton* cancel = StartAndWaitUntilSearching();
+    QVERIFY(cancel != nullptr);
+    if (withHits)
+        QVERIFY(WaitFor([this] { return run_->Progress().totalFound > 0; }));
+
+    QVERIFY(cancel->isVisible());
+    script.Queue(Button::No);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    // Hidden at once, before any question.
+    QVERIFY(!cancel->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(script.Seen().size(), 1, kRunTimeout);
+    CompareBox(script.Seen()[0], QStringLiteral("Cancel"), kCancelQuestion, QMessageBox::Question);
+    QCOMPARE(script.Seen()[0].buttons, QMessageBox::Yes | QMessageBox::No);
+
+    // No: the search goes on and the button comes back.
+    QTRY_VERIFY_WITH_TIMEOUT(cancel->isVisible(), kRunTimeout);
+    QVERIFY(run_->IsRunning());
+    QCOMPARE(finished_->count(), 0);
+
+    script.Queue(Button::Yes);
+    if (withHits)
+        script.Queue(viewResults ? Button::Yes : Button::No);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(finished_->count(), 1, kRunTimeout);
+
+    QCOMPARE(script.Seen().size(), withHits ? 3 : 2);
+    CompareBox(script.Seen()[1], QStringLiteral("Cancel"), kCancelQuestion, QMessageBox::Question);
+    if (withHits)
+        CompareBox(script.Seen()[2], QStringLiteral("View Results"), kViewQuestion, QMessageBox::Question);
+    QCOMPARE(main_->views, viewResults ? 1 : 0);
+    QCOMPARE(run_->Form(), nullptr);
+    // Also after the viewer opened: the end of the run shows the main window.
+    QVERIFY(main_->window.isVisible());
+    const QByteArray results = ReadBytes(sandbox_->DataPath(QStringLiteral("found.txt")));
+    QCOMPARE(results, withHits ? EntryOf(sandbox_->Tree(QStringLiteral("a.txt")), "NEEDLE") : QByteArray());
+}
+
+void tst_SearchRun::escOnTheProgressWindowAsksToCancel()
+{
+    sandbox_->WriteSparse(QStringLiteral("big.bin"), kLongFile);
+    MessageBoxScript script;
+    QPushButton* cancel = StartAndWaitUntilSearching();
+    QVERIFY(cancel != nullptr);
+    QTest::keyClick(run_->Form(), Qt::Key_Escape);
+    QVERIFY(!cancel->isVisible());
+    script.Queue(Button::Yes);
+    QTRY_COMPARE_WITH_TIMEOUT(finished_->count(), 1, kRunTimeout);
+    // The results file is there and empty: nothing more is said.
+    QCOMPARE(script.Seen().size(), 1);
+    CompareBox(script.Seen()[0], QStringLiteral("Cancel"), kCancelQuestion, QMessageBox::Question);
+    QVERIFY(main_->window.isVisible());
+    QCOMPARE(main_->views, 0);
+    QVERIFY(QFileInfo::exists(sandbox_->DataPath(QStringLiteral("found.txt"))));
+}
+
+void tst_SearchRun::confirmedCancelWithoutResultsFile()
+{
+    gblDataPath = sandbox_->Path(QStringLiteral("missing/"));
+    sandbox_->WriteSparse(QStringLiteral("big.bin"), kLongFile);
+    MessageBoxScript script({Button::Yes, Button::Ok, Button::Ok});
+    QPushButton* cancel = StartAndWaitUntilSearching();
+    QVERIFY(cancel != nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(finished_->count(), 1, kRunTimeout);
+
+    QCOMPARE(script.Seen().size(), 3);
+    QCOMPARE(script.Seen()[1].title, QStringLiteral("Results Not Saved"));
+    QCOMPARE(script.Seen()[1].icon, QMessageBox::Warning);
+    CompareBox(script.Seen()[2], QStringLiteral("No Terms Found"), QStringLiteral("No search terms were found."),
+               QMessageBox::Information);
+    QVERIFY(main_->window.isVisible());
+}
+
+void tst_SearchRun::closeBoxKeepsTheSearchGoing()
+{
+    sandbox_->WriteSparse(QStringLiteral("big.bin"), kLongFile);
+    MessageBoxScript script;
+    QPushButton* cancel = StartAndWaitUntilSearching();
+    QVERIFY(cancel != nullptr);
+    StatusForm* form = run_->Form();
+    QVERIFY(form->close());
+    QVERIFY(!form->isVisible());
+    QVERIFY(run_->IsRunning());
+    // The window comes back with the next change the search shows.
+    QTRY_VERIFY_WITH_TIMEOUT(form->isVisible(), kRunTimeout);
+    QVERIFY(run_->IsRunning());
+    QVERIFY(script.Seen().isEmpty());
+    QVERIFY(!main_->window.isVisible());
+
+    script.Queue(Button::Yes);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(finished_->count(), 1, kRunTimeout);
+    QCOMPARE(script.Seen().size(), 1);
+}
+
+void tst_SearchRun::cancelPendingAtAFolderAborts()
+{
+    // Many empty folders: the walk goes from folder to folder with nothing to scan, so
+    // a click is still pending when it reaches the next one.
+    sandbox_->MakeEmptyFolders(20000);
+    sandbox_->Write(QStringLiteral("z.txt"), "needle");
+    main_->input.searchSubFolders = true;
+    MessageBoxScript script({Button::Ok});
+    run_->Search();
+    QVERIFY(WaitFor([this] { return run_->Progress().phase == Phase::Searching; }));
+    QTest::mouseClick(run_->Form()->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(finished_->count(), 1, kRunTimeout);
+
+    QCOMPARE(script.Seen().size(), 1);
+    CompareBox(script.Seen()[0], QStringLiteral("Process Aborted"), QStringLiteral("Search process aborted"),
+               QMessageBox::Warning);
+    QCOMPARE(main_->refreshes, 2);
+    QVERIFY(main_->window.isVisible());
+    QCOMPARE(main_->views, 0);
+}
+
+void tst_SearchRun::cancelDuringTheCountEndsSilently()
+{
+    // The first folder holds a file, so the count has found one when the click stops it.
+    sandbox_->MakeEmptyFolders(20000);
+    sandbox_->Write(QStringLiteral("0/a.txt"), "needle");
+    main_->input.searchSubFolders = true;
+    MessageBoxScript script({Button::Ok});
+    run_->Search();
+    QVERIFY(WaitFor([this] { return run_->Progress().totalFiles > 0; }));
+    QCOMPARE(run_->Progress().phase.load(), Phase::Counting);
+    QTest::mouseClick(run_->Form()->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(finished_->count(), 1, kRunTimeout);
+
+    QVERIFY(script.Seen().isEmpty());
+    QVERIFY(main_->window.isVisible());
+    QCOMPARE(main_->views, 0);
+    QCOMPARE(ReadBytes(sandbox_->DataPath(QStringLiteral("found.txt"))), QByteArray());
+}
+
+void tst_SearchRun::resultsNeverOverwriteTheUsersFile_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<bool>("pointedBack");
+
+    QTest::newRow("a search that writes results") << "*.*" << true;
+    QTest::newRow("a search without files") << "*.log" << false;
+}
+
+void tst_SearchRun::resultsNeverOverwriteTheUsersFile()
+{
+    QFETCH(QString, mask);
+    QFETCH(bool, pointedBack);
+
+    const QString mine = sandbox_->Path(QStringLiteral("mine.txt"));
+    sandbox_->Write(mine, "my own results\r\n");
+    gblFoundFile = mine;
+    sandbox_->Write(QStringLiteral("a.txt"), "needle");
+    main_->folder.mask = mask;
+    MessageBoxScript script({Button::Ok});
+    RunToEnd();
+
+    QCOMPARE(ReadBytes(mine), QByteArray("my own results\r\n"));
+    QCOMPARE(gblFoundFile, pointedBack ? sandbox_->DataPath(QStringLiteral("found.txt")) : mine);
+    if (pointedBack) {
+        QCOMPARE(main_->views, 1);
+        QCOMPARE(ReadBytes(gblFoundFile), EntryOf(sandbox_->Tree(QStringLiteral("a.txt")), "NEEDLE"));
+    }
+}
+
+void tst_SearchRun::resultsThatCannotBeWrittenAreReported_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("lastTitle");
+
+    QTest::newRow("found") << "needle" << QString();
+    QTest::newRow("nothing found") << "haystack" << "No Terms Found";
+}
+
+void tst_SearchRun::resultsThatCannotBeWrittenAreReported()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, lastTitle);
+
+    gblDataPath = sandbox_->Path(QStringLiteral("missing/"));
+    sandbox_->Write(QStringLiteral("a.txt"), content.toUtf8());
+    MessageBoxScript script({Button::Ok, Button::Ok});
+    RunToEnd();
+
+    QVERIFY(!script.Seen().isEmpty());
+    const SeenBox& warning = script.Seen()[0];
+    QCOMPARE(warning.title, QStringLiteral("Results Not Saved"));
+    QCOMPARE(warning.icon, QMessageBox::Warning);
+    QVERIFY2(warning.text.contains(sandbox_->Path(QStringLiteral("missing/found.txt"))), qPrintable(warning.text));
+    QVERIFY2(warning.text.contains(QStringLiteral("No such file or directory")), qPrintable(warning.text));
+    // Nothing reached the file, so no viewer opens on it.
+    QCOMPARE(main_->views, 0);
+    QCOMPARE(script.Seen().size(), lastTitle.isEmpty() ? 1 : 2);
+    if (!lastTitle.isEmpty())
+        QCOMPARE(script.Seen()[1].title, lastTitle);
+    QVERIFY(main_->window.isVisible());
+}
+
+QTEST_MAIN(tst_SearchRun)
+#include "tst_SearchRun.moc"
