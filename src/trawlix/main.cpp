@@ -7,6 +7,7 @@
 #include "app/Startup.h"
 #include "platform/SingleInstance.h"
 #include "platform/StandardFolders.h"
+#include "search/SearchCommand.h"
 #include "ui/auxiliary/HelpMenu.h"
 #include "ui/auxiliary/ProgramImages.h"
 #include "ui/auxiliary/StartupScreens.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
     mainWindow = &window;
     QObject::connect(&window, &frmMain::programEnding, &app, [] { QCoreApplication::exit(0); });
     viewer::AddViewLastSearchResults(window.fileMenu(), window.MenuFileRefresh(), &window);
+    AddSearchCommand(&window);
     FillHelpMenu(window.helpMenu(), &window);
     window.Load();
 
