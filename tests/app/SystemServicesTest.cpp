@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -100,6 +101,36 @@ TEST(RunAndWaitTest, ReturnsOnlyAfterTheProgramEndedAndPassesQuotedArguments)
     const QString marker = dir.filePath(QStringLiteral("done marker"));
     RunAndWait(QStringLiteral("\"%1\" \"%2\"").arg(script, marker));
     EXPECT_TRUE(QFileInfo::exists(marker));
+}
+
+TEST(RunAndWaitTest, ProgramThatCannotStartAsksAbortRetryIgnoreAndRetriesOnRetry)
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("not executable"));
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n");
+    file.close();
+    ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+
+    QStringList titles;
+    QStringList texts;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&titles, &texts] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        titles.append(box->windowTitle());
+        texts.append(box->text());
+        box->done(titles.size() == 1 ? QMessageBox::Retry : QMessageBox::Abort);
+    });
+    answer.start(20);
+    const QString commandLine = QStringLiteral("\"%1\" x").arg(program);
+    RunAndWait(commandLine);
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("MM Error - RUN {wait}"), QStringLiteral("MM Error - RUN {wait}")}));
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_TRUE(texts[0].contains(QStringLiteral(" - "))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].endsWith(QStringLiteral("\n\n") + commandLine)) << texts[0].toStdString();
 }
 
 TEST(RunAndWaitTest, NoShellInterpretsTheCommandLine)
