@@ -199,7 +199,7 @@ void frmDisplay::LoadResultsFile() {
 
 void frmDisplay::SizeRowsToLongestLine() {
   const qsizetype longest = m_model->longestRow();
-  if (longest < 0) {
+  if (longest < 0 || longest >= m_model->rowCount()) {
     return;
   }
   QStyleOptionViewItem option;
