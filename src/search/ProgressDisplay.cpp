@@ -104,10 +104,13 @@ void ProgressDisplay::ShowLineProgress(const engine::ProgressCounters& counters)
         form_->SetLineNbrText(QString());
         form_->SetLineNbrWidth(0);
     }
-    if (longFile)
-        form_->SetFoundText(QStringLiteral("Found: \"") + FromEngine(counters.foundTerm()) + QLatin1Char('"'));
+    // The term is known once the file's first occurrence is written; until then the
+    // label stays hidden rather than show an empty pair of quotes.
+    const std::string term = longFile ? counters.foundTerm() : std::string();
+    if (!term.empty())
+        form_->SetFoundText(QStringLiteral("Found: \"") + FromEngine(term) + QLatin1Char('"'));
     form_->SetLineProgressVisible(longFile);
-    form_->SetFoundTextVisible(longFile);
+    form_->SetFoundTextVisible(!term.empty());
 }
 
 void ProgressDisplay::UpdateProgress(int64_t bytesSearched, int64_t totalBytes)

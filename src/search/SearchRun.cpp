@@ -131,6 +131,9 @@ void SearchRun::Tick()
 
 void SearchRun::CancelClicked()
 {
+    // The window outlives the search by its closing messages; by then there is nothing to stop.
+    if (!gate_)
+        return;
     // Read before the flag goes up: a click the count sees ends the run without a word.
     const auto phase = progress_.phase.load();
     cancelWhileCounting_ = phase == engine::ProgressCounters::Phase::Idle

@@ -211,22 +211,29 @@ void tst_ProgressDisplay::lineProgressOnlyForLongFiles_data()
 {
     QTest::addColumn<qint64>("lineCount");
     QTest::addColumn<qint64>("lineNumber");
+    QTest::addColumn<QByteArray>("term");
     QTest::addColumn<bool>("shown");
     QTest::addColumn<QString>("lineText");
     QTest::addColumn<int>("lineTwips");
 
-    QTest::newRow("10,000 lines") << qint64(10000) << qint64(7000) << false << QString() << 0;
-    QTest::newRow("before line 5,000") << qint64(10001) << qint64(4999) << true << QString() << 0;
-    QTest::newRow("line 5,000") << qint64(10001) << qint64(5000) << true << "Examining Line: 5,000 of 10,001" << 3575;
-    QTest::newRow("line 9,999") << qint64(10001) << qint64(9999) << true << "Examining Line: 5,000 of 10,001" << 3575;
-    QTest::newRow("line 10,000") << qint64(10001) << qint64(10000) << true << "Examining Line: 10,000 of 10,001"
-                                 << 7149;
+    QTest::newRow("10,000 lines") << qint64(10000) << qint64(7000) << QByteArray("NEEDLE") << false << QString() << 0;
+    QTest::newRow("before line 5,000") << qint64(10001) << qint64(4999) << QByteArray("NEEDLE") << true << QString()
+                                       << 0;
+    QTest::newRow("line 5,000") << qint64(10001) << qint64(5000) << QByteArray("NEEDLE") << true
+                                << "Examining Line: 5,000 of 10,001" << 3575;
+    QTest::newRow("line 9,999") << qint64(10001) << qint64(9999) << QByteArray("NEEDLE") << true
+                                << "Examining Line: 5,000 of 10,001" << 3575;
+    QTest::newRow("line 10,000") << qint64(10001) << qint64(10000) << QByteArray("NEEDLE") << true
+                                 << "Examining Line: 10,000 of 10,001" << 7149;
+    QTest::newRow("term not known yet") << qint64(10001) << qint64(5000) << QByteArray() << true
+                                        << "Examining Line: 5,000 of 10,001" << 3575;
 }
 
 void tst_ProgressDisplay::lineProgressOnlyForLongFiles()
 {
     QFETCH(qint64, lineCount);
     QFETCH(qint64, lineNumber);
+    QFETCH(QByteArray, term);
     QFETCH(bool, shown);
     QFETCH(QString, lineText);
     QFETCH(int, lineTwips);
@@ -234,13 +241,15 @@ void tst_ProgressDisplay::lineProgressOnlyForLongFiles()
     Searching(1, 0, 2000);
     counters_.lineCount = lineCount;
     counters_.lineNumber = lineNumber;
-    counters_.setFoundTerm("NEEDLE");
+    counters_.setFoundTerm(term.toStdString());
     display_->Sample(counters_);
-    for (const char* control : {"lblLineNbrText", "lblLineNbr", "lblUnfilledLineNbr", "lblFoundText"})
+    for (const char* control : {"lblLineNbrText", "lblLineNbr", "lblUnfilledLineNbr"})
         QVERIFY2(Visible(control) == shown, control);
+    QCOMPARE(Visible("lblFoundText"), shown && !term.isEmpty());
     if (!shown)
         return;
-    QCOMPARE(Text("lblFoundText"), QStringLiteral("Found: \"NEEDLE\""));
+    if (!term.isEmpty())
+        QCOMPARE(Text("lblFoundText"), QStringLiteral("Found: \"NEEDLE\""));
     QCOMPARE(Text("lblLineNbrText"), lineText);
     QCOMPARE(form_->LineNbrWidth(), lineTwips);
 
