@@ -33,10 +33,9 @@ std::string PathBytes(const QString& path)
 
 } // namespace
 
-SearchRun::SearchRun(SearchHost host, QObject* parent, ProgressDisplay::SecondsClock clock)
+SearchRun::SearchRun(SearchHost host, QObject* parent)
     : QObject(parent)
     , host_(std::move(host))
-    , display_(std::move(clock))
 {
     timer_.setInterval(kSampleMilliseconds);
     connect(&timer_, &QTimer::timeout, this, &SearchRun::Tick);

@@ -50,8 +50,8 @@ class SearchRun : public QObject {
     Q_OBJECT
 
 public:
-    explicit SearchRun(SearchHost host, QObject* parent = nullptr,
-                       ProgressDisplay::SecondsClock clock = {});
+    explicit SearchRun(SearchHost host, QObject* parent = nullptr);
+    // Going while a search runs (the main window closes) stops it without a question.
     ~SearchRun() override;
 
     // Starts a search; does nothing while one is running. Returns at once: the run

@@ -8,9 +8,11 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -63,6 +65,8 @@ private slots:
     void escOnTheProgressWindowAsksToCancel();
     void confirmedCancelWithoutResultsFile();
     void closeBoxKeepsTheSearchGoing();
+    void closingTheMainWindowStopsTheSearch_data();
+    void closingTheMainWindowStopsTheSearch();
     void cancelPendingAtAFolderAborts();
     void cancelDuringTheCountEndsSilently();
     void resultsNeverOverwriteTheUsersFile_data();
@@ -310,6 +314,36 @@ void tst_SearchRun::closeBoxKeepsTheSearchGoing()
     QTest::mouseClick(cancel, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(finished_->count(), 1, kRunTimeout);
     QCOMPARE(script.Seen().size(), 1);
+}
+
+void tst_SearchRun::closingTheMainWindowStopsTheSearch_data()
+{
+    QTest::addColumn<bool>("cancelClicked");
+
+    QTest::newRow("while it reads") << false;
+    QTest::newRow("while its cancel question is on the way") << true;
+}
+
+void tst_SearchRun::closingTheMainWindowStopsTheSearch()
+{
+    QFETCH(bool, cancelClicked);
+
+    sandbox_->WriteSparse(QStringLiteral("big.bin"), kLongFile);
+    MessageBoxScript script;
+    QPushButton* cancel = StartAndWaitUntilSearching();
+    QVERIFY(cancel != nullptr);
+    if (cancelClicked) {
+        cancel->click();
+        // Let the search reach its cancel point and wait there for an answer.
+        QThread::msleep(100);
+    }
+    QPointer<StatusForm> form = run_->Form();
+    // Returns (no wait on a question nobody can answer) and asks nothing.
+    run_.reset();
+    QTest::qWait(50);
+    QVERIFY(script.Seen().isEmpty());
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(form.isNull());
 }
 
 void tst_SearchRun::cancelPendingAtAFolderAborts()
