@@ -156,8 +156,7 @@ FileScanner::Status FileScanner::presenceScan(OpenFile& file, ScanSpace space, s
 }
 
 FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, const RecordSink& sink,
-                                           const AbortCheck& abort,
-                                           const std::function<void(int64_t)>& lineCount) {
+                                           const AbortCheck& abort, const LineProgress& lineProgress) {
     OpenFile file;
     lastSize_ = 0;
     if (!file.open(dirFd, name)) return Status::Unreadable;
@@ -182,7 +181,7 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
     LinesContext ctx{};
 
     auto processLine = [&](uint64_t start, uint64_t end, uint64_t number, const uint8_t* inBuffer) -> bool {
-        if (lineCount && !counted) {
+        if (lineProgress.count && !counted) {
             counted = true;
             if (file.limit >= kLineProgressMinSize) {
                 std::vector<uint8_t> block(1 << 16);
@@ -194,7 +193,7 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
                     last = block[got - 1];
                     at += got;
                 }
-                lineCount(int64_t(lines + (last != '\r' && last != '\n')));
+                lineProgress.count(int64_t(lines + (last != '\r' && last != '\n')));
             }
         }
         auto emit = [&](size_t t, std::string snippet) { return sink(int64_t(number), t, snippet); };
@@ -298,6 +297,7 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
         }
         std::memmove(buffer_.data(), buffer_.data() + region, carry);
         base += region;
+        if (lineProgress.reached) lineProgress.reached(int64_t(lineIndex + 1));
         if (abort && abort()) return Status::Aborted;
     }
     return Status::Done;

@@ -19,6 +19,14 @@ struct ScanLimits {
     size_t recordBuffer = 1 << 20;
 };
 
+// Where the line scan of a long file is, for a progress display: `count` receives the
+// file's line count before its first occurrence (files of 10,000 bytes or more), and
+// `reached` the line reached after every buffer.
+struct LineProgress {
+    std::function<void(int64_t)> count;
+    std::function<void(int64_t)> reached;
+};
+
 // Scans files for a TermSet. One per thread: it owns the thread's scratch space and
 // read buffer, so nothing it allocates grows with the size of a file.
 class FileScanner {
@@ -41,10 +49,9 @@ public:
     Status findTerms(int dirFd, const std::string& name, std::vector<uint8_t>& present, const AbortCheck& abort);
 
     // Every occurrence the line scan reports, with its line number (lines end at CR,
-    // LF or CR LF). `lineCount`, when given, is set to the file's line count before the
-    // first record, for files long enough to show line progress.
+    // LF or CR LF).
     Status findLines(int dirFd, const std::string& name, const RecordSink& sink, const AbortCheck& abort,
-                     const std::function<void(int64_t)>& lineCount = {});
+                     const LineProgress& lineProgress = {});
 
     // The size of the file last opened, as it was when opened; 0 when it could not be.
     uint64_t lastSize() const { return lastSize_; }

@@ -55,6 +55,11 @@ std::unique_ptr<FileResult> ScanPool::next(const std::function<bool()>& idle) {
     // While this thread waits for the file next in line, that file may write its own
     // occurrences: nothing else writes in the meantime.
     waiting_ = true;
+    head_ = jobs_.front()->seq;
+    progress_.filesRead = int64_t(head_ + 1);
+    progress_.setFile(jobs_.front()->name);
+    progress_.lineNumber = 0;
+    progress_.lineCount = 0;
     headChanged_.notify_all();
     while (!jobs_.front()->done) {
         resultReady_.wait_for(lock, std::chrono::milliseconds(20));
@@ -93,11 +98,8 @@ void ScanPool::work(FileScanner& scanner) {
             if (shutdown_) return;
             job = jobs_[nextToStart_++].get();
         }
-        progress_.filesRead.fetch_add(1, std::memory_order_relaxed);
-        progress_.setFile(job->name);
         const int dirFd = job->folder ? job->folder->fd() : -1;
-        progress_.lineNumber = 0;
-        progress_.lineCount = 0;
+        const auto atHead = [this, job] { return head_.load(std::memory_order_relaxed) == job->seq; };
         FileResult& result = *job->result;
         if (!stopping_ && job->folder) {
             FileScanner::Status status;
@@ -107,7 +109,7 @@ void ScanPool::work(FileScanner& scanner) {
                 size_t buffered = 0;
                 bool streaming = false;
                 auto sink = [&](int64_t lineNumber, size_t termIndex, std::string_view snippet) {
-                    progress_.lineNumber = lineNumber;
+                    if (atHead()) progress_.lineNumber = lineNumber;
                     LineRecord record{lineNumber, termIndex, std::string(snippet)};
                     if (!streaming) {
                         buffered += snippet.size() + sizeof(LineRecord);
@@ -126,9 +128,16 @@ void ScanPool::work(FileScanner& scanner) {
                     }
                     return !stopping_ && stream_(job->seq, std::move(record));
                 };
-                std::function<void(int64_t)> onLineCount;
-                if (lineProgress_) onLineCount = [this](int64_t count) { progress_.lineCount = count; };
-                status = scanner.findLines(dirFd, job->name, sink, abort, onLineCount);
+                LineProgress lines;
+                if (lineProgress_) {
+                    lines.count = [&](int64_t count) {
+                        if (atHead()) progress_.lineCount = count;
+                    };
+                    lines.reached = [&](int64_t line) {
+                        if (atHead()) progress_.lineNumber = line;
+                    };
+                }
+                status = scanner.findLines(dirFd, job->name, sink, abort, lines);
             }
             result.aborted = status == FileScanner::Status::Aborted;
             result.size = scanner.lastSize();

@@ -80,6 +80,9 @@ private:
     size_t submitted_ = 0;
     size_t consumed_ = 0;                     // sequence number of the next job in line
     bool waiting_ = false;                    // the consumer waits in next() for that job
+    // The job next in line: only its scanner reports line progress, so the display
+    // follows the file the results are waiting for.
+    std::atomic<size_t> head_{0};
     bool shutdown_ = false;
     std::atomic<bool> stopping_{false};
     std::vector<std::thread> threads_;

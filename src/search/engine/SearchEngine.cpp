@@ -188,7 +188,7 @@ bool SearchEngine::consumeNext() {
     }
     const PendingFile& file = pending_.front();
     const bool goOn = options_->showFoundText ? writeFoundLines(file.seq, *result) : writeFoundTerms(file.path, *result);
-    progress_.filesRead = ++result_.filesRead;
+    ++result_.filesRead;
     progress_.bytesSearched = result_.bytesSearched += int64_t(result->size);
     pending_.pop_front();
     return goOn;
