@@ -52,12 +52,24 @@ struct LinesContext {
     uint64_t base;        // stream offset of text[0]
     uint64_t skipUntil;   // stream offset of the next line end after the last hit
     std::vector<size_t>* hits;
+    // Every match (last byte, term id), so that a line is searched only for the terms
+    // it holds; past `maxMatches` in one buffer its lines are searched for all terms.
+    std::vector<std::pair<size_t, unsigned>>* matches;
+    size_t maxMatches;
+    bool overflow;
 };
 
-int OnLineMatch(unsigned, unsigned long long, unsigned long long to, unsigned, void* ctx) {
+
+int OnLineMatch(unsigned id, unsigned long long, unsigned long long to, unsigned, void* ctx) {
     auto* c = static_cast<LinesContext*>(ctx);
-    if (to <= c->skipUntil) return 0;
     const size_t last = size_t(to - 1 - c->base);
+    if (!c->overflow) {
+        if (c->matches->size() < c->maxMatches)
+            c->matches->emplace_back(last, id);
+        else
+            c->overflow = true;
+    }
+    if (to <= c->skipUntil) return 0;
     c->hits->push_back(last);
     const size_t q = last + 1 + FindLineEnd(c->text + last + 1, c->size - last - 1);
     c->skipUntil = c->base + q;
@@ -168,6 +180,11 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
 
     std::vector<size_t> hits;
     std::vector<uint64_t> hitLines;
+    std::vector<std::pair<size_t, unsigned>> matches;
+    std::vector<uint64_t> matchLines;
+    // The terms found on the current line so far; all of them when unknown.
+    std::vector<uint8_t> linePresent(terms_.uniqueCount(), 0);
+    bool lineAll = false;
     uint64_t base = 0;        // file offset of buffer_[0]
     uint64_t streamBase = 0;  // stream offset of the scanned text's first byte
     uint64_t offset = 0;      // file offset of the next read
@@ -197,14 +214,34 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
             }
         }
         auto emit = [&](size_t t, std::string snippet) { return sink(int64_t(number), t, snippet); };
+        const uint8_t* present = lineAll ? nullptr : linePresent.data();
         const uint64_t length = end - start;
-        if (inBuffer) return ScanLine(SpanText(inBuffer, size_t(length)), terms_, emit);
-        if (length <= limits_.maxLineInMemory) {
+        bool goOn;
+        if (inBuffer) {
+            goOn = ScanLine(SpanText(inBuffer, size_t(length)), terms_, emit, present);
+        } else if (length <= limits_.maxLineInMemory) {
             longLine_.resize(size_t(length));
             longLine_.resize(file.read(longLine_.data(), size_t(length), start));
-            return ScanLine(SpanText(longLine_.data(), longLine_.size()), terms_, emit);
+            goOn = ScanLine(SpanText(longLine_.data(), longLine_.size()), terms_, emit, present);
+        } else {
+            goOn = ScanLine(FileRangeText(file.fd, start, length), terms_, emit, present);
         }
-        return ScanLine(FileRangeText(file.fd, start, length), terms_, emit);
+        std::fill(linePresent.begin(), linePresent.end(), 0);
+        lineAll = false;
+        return goOn;
+    };
+    // Takes in the terms matched on line `line` in this buffer.
+    size_t nextMatch = 0;
+    bool bufferAll = false;
+    auto collectTerms = [&](uint64_t line) {
+        if (bufferAll) lineAll = true;
+        for (; nextMatch < matches.size() && matchLines[nextMatch] <= line; ++nextMatch) {
+            const unsigned id = matches[nextMatch].second;
+            if (terms_.isRescueId(id))
+                lineAll = true; // a character that upper-cases to ASCII: only a full look knows
+            else
+                linePresent[id] = 1;
+        }
     };
 
     for (;;) {
@@ -223,10 +260,14 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
         }
 
         hits.clear();
+        matches.clear();
         ctx.text = text;
         ctx.size = textSize;
         ctx.base = streamBase;
         ctx.hits = &hits;
+        ctx.matches = &matches;
+        ctx.maxMatches = limits_.matchesPerBuffer;
+        ctx.overflow = false;
         if (textSize > 0) {
             const hs_error_t rc = hs_scan_stream(stream.get(), reinterpret_cast<const char*>(text),
                                                  unsigned(textSize), 0, scratch_, OnLineMatch, &ctx);
@@ -234,15 +275,34 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
         }
         streamBase += textSize;
 
-        // Which lines the hits lie on, counted in the scanned text.
+        // Which lines the matches lie on, counted in the scanned text.
         hitLines.clear();
+        matchLines.clear();
+        nextMatch = 0;
+        bufferAll = ctx.overflow;
+        if (bufferAll) matches.clear();
+        if (!std::is_sorted(matches.begin(), matches.end()))
+            std::stable_sort(matches.begin(), matches.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
         {
             uint64_t li = lineIndex;
             size_t pos = 0;
+            size_t m = 0;
             for (size_t h : hits) {
+                // The matches before this hit lie on lines already found.
+                for (; m < matches.size() && matches[m].first < h; ++m) {
+                    li += CountLineEnds(text + pos, matches[m].first - pos, scanPrevCR);
+                    pos = matches[m].first;
+                    matchLines.push_back(li);
+                }
                 li += CountLineEnds(text + pos, h - pos, scanPrevCR);
                 pos = h;
                 if (hitLines.empty() || hitLines.back() != li) hitLines.push_back(li);
+            }
+            for (; m < matches.size(); ++m) {
+                li += CountLineEnds(text + pos, matches[m].first - pos, scanPrevCR);
+                pos = matches[m].first;
+                matchLines.push_back(li);
             }
             CountLineEnds(text + pos, textSize - pos, scanPrevCR);
         }
@@ -269,6 +329,7 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
                 j += FindLineEnd(buffer_.data() + j, region - j);
             }
             const bool hitHere = nextHit != hitLines.end() && *nextHit == lineIndex;
+            if (hitHere) collectTerms(lineIndex);
             if (j == region) {
                 currentLineHit = currentLineHit || hitHere;
                 break;

@@ -17,6 +17,9 @@ struct ScanLimits {
     // Bytes of occurrences a file waiting for its turn may hold before it must wait to
     // write them itself.
     size_t recordBuffer = 1 << 20;
+    // Matches of one buffer remembered term by term; past this, the lines of that
+    // buffer are searched for every term.
+    size_t matchesPerBuffer = 1 << 16;
 };
 
 // Where the line scan of a long file is, for a progress display: `count` receives the

@@ -10,6 +10,8 @@ namespace engine {
 
 // Searches one line for every term, in list order, and hands each occurrence's
 // snippet to `emit(termIndex, snippet)`; emit returns false to stop the scan.
+// `present`, when given, flags by unique id the terms the line holds at all; the
+// others are not looked for.
 //
 // What is left of the line shrinks as occurrences are reported: after a hit, the
 // search goes on 200 characters after the hit's first character, and the next term
@@ -17,7 +19,7 @@ namespace engine {
 // record per 200 characters, and a hit's snippet never reaches back before that point.
 // A snippet is the 200 characters starting up to 100 before the hit, spaces trimmed.
 template <typename Text, typename Emit>
-bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit);
+bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit, const uint8_t* present = nullptr);
 
 namespace line_scan_detail {
 
@@ -80,11 +82,12 @@ std::string TrimmedCopy(const Text& text, uint64_t from, uint64_t to) {
 } // namespace line_scan_detail
 
 template <typename Text, typename Emit>
-bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit) {
+bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit, const uint8_t* present) {
     using namespace line_scan_detail;
     const bool caseless = !terms.caseSensitive();
     uint64_t cut = 0;
     for (size_t t = 0; t < terms.size(); ++t) {
+        if (present && !present[terms.uniqueId(t)]) continue;
         const LineTerm& term = terms.lineTerm(t);
         for (uint64_t pos = FindFrom(text, term, cut, caseless); pos != UINT64_MAX;
              pos = FindFrom(text, term, cut, caseless)) {

@@ -96,6 +96,7 @@ TEST_P(Differential, FastEngineWritesWhatTheReferenceWrites) {
         options.limits.readBuffer = 16 + rng() % 200;
         options.limits.maxLineInMemory = rng() % 2 ? 64 : 1 << 20;
         options.limits.recordBuffer = rng() % 2 ? 100 : 1 << 20;
+        options.limits.matchesPerBuffer = rng() % 2 ? 3 : 1 << 16;
         // One thread or several: the results must not depend on it.
         options.threads = 1 + unsigned(round % 4);
         engine::ProgressCounters progress;

@@ -1,0 +1,62 @@
+// The fast engine against the plain reference on arbitrary bytes: input = one byte
+// of mode flags, the terms box, a NUL, then the file's content.
+#include "../search/engine/ReferenceSearch.h"
+
+#include "search/engine/SearchEngine.h"
+#include "search/engine/TermList.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string Folder() {
+    static const std::string folder = [] {
+        std::string tmpl = "/tmp/trawlix-fuzz-XXXXXX";
+        if (!mkdtemp(tmpl.data())) std::abort();
+        return tmpl;
+    }();
+    return folder;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2) return 0;
+    const uint8_t flags = data[0];
+    const char* rest = reinterpret_cast<const char*>(data + 1);
+    const char* nul = static_cast<const char*>(std::memchr(rest, 0, size - 1));
+    if (!nul) return 0;
+    const std::string termsText(rest, nul);
+    const std::string content(nul + 1, reinterpret_cast<const char*>(data + size));
+    const std::vector<std::string> terms = engine::BuildTermList(termsText);
+    if (terms.empty() || terms.size() > 50) return 0;
+
+    const std::string file = Folder() + "/input.txt";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+
+    engine::SearchOptions options;
+    options.folder = Folder();
+    options.termsText = termsText;
+    options.caseSensitive = flags & 1;
+    options.showFoundText = flags & 2;
+    options.resultsFile = Folder() + ".found";
+    options.threads = 1 + (flags >> 2 & 1);
+    options.limits.readBuffer = 16 + (flags >> 3) * 8;
+    options.limits.maxLineInMemory = flags & 0x80 ? 32 : 1 << 20;
+    options.limits.recordBuffer = flags & 0x40 ? 64 : 1 << 20;
+    engine::ProgressCounters progress;
+    engine::CancelGate gate;
+    engine::SearchEngine(progress, gate).run(options);
+
+    std::ifstream in(options.resultsFile, std::ios::binary);
+    std::ostringstream actual;
+    actual << in.rdbuf();
+    const std::string expected = reference::Search({{file, content}}, terms, options.caseSensitive, options.showFoundText);
+    if (actual.str() != expected) std::abort();
+    return 0;
+}
