@@ -1,49 +1,12 @@
 // trawlix-search from the outside: its arguments, its output and its exit status.
+#include "RunSearch.h"
+
 #include "../search/engine/TestFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs trawlix-search with these arguments from `cwd`, no shell involved.
-Outcome RunSearch(std::vector<std::string> args, const std::string& cwd) {
-    TestFolder capture;
-    const std::string outPath = capture.path() + "/out", errPath = capture.path() + "/err";
-    args.insert(args.begin(), TRAWLIX_SEARCH_BIN);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    pid_t pid = 0;
-    Outcome o;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    o.out = ReadFile(outPath);
-    o.err = ReadFile(errPath);
-    return o;
-}
 
 class CommandLine : public testing::Test {
 protected:
@@ -57,7 +20,7 @@ protected:
 
 TEST_F(CommandLine, RelativeFolderGivesAbsolutePathLinesAndTermsFileComesFirst) {
     folder_.write("terms.txt", "gamma\r\n\r\n");
-    const Outcome o = RunSearch({"-r", "-f", "terms.txt", "-e", "alpha", "data"}, folder_.path());
+    const Outcome o = RunSearch({"-r", "-f", "terms.txt", "-e", "alpha", "data"}, {folder_.path()});
     EXPECT_EQ(o.status, 0) << o.err;
     const std::string a = data() + "/a.txt", b = data() + "/sub/b.log";
     EXPECT_EQ(o.out, " \r\n" + b + "\r\n  Found: \"GAMMA\"\r\n \r\n" + a + "\r\n  Found: \"GAMMA\"\r\n \r\n" + a +
@@ -67,7 +30,7 @@ TEST_F(CommandLine, RelativeFolderGivesAbsolutePathLinesAndTermsFileComesFirst) 
 
 TEST_F(CommandLine, ShowFoundTextWritesLineRecordsToTheOutputFile) {
     const std::string output = folder_.path() + "/found.txt";
-    const Outcome o = RunSearch({"-s", "-q", "-c", "-e", "gamma", "-o", output, data()}, folder_.path());
+    const Outcome o = RunSearch({"-s", "-q", "-c", "-e", "gamma", "-o", output, data()}, {folder_.path()});
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(o.err, "");
@@ -84,7 +47,7 @@ class CommandLineExits : public CommandLine, public testing::WithParamInterface<
 
 TEST_P(CommandLineExits, TellWhatHappened) {
     const ExitCase& c = GetParam();
-    const Outcome o = RunSearch(c.args, folder_.path());
+    const Outcome o = RunSearch(c.args, {folder_.path()});
     EXPECT_EQ(o.status, c.status) << o.err;
     EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
 }
@@ -102,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CommandLine, ExistingOutputIsKeptWhenNothingIsSearched) {
     const std::string output = folder_.path() + "/keep.txt";
     folder_.write("keep.txt", "old");
-    EXPECT_EQ(RunSearch({"-e", "x", "-m", "*.doc", "-o", output, "data"}, folder_.path()).status, 2);
+    EXPECT_EQ(RunSearch({"-e", "x", "-m", "*.doc", "-o", output, "data"}, {folder_.path()}).status, 2);
     EXPECT_EQ(ReadFile(output), "old");
 }
 

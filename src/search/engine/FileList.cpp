@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace engine {
@@ -83,15 +85,30 @@ EntryType TypeOf(int dirFd, const dirent* entry, bool needSize) {
     return t;
 }
 
+bool IsPseudoFileSystem(int fd) {
+    struct statfs fs {};
+    if (fstatfs(fd, &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case PROC_SUPER_MAGIC: case SYSFS_MAGIC: case DEBUGFS_MAGIC: case TRACEFS_MAGIC: case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC: case CGROUP2_SUPER_MAGIC: case PSTOREFS_MAGIC: case BPF_FS_MAGIC:
+    case DEVPTS_SUPER_MAGIC: case BINFMTFS_MAGIC: case 0x62656570 /* configfs */: case 0x19800202 /* mqueue */:
+    case 0x65735543 /* fusectl */:
+        return true;
+    default:
+        return false;
+    }
+}
+
 template <typename Fn>
 bool ForEachEntry(const std::string& folder, Fn&& fn, struct stat* folderStat = nullptr,
-                  std::shared_ptr<FolderHandle>* handle = nullptr) {
+                  std::shared_ptr<FolderHandle>* handle = nullptr, bool* pseudo = nullptr) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     if (folderStat && fstat(fd, folderStat) != 0) {
         close(fd);
         return false;
     }
+    if (pseudo) *pseudo = IsPseudoFileSystem(fd);
     if (handle) {
         const int kept = fcntl(fd, F_DUPFD_CLOEXEC, 0);
         if (kept >= 0) *handle = std::make_shared<FolderHandle>(kept);
@@ -187,7 +204,7 @@ FolderListing ListFolder(const std::string& folder, bool withSizes) {
             else if (t.isFile)
                 listing.files.push_back({entry->d_name, t.size});
         },
-        &st, &listing.handle);
+        &st, &listing.handle, &listing.pseudoFileSystem);
     if (listing.listed) {
         listing.device = uint64_t(st.st_dev);
         listing.inode = uint64_t(st.st_ino);

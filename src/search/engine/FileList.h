@@ -50,6 +50,9 @@ struct FolderListing {
     uint64_t device = 0;
     uint64_t inode = 0;
     std::shared_ptr<FolderHandle> handle;  // the folder, still open
+    // A kernel or virtual file system (proc, sys, ...): no user files, and files that
+    // claim terabytes or never end.
+    bool pseudoFileSystem = false;
     std::vector<std::string> subfolders;
     std::vector<FileEntry> files;
 };

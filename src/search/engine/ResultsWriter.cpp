@@ -59,7 +59,16 @@ void ResultsWriter::attach(int fd) {
 
 void ResultsWriter::entryHead(std::string_view path) {
     put(" \r\n");
-    put(path);
+    if (path.find_first_of("\r\n") == std::string_view::npos) {
+        put(path);
+    } else {
+        // A line end inside a file name would split the entry and make its second half
+        // read as a path of its own; such names are written with "?" in its place.
+        std::string shown(path);
+        for (char& c : shown)
+            if (c == '\r' || c == '\n') c = '?';
+        put(shown);
+    }
     put("\r\n");
 }
 

@@ -13,12 +13,11 @@
 namespace engine {
 namespace {
 
-using PathStack = std::vector<std::pair<uint64_t, uint64_t>>;
-
-// A folder already on the way down from the start folder is a link back into the
-// tree: entering it again would never end.
-bool OnPath(const PathStack& onPath, const FolderListing& listing) {
-    return std::find(onPath.begin(), onPath.end(), std::pair{listing.device, listing.inode}) != onPath.end();
+// Whether the walk enters a folder: once per tree, so that links back into the tree
+// (or several links to one folder) neither loop nor multiply the work; never into a
+// kernel file system, whose files are no documents and may never end.
+bool Enter(const FolderListing& listing, VisitedFolders& visited) {
+    return listing.listed && !listing.pseudoFileSystem && visited.emplace(listing.device, listing.inode).second;
 }
 
 } // namespace
@@ -48,8 +47,8 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
     progress_.phase = ProgressCounters::Phase::Counting;
     std::vector<FileEntry> files;
     if (options.searchSubFolders) {
-        PathStack onPath;
-        countFolderTotals(folder, onPath);
+        VisitedFolders visited;
+        countFolderTotals(folder, visited);
     } else {
         files = ListFolderFiles(folder, options.mask);
         for (const FileEntry& f : files) {
@@ -85,8 +84,8 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
     }
     bool aborted = false;
     if (options.searchSubFolders) {
-        PathStack onPath;
-        searchFolderTree(folder, onPath);
+        VisitedFolders visited;
+        searchFolderTree(folder, visited);
         aborted = !stopped_ && !cancel_.confirmed() && cancel_.pending();
     } else {
         scanFolder(folder, FolderHandle::Open(folder), files);
@@ -106,12 +105,11 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
     return result_;
 }
 
-void SearchEngine::countFolderTotals(const std::string& folder, PathStack& onPath) {
+void SearchEngine::countFolderTotals(const std::string& folder, VisitedFolders& visited) {
     const FolderListing listing = ListFolder(folder, true);
-    if (!listing.listed || OnPath(onPath, listing)) return;
-    onPath.emplace_back(listing.device, listing.inode);
+    if (!Enter(listing, visited)) return;
     for (const std::string& sub : listing.subfolders) {
-        countFolderTotals(JoinPath(folder, sub), onPath);
+        countFolderTotals(JoinPath(folder, sub), visited);
         if (cancel_.pending()) break;
     }
     for (const FileEntry& f : listing.files) {
@@ -125,23 +123,17 @@ void SearchEngine::countFolderTotals(const std::string& folder, PathStack& onPat
             progress_.countedBytesShown = result_.totalBytes;
         }
     }
-    onPath.pop_back();
 }
 
-void SearchEngine::searchFolderTree(const std::string& folderIn, PathStack& onPath) {
+void SearchEngine::searchFolderTree(const std::string& folderIn, VisitedFolders& visited) {
     if (stopped_ || cancel_.pending()) return;
     const std::string folder = WithTrailingSlash(folderIn);
     const FolderListing listing = ListFolder(folder, false);
-    if (!listing.listed || OnPath(onPath, listing)) return;
-    onPath.emplace_back(listing.device, listing.inode);
+    if (!Enter(listing, visited)) return;
     for (const std::string& sub : listing.subfolders) {
-        searchFolderTree(folder + sub, onPath);
-        if (stopped_ || cancel_.pending()) {
-            onPath.pop_back();
-            return;
-        }
+        searchFolderTree(folder + sub, visited);
+        if (stopped_ || cancel_.pending()) return;
     }
-    onPath.pop_back();
     // A cancel still pending here was never confirmed: the run ends as aborted.
     if (stopped_ || cancel_.pending()) return;
     progress_.setFolder(folder);

@@ -6,11 +6,15 @@
 
 #include <cstdint>
 #include <deque>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+// Folders already entered by a walk, by device and inode.
+using VisitedFolders = std::set<std::pair<uint64_t, uint64_t>>;
 
 class TermSet;
 class ResultsWriter;
@@ -65,8 +69,8 @@ public:
     SearchResult run(const SearchOptions& options);
 
 private:
-    void countFolderTotals(const std::string& folder, std::vector<std::pair<uint64_t, uint64_t>>& onPath);
-    void searchFolderTree(const std::string& folder, std::vector<std::pair<uint64_t, uint64_t>>& onPath);
+    void countFolderTotals(const std::string& folder, VisitedFolders& visited);
+    void searchFolderTree(const std::string& folder, VisitedFolders& visited);
     // Hands the files of one folder to the scanners; false once the search stops.
     bool scanFolder(const std::string& folder, const std::shared_ptr<FolderHandle>& handle,
                     const std::vector<FileEntry>& files);

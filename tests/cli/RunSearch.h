@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// What a run of trawlix-search left behind.
+struct Outcome {
+    int status = -1;       // exit status, or 128 + signal
+    std::string out;
+    std::string err;
+    long peakMemoryKb = 0; // the child's peak resident memory
+};
+
+// How to run it.
+struct RunOptions {
+    std::string cwd = ".";
+    uid_t uid = uid_t(-1);          // run as this user (when the test runs as root)
+    int interruptAfterMs = -1;      // send Ctrl+C's signal after this long
+};
+
+// Runs trawlix-search with these arguments, no shell involved.
+Outcome RunSearch(const std::vector<std::string>& args, const RunOptions& options = {});
