@@ -46,6 +46,20 @@ uint64_t FindFrom(const Text& text, const LineTerm& term, uint64_t from, bool ca
             return hit ? uint64_t(static_cast<const uint8_t*>(hit) - text.data()) : UINT64_MAX;
         }
     }
+    if constexpr (requires(size_t a) { text.blockAt(0, a); }) {
+        // A line read back from its file: skip to candidates a block at a time.
+        for (uint64_t i = from; i < n;) {
+            size_t available = 0;
+            const uint8_t* p = text.blockAt(i, available);
+            size_t k = 0;
+            while (k < available && !term.firstByte[p[k]]) ++k;
+            i += k;
+            if (k == available) continue;
+            if (text.isCharStart(i) && MatchAt(text, i, term, caseless)) return i;
+            ++i;
+        }
+        return UINT64_MAX;
+    }
     for (uint64_t i = from; i < n; ++i) {
         if (!term.firstByte[text.byte(i)]) continue;
         if (text.isCharStart(i) && MatchAt(text, i, term, caseless)) return i;

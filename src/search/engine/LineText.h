@@ -2,6 +2,7 @@
 #include "Utf8.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -33,6 +34,12 @@ public:
         uint8_t buf[4];
         const size_t n = copy(i, buf, 4);
         return utf8::Decode(buf, buf + n);
+    }
+    // The bytes from i to the end of the block that holds i, for tight loops.
+    const uint8_t* blockAt(uint64_t i, size_t& available) const {
+        const uint8_t* p = at(i);
+        available = size_t(std::min<uint64_t>(kBlock - i % kBlock, size_ - i));
+        return p;
     }
     bool isCharStart(uint64_t i) const {
         const uint64_t from = i < 3 ? 0 : i - 3;
