@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -74,6 +78,49 @@ TEST_F(AtomicFileTest, FailureLeavesOldStateAlone)
     EXPECT_TRUE(QFileInfo(Path("taken")).isDir());
     EXPECT_FALSE(platform::WriteFileAtomically(Path("missing/file.txt"), "x"));
     EXPECT_EQ(Entries(), QStringList{});
+}
+
+TEST_F(AtomicFileTest, WriteThatRunsOutOfSpaceLeavesTheOldFileIntact)
+{
+    const QString target = Path("settings.ini");
+    ASSERT_TRUE(platform::WriteFileAtomically(target, "old settings\r\n"));
+    // A writer whose disk fills up half way: a file size limit makes its writes fail.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(platform::WriteFileAtomically(target, QByteArray(1 << 20, 'x')) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failed write was reported as success";
+    EXPECT_EQ(ReadAll(target), QByteArray("old settings\r\n"));
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("settings.ini")});
+}
+
+TEST_F(AtomicFileTest, WriterKilledMidWriteLeavesTheOldFileIntact)
+{
+    const QString target = Path("terms.txt");
+    ASSERT_TRUE(platform::WriteFileAtomically(target, "old terms\r\n"));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Tell the parent we are writing, then write far more than a moment allows.
+        (void)!write(ready[1], "w", 1);
+        for (;;) platform::WriteFileAtomically(target, QByteArray(64 << 20, 'y'));
+    }
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    usleep(20000);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    // Either the old content or a complete new one: never a part of either.
+    const QByteArray content = ReadAll(target);
+    EXPECT_TRUE(content == "old terms\r\n" || content == QByteArray(64 << 20, 'y'));
 }
 
 } // namespace
