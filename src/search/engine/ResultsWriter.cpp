@@ -52,6 +52,16 @@ bool ResultsWriter::create(const std::string& path) {
     return true;
 }
 
+void ResultsWriter::createOnFirstWrite(const std::string& path) {
+    path_ = path;
+    deferred_ = true;
+}
+
+void ResultsWriter::abandon() {
+    deferred_ = false;
+    buffer_.clear();
+}
+
 void ResultsWriter::attach(int fd) {
     fd_ = fd;
     owned_ = false;
@@ -89,6 +99,10 @@ void ResultsWriter::put(std::string_view bytes) {
 }
 
 void ResultsWriter::flush() {
+    if (deferred_) {
+        deferred_ = false;
+        create(path_);
+    }
     size_t done = 0;
     while (fd_ >= 0 && done < buffer_.size()) {
         const ssize_t n = write(fd_, buffer_.data() + done, buffer_.size() - done);

@@ -17,6 +17,11 @@ public:
 
     // Deletes any file at path and creates it anew, empty.
     bool create(const std::string& path);
+    // Like create, but only once something is written or the writer is closed, so
+    // that abandon() can leave an old file untouched.
+    void createOnFirstWrite(const std::string& path);
+    // Drops everything: nothing is created, nothing written.
+    void abandon();
     // Writes to an already open descriptor (standard output); it is not closed.
     void attach(int fd);
 
@@ -40,6 +45,7 @@ private:
     std::string path_;
     int fd_ = -1;
     bool owned_ = false;
+    bool deferred_ = false;
     std::string error_;
 };
 

@@ -46,9 +46,12 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
 
     progress_.phase = ProgressCounters::Phase::Counting;
     std::vector<FileEntry> files;
+    const bool countFirst = !options.searchSubFolders || options.totals == SearchOptions::Totals::CountFirst;
     if (options.searchSubFolders) {
-        VisitedFolders visited;
-        countFolderTotals(folder, visited);
+        if (countFirst) {
+            VisitedFolders visited;
+            countFolderTotals(folder, visited);
+        }
     } else {
         files = ListFolderFiles(folder, options.mask);
         for (const FileEntry& f : files) {
@@ -58,7 +61,7 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
         progress_.totalFiles = result_.totalFiles;
         progress_.totalBytes = result_.totalBytes;
     }
-    if (result_.totalFiles == 0) {
+    if (countFirst && result_.totalFiles == 0) {
         result_.outcome = SearchOutcome::NoFiles;
         return result_;
     }
@@ -67,8 +70,10 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
     writer_ = std::make_unique<ResultsWriter>(options.groupSeparator);
     if (options.resultsFd >= 0)
         writer_->attach(options.resultsFd);
-    else
+    else if (countFirst)
         writer_->create(options.resultsFile);
+    else
+        writer_->createOnFirstWrite(options.resultsFile); // the old results stay if there is nothing to search
 
     if (terms_) {
         const unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
@@ -92,6 +97,12 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
     }
     while (!stopped_ && !pending_.empty()) consumeNext();
     pool_.reset();
+    if (!countFirst && result_.totalFiles == 0) {
+        writer_->abandon();
+        result_.outcome = SearchOutcome::NoFiles;
+        progress_.phase = ProgressCounters::Phase::Done;
+        return result_;
+    }
     writer_->close();
     result_.resultsError = writer_->error();
     progress_.phase = ProgressCounters::Phase::Done;
@@ -128,8 +139,16 @@ void SearchEngine::countFolderTotals(const std::string& folder, VisitedFolders& 
 void SearchEngine::searchFolderTree(const std::string& folderIn, VisitedFolders& visited) {
     if (stopped_ || cancel_.pending()) return;
     const std::string folder = WithTrailingSlash(folderIn);
-    const FolderListing listing = ListFolder(folder, false);
+    const SearchOptions::Totals totals = options_->totals;
+    const FolderListing listing = ListFolder(folder, totals == SearchOptions::Totals::CountWhileSearching);
     if (!Enter(listing, visited)) return;
+    if (totals != SearchOptions::Totals::CountFirst) {
+        // Counted here instead of in a pass before the search: every file of the tree.
+        result_.totalFiles += int64_t(listing.files.size());
+        for (const FileEntry& f : listing.files) result_.totalBytes += int64_t(f.size);
+        progress_.totalFiles = result_.totalFiles;
+        progress_.totalBytes = result_.totalBytes;
+    }
     for (const std::string& sub : listing.subfolders) {
         searchFolderTree(folder + sub, visited);
         if (stopped_ || cancel_.pending()) return;

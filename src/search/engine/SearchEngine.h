@@ -34,6 +34,12 @@ struct SearchOptions {
     std::string groupSeparator = ",";
     bool lineProgress = false;      // count the lines of long files for the progress display
     unsigned threads = 0;           // scanning threads; 0: one per processor
+    // When the totals of a search with subfolders are counted. A progress display needs
+    // them before the search starts; a summary at the end can have them counted along
+    // the way, sparing a separate pass over the tree; without either only the number
+    // of files is needed (to know whether there is anything to search at all).
+    enum class Totals { CountFirst, CountWhileSearching, FilesOnly };
+    Totals totals = Totals::CountFirst;
     ScanLimits limits;
 };
 

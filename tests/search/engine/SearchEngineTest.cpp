@@ -33,6 +33,7 @@ protected:
         options.showFoundText = showFoundText;
         options.caseSensitive = caseSensitive;
         options.resultsFile = resultsPath();
+        options.totals = totals_;
         engine::ProgressCounters progress;
         engine::CancelGate gate(std::move(confirm));
         if (during) during(gate);
@@ -47,6 +48,7 @@ protected:
     void TearDown() override { std::remove(resultsPath().c_str()); }
 
     TestFolder folder_;
+    engine::SearchOptions::Totals totals_ = engine::SearchOptions::Totals::CountFirst;
 };
 
 TEST_F(SearchEngineTest, FoundTermsGiveOneEntryPerFileAndTermUpperCased) {
@@ -87,13 +89,31 @@ TEST_F(SearchEngineTest, WalkScansSubfoldersFirstInNameOrderAndTheStartFolderLas
     EXPECT_EQ(run.result.totalFiles, 6);
 }
 
-TEST_F(SearchEngineTest, TotalsCountFilesTheMaskLeavesOut) {
+TEST_F(SearchEngineTest, TotalsCountFilesTheMaskLeavesOutWhenEverTheyAreCounted) {
     folder_.write("a.txt", "needle");
     folder_.write("sub/b.log", "needle needle");
-    const SearchRun run = search("needle", true, false, false, "*.txt");
-    EXPECT_EQ(run.result.totalFiles, 2);
-    EXPECT_EQ(run.result.totalBytes, 6 + 13);
-    EXPECT_EQ(run.result.filesRead, 1);
+    folder_.write("sub/.hidden", "x");
+    using Totals = engine::SearchOptions::Totals;
+    for (Totals totals : {Totals::CountFirst, Totals::CountWhileSearching, Totals::FilesOnly}) {
+        totals_ = totals;
+        const SearchRun run = search("needle", true, false, false, "*.txt");
+        EXPECT_EQ(run.result.totalFiles, 3);
+        EXPECT_EQ(run.result.totalBytes, totals == Totals::FilesOnly ? 0 : 6 + 13 + 1);
+        EXPECT_EQ(run.result.filesRead, 1);
+        EXPECT_EQ(run.results, " \r\n" + p("a.txt") + "\r\n  Found: \"NEEDLE\"\r\n");
+    }
+}
+
+TEST_F(SearchEngineTest, TreeWithoutFilesLeavesTheOldResultsWhenEverItIsCounted) {
+    folder_.mkdir("empty/deeper");
+    using Totals = engine::SearchOptions::Totals;
+    for (Totals totals : {Totals::CountFirst, Totals::CountWhileSearching, Totals::FilesOnly}) {
+        totals_ = totals;
+        folder_.write("../" + std::filesystem::path(resultsPath()).filename().string(), "old results");
+        const SearchRun run = search("x", true);
+        EXPECT_EQ(run.result.outcome, engine::SearchOutcome::NoFiles);
+        EXPECT_EQ(run.results, "old results");
+    }
 }
 
 TEST_F(SearchEngineTest, LinkCycleIsNotEnteredAgainButLinkedFoldersAreFollowed) {
