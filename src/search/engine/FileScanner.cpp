@@ -184,6 +184,8 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
     std::vector<uint64_t> matchLines;
     // The terms found on the current line so far; all of them when unknown.
     std::vector<uint8_t> linePresent(terms_.uniqueCount(), 0);
+    std::vector<uint32_t> lineIds;    // the ids flagged in linePresent
+    std::vector<uint32_t> lineTerms;  // their terms, in list order
     bool lineAll = false;
     uint64_t base = 0;        // file offset of buffer_[0]
     uint64_t streamBase = 0;  // stream offset of the scanned text's first byte
@@ -214,7 +216,13 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
             }
         }
         auto emit = [&](size_t t, std::string snippet) { return sink(int64_t(number), t, snippet); };
-        const uint8_t* present = lineAll ? nullptr : linePresent.data();
+        lineTerms.clear();
+        for (uint32_t id : lineIds) {
+            const auto& ts = terms_.termsOfUnique(id);
+            lineTerms.insert(lineTerms.end(), ts.begin(), ts.end());
+        }
+        std::sort(lineTerms.begin(), lineTerms.end());
+        const std::vector<uint32_t>* present = lineAll ? nullptr : &lineTerms;
         const uint64_t length = end - start;
         bool goOn;
         if (inBuffer) {
@@ -226,7 +234,8 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
         } else {
             goOn = ScanLine(FileRangeText(file.fd, start, length), terms_, emit, present);
         }
-        std::fill(linePresent.begin(), linePresent.end(), 0);
+        for (uint32_t id : lineIds) linePresent[id] = 0;
+        lineIds.clear();
         lineAll = false;
         return goOn;
     };
@@ -239,8 +248,10 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
             const unsigned id = matches[nextMatch].second;
             if (terms_.isRescueId(id))
                 lineAll = true; // a character that upper-cases to ASCII: only a full look knows
-            else
+            else if (!linePresent[id]) {
                 linePresent[id] = 1;
+                lineIds.push_back(id);
+            }
         }
     };
 

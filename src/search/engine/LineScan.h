@@ -4,13 +4,14 @@
 #include "Utf8.h"
 
 #include <cstring>
+#include <vector>
 #include <string>
 
 namespace engine {
 
 // Searches one line for every term, in list order, and hands each occurrence's
 // snippet to `emit(termIndex, snippet)`; emit returns false to stop the scan.
-// `present`, when given, flags by unique id the terms the line holds at all; the
+// `only`, when given, lists (in list order) the terms the line holds at all; the
 // others are not looked for.
 //
 // What is left of the line shrinks as occurrences are reported: after a hit, the
@@ -19,7 +20,7 @@ namespace engine {
 // record per 200 characters, and a hit's snippet never reaches back before that point.
 // A snippet is the 200 characters starting up to 100 before the hit, spaces trimmed.
 template <typename Text, typename Emit>
-bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit, const uint8_t* present = nullptr);
+bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit, const std::vector<uint32_t>* only = nullptr);
 
 namespace line_scan_detail {
 
@@ -96,12 +97,13 @@ std::string TrimmedCopy(const Text& text, uint64_t from, uint64_t to) {
 } // namespace line_scan_detail
 
 template <typename Text, typename Emit>
-bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit, const uint8_t* present) {
+bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit, const std::vector<uint32_t>* only) {
     using namespace line_scan_detail;
     const bool caseless = !terms.caseSensitive();
     uint64_t cut = 0;
-    for (size_t t = 0; t < terms.size(); ++t) {
-        if (present && !present[terms.uniqueId(t)]) continue;
+    const size_t count = only ? only->size() : terms.size();
+    for (size_t k = 0; k < count; ++k) {
+        const size_t t = only ? (*only)[k] : k;
         const LineTerm& term = terms.lineTerm(t);
         for (uint64_t pos = FindFrom(text, term, cut, caseless); pos != UINT64_MAX;
              pos = FindFrom(text, term, cut, caseless)) {

@@ -118,6 +118,8 @@ TermSet::TermSet(std::vector<std::string> terms, bool caseSensitive)
         lineTerms_.push_back(std::move(lt));
     }
     uniqueCount_ = uniqueKeys.size();
+    termsOfUnique_.resize(uniqueCount_);
+    for (uint32_t t = 0; t < uniqueOf_.size(); ++t) termsOfUnique_[uniqueOf_[t]].push_back(t);
     preferred_ = rawPossible ? ScanSpace::Raw : ScanSpace::Keyed;
 
     std::vector<Pattern> keyed;

@@ -42,6 +42,8 @@ public:
     const std::string& foundForm(size_t i) const { return foundForms_[i]; }
     // Terms that compare equal share one id, so a file is searched for each only once.
     uint32_t uniqueId(size_t i) const { return uniqueOf_[i]; }
+    // The list positions of the terms that share a unique id, in list order.
+    const std::vector<uint32_t>& termsOfUnique(uint32_t id) const { return termsOfUnique_[id]; }
     size_t uniqueCount() const { return uniqueCount_; }
     const LineTerm& lineTerm(size_t i) const { return lineTerms_[i]; }
 
@@ -68,6 +70,7 @@ private:
     std::vector<std::string> terms_;
     std::vector<std::string> foundForms_;
     std::vector<uint32_t> uniqueOf_;
+    std::vector<std::vector<uint32_t>> termsOfUnique_;
     size_t uniqueCount_ = 0;
     bool caseSensitive_;
     ScanSpace preferred_ = ScanSpace::Raw;
