@@ -44,11 +44,6 @@ size_t ScanPool::submit(std::shared_ptr<const FolderHandle> folder, std::string 
     return submitted_ - 1;
 }
 
-size_t ScanPool::inFlight() const {
-    std::lock_guard lock(mutex_);
-    return jobs_.size();
-}
-
 std::unique_ptr<FileResult> ScanPool::next(const std::function<bool()>& idle) {
     std::unique_lock lock(mutex_);
     if (jobs_.empty()) return nullptr;

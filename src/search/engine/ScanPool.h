@@ -50,7 +50,6 @@ public:
     // Queues a file of an open folder; its sequence number is the count of files
     // submitted before it.
     size_t submit(std::shared_ptr<const FolderHandle> folder, std::string name);
-    size_t inFlight() const;
 
     // Waits for the result of the next file in line, calling `idle` every few tens of
     // milliseconds meanwhile (where a cancel can be asked). Returns null once `idle`
