@@ -24,13 +24,22 @@ bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit, const std::ve
 
 namespace line_scan_detail {
 
+inline uint32_t UpperKeyIf(uint32_t value, bool caseless) { return caseless ? UpperKey(value) : value; }
+
 template <typename Text>
 bool MatchAt(const Text& text, uint64_t pos, const LineTerm& term, bool caseless) {
     const uint64_t n = text.size();
     for (uint32_t key : term.keys) {
         if (pos >= n) return false;
+        const uint8_t b = text.byte(pos);
+        if (b < 0x80) {
+            // An ASCII byte is its own character: no decoding.
+            if (UpperKeyIf(b, caseless) != key) return false;
+            ++pos;
+            continue;
+        }
         const utf8::Char c = text.decode(pos);
-        if ((caseless ? UpperKey(c.value) : c.value) != key) return false;
+        if (UpperKeyIf(c.value, caseless) != key) return false;
         pos += c.length;
     }
     return true;
