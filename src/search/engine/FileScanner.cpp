@@ -20,11 +20,6 @@ namespace {
 // Below this size a file cannot have more than 10,000 lines, so it never shows line progress.
 constexpr uint64_t kLineProgressMinSize = 10000;
 
-struct StreamCloser {
-    hs_scratch_t* scratch;
-    void operator()(hs_stream_t* s) const { hs_close_stream(s, scratch, nullptr, nullptr); }
-};
-
 struct PresenceContext {
     const TermSet* terms;
     std::vector<uint8_t>* present;
@@ -110,9 +105,28 @@ struct FileScanner::OpenFile {
 };
 
 FileScanner::FileScanner(const TermSet& terms, ScanLimits limits)
-    : terms_(terms), limits_(limits), scratch_(terms.allocScratch()), buffer_(std::max<size_t>(limits.readBuffer, 16)) {}
+    : terms_(terms), limits_(limits), buffer_(std::max<size_t>(limits.readBuffer, 16)) {}
 
-FileScanner::~FileScanner() { FreeScratch(scratch_); }
+FileScanner::~FileScanner() {
+    for (const auto& [db, stream] : streams_) hs_close_stream(stream, nullptr, nullptr, nullptr);
+    hs_free_scratch(scratch_);
+}
+
+hs_stream_t* FileScanner::freshStream(const hs_database_t* db) {
+    // One stream per database for the scanner's life, reset for each file: opening and
+    // closing one per file costs more than scanning a small file.
+    for (const auto& [known, stream] : streams_) {
+        if (known != db) continue;
+        if (hs_reset_stream(stream, 0, nullptr, nullptr, nullptr) != HS_SUCCESS)
+            throw std::runtime_error("cannot reset a scan stream");
+        return stream;
+    }
+    if (hs_alloc_scratch(db, &scratch_) != HS_SUCCESS) throw std::runtime_error("cannot allocate scan space");
+    hs_stream_t* stream = nullptr;
+    if (hs_open_stream(db, 0, &stream) != HS_SUCCESS) throw std::runtime_error("cannot open a scan stream");
+    streams_.emplace_back(db, stream);
+    return stream;
+}
 
 FileScanner::Status FileScanner::findTerms(int dirFd, const std::string& name, std::vector<uint8_t>& present,
                                            const AbortCheck& abort) {
@@ -133,9 +147,7 @@ FileScanner::Status FileScanner::findTerms(int dirFd, const std::string& name, s
 FileScanner::Status FileScanner::presenceScan(OpenFile& file, ScanSpace space, std::vector<uint8_t>& present,
                                               bool& rescue, const AbortCheck& abort) {
     PresenceContext ctx{&terms_, &present, terms_.uniqueCount()};
-    hs_stream_t* raw = nullptr;
-    if (hs_open_stream(terms_.presenceDatabase(space), 0, &raw) != HS_SUCCESS) throw std::runtime_error("cannot open a scan stream");
-    std::unique_ptr<hs_stream_t, StreamCloser> stream(raw, StreamCloser{scratch_});
+    hs_stream_t* stream = freshStream(terms_.presenceDatabase(space));
 
     uint64_t offset = 0;
     size_t carry = 0;
@@ -156,7 +168,7 @@ FileScanner::Status FileScanner::presenceScan(OpenFile& file, ScanSpace space, s
             text = reinterpret_cast<const uint8_t*>(keyed_.data());
             textSize = keyed_.size();
         }
-        const hs_error_t rc = hs_scan_stream(stream.get(), reinterpret_cast<const char*>(text), unsigned(textSize), 0,
+        const hs_error_t rc = hs_scan_stream(stream, reinterpret_cast<const char*>(text), unsigned(textSize), 0,
                                              scratch_, OnPresence, &ctx);
         if (rc == HS_SCAN_TERMINATED) break;
         if (rc != HS_SUCCESS) throw std::runtime_error("scan failed: " + std::to_string(rc));
@@ -174,9 +186,7 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
     if (!file.open(dirFd, name)) return Status::Unreadable;
     lastSize_ = file.limit;
     const ScanSpace space = terms_.preferredSpace();
-    hs_stream_t* raw = nullptr;
-    if (hs_open_stream(terms_.linesDatabase(space), 0, &raw) != HS_SUCCESS) throw std::runtime_error("cannot open a scan stream");
-    std::unique_ptr<hs_stream_t, StreamCloser> stream(raw, StreamCloser{scratch_});
+    hs_stream_t* stream = freshStream(terms_.linesDatabase(space));
 
     std::vector<size_t> hits;
     std::vector<uint64_t> hitLines;
@@ -280,7 +290,7 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
         ctx.maxMatches = limits_.matchesPerBuffer;
         ctx.overflow = false;
         if (textSize > 0) {
-            const hs_error_t rc = hs_scan_stream(stream.get(), reinterpret_cast<const char*>(text),
+            const hs_error_t rc = hs_scan_stream(stream, reinterpret_cast<const char*>(text),
                                                  unsigned(textSize), 0, scratch_, OnLineMatch, &ctx);
             if (rc != HS_SUCCESS) throw std::runtime_error("scan failed: " + std::to_string(rc));
         }

@@ -5,7 +5,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+struct hs_scratch;
+struct hs_stream;
 
 namespace engine {
 
@@ -63,10 +67,13 @@ private:
     struct OpenFile;
     Status presenceScan(OpenFile& file, ScanSpace space, std::vector<uint8_t>& present, bool& rescue,
                         const AbortCheck& abort);
+    // A stream of `db` at its start, with scratch space that fits it.
+    hs_stream* freshStream(const hs_database* db);
 
     const TermSet& terms_;
     ScanLimits limits_;
-    hs_scratch* scratch_;
+    hs_scratch* scratch_ = nullptr;
+    std::vector<std::pair<const hs_database*, hs_stream*>> streams_;
     std::vector<uint8_t> buffer_;
     std::string keyed_;
     std::vector<uint8_t> longLine_;

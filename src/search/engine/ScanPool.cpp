@@ -2,9 +2,17 @@
 
 #include "ProgressCounters.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace engine {
+namespace {
+
+// How many files in a row must be ready before a waiting consumer is woken.
+constexpr size_t kBatch = 16;
+
+} // namespace
+
 struct ScanPool::Job {
     size_t seq;
     std::shared_ptr<const FolderHandle> folder;
@@ -33,44 +41,52 @@ ScanPool::~ScanPool() {
     for (std::thread& t : threads_) t.join();
 }
 
-size_t ScanPool::submit(std::shared_ptr<const FolderHandle> folder, std::string name) {
+size_t ScanPool::submit(const std::shared_ptr<const FolderHandle>& folder, std::vector<std::string> names) {
     std::lock_guard lock(mutex_);
-    auto job = std::make_unique<Job>();
-    job->seq = submitted_++;
-    job->folder = std::move(folder);
-    job->name = std::move(name);
-    jobs_.push_back(std::move(job));
-    workAvailable_.notify_one();
-    return submitted_ - 1;
+    const size_t first = submitted_;
+    for (std::string& name : names) {
+        auto job = std::make_unique<Job>();
+        job->seq = submitted_++;
+        job->folder = folder;
+        job->name = std::move(name);
+        jobs_.push_back(std::move(job));
+    }
+    workAvailable_.notify_all();
+    return first;
 }
 
 std::unique_ptr<FileResult> ScanPool::next(const std::function<bool()>& idle) {
     std::unique_lock lock(mutex_);
     if (jobs_.empty()) return nullptr;
-    // While this thread waits for the file next in line, that file may write its own
-    // occurrences: nothing else writes in the meantime.
-    waiting_ = true;
     head_ = jobs_.front()->seq;
     progress_.filesRead = int64_t(head_ + 1);
     progress_.setFile(jobs_.front()->name);
     progress_.lineNumber = 0;
     progress_.lineCount = 0;
-    headChanged_.notify_all();
-    while (!jobs_.front()->done) {
-        resultReady_.wait_for(lock, std::chrono::milliseconds(20));
-        if (jobs_.front()->done) break;
-        lock.unlock();
-        const bool goOn = idle();
-        lock.lock();
-        if (!goOn) {
-            waiting_ = false;
-            return nullptr;
+    if (doneAhead_ == 0) {
+        // While this thread waits for the file next in line, that file may write its own
+        // occurrences: nothing else writes in the meantime.
+        waiting_ = true;
+        wanted_ = std::min<size_t>(jobs_.size(), kBatch);
+        headChanged_.notify_all();
+        while (!consumerReady()) {
+            resultReady_.wait_for(lock, std::chrono::milliseconds(20));
+            if (consumerReady()) break;
+            lock.unlock();
+            const bool goOn = idle();
+            lock.lock();
+            if (!goOn) {
+                waiting_ = false;
+                return nullptr;
+            }
         }
+        waiting_ = false;
+        if (doneAhead_ == 0) return nullptr; // every job was dropped by stop()
     }
-    waiting_ = false;
     std::unique_ptr<FileResult> result = std::move(jobs_.front()->result);
     jobs_.pop_front();
     --nextToStart_;
+    --doneAhead_;
     ++consumed_;
     return result;
 }
@@ -83,68 +99,91 @@ void ScanPool::stop() {
     headChanged_.notify_all();
 }
 
+bool ScanPool::consumerReady() const {
+    // A file that waits for its turn to write cannot finish, so the batch ends early.
+    return doneAhead_ >= std::min(wanted_, jobs_.size()) || (doneAhead_ > 0 && blocked_ > 0);
+}
+
+bool ScanPool::finish(Job& job) {
+    job.done = true;
+    if (job.seq != consumed_ + doneAhead_) return false;
+    while (doneAhead_ < jobs_.size() && jobs_[doneAhead_]->done) ++doneAhead_;
+    return waiting_ && consumerReady();
+}
+
 void ScanPool::work(FileScanner& scanner) {
-    const auto abort = [this] { return stopping_.load(); };
+    Job* job = nullptr;
     for (;;) {
-        Job* job = nullptr;
+        bool wake = false;
         {
+            // One lock both hands in the last job and takes the next.
             std::unique_lock lock(mutex_);
+            if (job) wake = finish(*job);
+            if (wake) resultReady_.notify_one();
             workAvailable_.wait(lock, [&] { return shutdown_ || nextToStart_ < jobs_.size(); });
             if (shutdown_) return;
             job = jobs_[nextToStart_++].get();
         }
-        const int dirFd = job->folder ? job->folder->fd() : -1;
-        const auto atHead = [this, job] { return head_.load(std::memory_order_relaxed) == job->seq; };
-        FileResult& result = *job->result;
-        if (!stopping_ && job->folder) {
-            FileScanner::Status status;
-            if (!showFoundText_) {
-                status = scanner.findTerms(dirFd, job->name, result.present, abort);
-            } else {
-                size_t buffered = 0;
-                bool streaming = false;
-                auto sink = [&](int64_t lineNumber, size_t termIndex, std::string_view snippet) {
-                    if (atHead()) progress_.lineNumber = lineNumber;
-                    LineRecord record{lineNumber, termIndex, std::string(snippet)};
-                    if (!streaming) {
-                        buffered += snippet.size() + sizeof(LineRecord);
-                        result.records.push_back(std::move(record));
-                        if (buffered < limits_.recordBuffer) return !stopping_.load();
-                        // Full: wait to be next in line, then hand everything over.
-                        std::unique_lock lock(mutex_);
-                        headChanged_.wait(lock, [&] { return stopping_ || (waiting_ && consumed_ == job->seq); });
-                        lock.unlock();
-                        if (stopping_) return false;
-                        streaming = true;
-                        for (LineRecord& r : result.records)
-                            if (!stream_(job->seq, std::move(r))) return false;
-                        result.records.clear();
-                        return true;
-                    }
-                    return !stopping_ && stream_(job->seq, std::move(record));
-                };
-                LineProgress lines;
-                if (lineProgress_) {
-                    lines.count = [&](int64_t count) {
-                        if (atHead()) progress_.lineCount = count;
-                    };
-                    lines.reached = [&](int64_t line) {
-                        if (atHead()) progress_.lineNumber = line;
-                    };
-                }
-                status = scanner.findLines(dirFd, job->name, sink, abort, lines);
-            }
-            result.aborted = status == FileScanner::Status::Aborted;
-            result.size = scanner.lastSize();
-        } else {
-            result.aborted = true;
-        }
-        {
-            std::lock_guard lock(mutex_);
-            job->done = true;
-        }
-        resultReady_.notify_all();
+        scan(scanner, *job);
     }
+}
+
+void ScanPool::scan(FileScanner& scanner, Job& jobRef) {
+    Job* job = &jobRef;
+    const auto abort = [this] { return stopping_.load(); };
+    const int dirFd = job->folder ? job->folder->fd() : -1;
+    const auto atHead = [this, job] { return head_.load(std::memory_order_relaxed) == job->seq; };
+    FileResult& result = *job->result;
+    if (stopping_ || !job->folder) {
+        result.aborted = true;
+        return;
+    }
+    try {
+        FileScanner::Status status;
+        if (!showFoundText_) {
+            status = scanner.findTerms(dirFd, job->name, result.present, abort);
+        } else {
+            size_t buffered = 0;
+            bool streaming = false;
+            auto sink = [&](int64_t lineNumber, size_t termIndex, std::string_view snippet) {
+                if (atHead()) progress_.lineNumber = lineNumber;
+                LineRecord record{lineNumber, termIndex, std::string(snippet)};
+                if (!streaming) {
+                    buffered += snippet.size() + sizeof(LineRecord);
+                    result.records.push_back(std::move(record));
+                    if (buffered < limits_.recordBuffer) return !stopping_.load();
+                    // Full: wait to be next in line, then hand everything over.
+                    std::unique_lock lock(mutex_);
+                    ++blocked_;
+                    if (waiting_ && consumerReady()) resultReady_.notify_one();
+                    headChanged_.wait(lock, [&] { return stopping_ || (waiting_ && consumed_ == job->seq); });
+                    --blocked_;
+                    lock.unlock();
+                    if (stopping_) return false;
+                    streaming = true;
+                    for (LineRecord& r : result.records)
+                        if (!stream_(job->seq, std::move(r))) return false;
+                    result.records.clear();
+                    return true;
+                }
+                return !stopping_ && stream_(job->seq, std::move(record));
+            };
+            LineProgress lines;
+            if (lineProgress_) {
+                lines.count = [&](int64_t count) {
+                    if (atHead()) progress_.lineCount = count;
+                };
+                lines.reached = [&](int64_t line) {
+                    if (atHead()) progress_.lineNumber = line;
+                };
+            }
+            status = scanner.findLines(dirFd, job->name, sink, abort, lines);
+        }
+        result.aborted = status == FileScanner::Status::Aborted;
+    } catch (const std::exception& error) {
+        result.error = error.what();
+    }
+    result.size = scanner.lastSize();
 }
 
 } // namespace engine

@@ -30,6 +30,7 @@ struct FileResult {
     std::vector<LineRecord> records;  // with found text: the occurrences, in file order
     uint64_t size = 0;                // the file's size when it was opened
     bool aborted = false;
+    std::string error;                // why the scan failed; the search cannot go on
 };
 
 // Scans files on N threads while their results are consumed in the order they were
@@ -47,13 +48,14 @@ public:
              ProgressCounters& progress, Stream stream);
     ~ScanPool();
 
-    // Queues a file of an open folder; its sequence number is the count of files
-    // submitted before it.
-    size_t submit(std::shared_ptr<const FolderHandle> folder, std::string name);
+    // Queues files of an open folder; each one's sequence number is the count of files
+    // submitted before it. Returns the first one's.
+    size_t submit(const std::shared_ptr<const FolderHandle>& folder, std::vector<std::string> names);
 
-    // Waits for the result of the next file in line, calling `idle` every few tens of
-    // milliseconds meanwhile (where a cancel can be asked). Returns null once `idle`
-    // returned false.
+    // The result of the next file in line. When it is not ready, waits until a few files
+    // in a row are, calling `idle` every few tens of milliseconds meanwhile (where a
+    // cancel can be asked): waking once per batch instead of once per file keeps the
+    // consumer from competing with the scanners. Returns null once `idle` returned false.
     std::unique_ptr<FileResult> next(const std::function<bool()>& idle);
 
     // Abandons every queued and running file.
@@ -62,6 +64,11 @@ public:
 private:
     struct Job;
     void work(FileScanner& scanner);
+    void scan(FileScanner& scanner, Job& job);
+    // Marks a job done; tells whether the consumer waits for what is now ready.
+    bool finish(Job& job);
+    // Whether a waiting consumer has enough to go on with (called under the lock).
+    bool consumerReady() const;
 
     const TermSet& terms_;
     ScanLimits limits_;
@@ -78,6 +85,9 @@ private:
     size_t nextToStart_ = 0;                  // index into jobs_ of the first unstarted job
     size_t submitted_ = 0;
     size_t consumed_ = 0;                     // sequence number of the next job in line
+    size_t doneAhead_ = 0;                    // jobs at the front of jobs_ that are done, in a row
+    size_t wanted_ = 0;                       // how many of them the waiting consumer waits for
+    size_t blocked_ = 0;                      // scanners waiting for their file's turn to write
     bool waiting_ = false;                    // the consumer waits in next() for that job
     // The job next in line: only its scanner reports line progress, so the display
     // follows the file the results are waiting for.

@@ -8,10 +8,14 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <thread>
 
 namespace engine {
 namespace {
+
+// Files queued for the scanners or waiting to be written, at most.
+constexpr size_t kMaxPending = 64;
 
 // Whether the walk enters a folder: once per tree, so that links back into the tree
 // (or several links to one folder) neither loop nor multiply the work; never into a
@@ -39,7 +43,14 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
     mask_ = std::make_unique<FileMask>(options.mask);
 
     std::vector<std::string> terms = BuildTermList(options.termsText);
-    if (!terms.empty()) terms_ = std::make_unique<TermSet>(std::move(terms), options.caseSensitive);
+    if (!terms.empty()) {
+        terms_ = std::make_unique<TermSet>(std::move(terms), options.caseSensitive);
+        // Compiled here, so that terms the matcher refuses fail the run before it starts.
+        if (options.showFoundText)
+            terms_->linesDatabase(terms_->preferredSpace());
+        else
+            terms_->presenceDatabase(terms_->preferredSpace());
+    }
     stopped_ = false;
     pending_.clear();
     headWritten_ = SIZE_MAX;
@@ -165,18 +176,26 @@ void SearchEngine::searchFolderTree(const std::string& folderIn, VisitedFolders&
 
 bool SearchEngine::scanFolder(const std::string& folder, const std::shared_ptr<FolderHandle>& handle,
                               const std::vector<FileEntry>& files) {
-    for (const FileEntry& file : files) {
-        std::string path = JoinPath(folder, file.name);
-        if (!pool_) {
-            // No terms: every file is read as containing none.
-            progress_.filesRead = ++result_.filesRead;
-            continue;
+    if (!pool_) {
+        // No terms: every file is read as containing none.
+        for (size_t i = 0; i < files.size(); ++i) progress_.filesRead = ++result_.filesRead;
+        return true;
+    }
+    size_t next = 0;
+    while (next < files.size()) {
+        // Keep the scanners busy, but never let the results waiting to be written pile
+        // up; files go to the scanners and come back in batches, not one by one.
+        if (pending_.size() >= kMaxPending) {
+            while (!stopped_ && pending_.size() > kMaxPending / 2) consumeNext();
+            if (stopped_) return false;
         }
-        const size_t seq = pool_->submit(handle, file.name);
-        pending_.push_back({seq, std::move(path)});
-        // Keep the scanners busy, but never let the results waiting to be written pile up.
-        while (!stopped_ && pending_.size() > 16 * 4) consumeNext();
-        if (stopped_) return false;
+        const size_t take = std::min(files.size() - next, kMaxPending - pending_.size());
+        std::vector<std::string> names;
+        names.reserve(take);
+        for (size_t i = next; i < next + take; ++i) names.push_back(files[i].name);
+        const size_t first = pool_->submit(handle, std::move(names));
+        for (size_t i = 0; i < take; ++i) pending_.push_back({first + i, JoinPath(folder, files[next + i].name)});
+        next += take;
     }
     return !stopped_;
 }
@@ -191,6 +210,11 @@ bool SearchEngine::cancelled() {
 
 bool SearchEngine::consumeNext() {
     std::unique_ptr<FileResult> result = pool_->next([this] { return !cancelled(); });
+    if (result && !result->error.empty()) {
+        stopped_ = true;
+        pool_->stop();
+        throw std::runtime_error(result->error);
+    }
     if (!result || result->aborted) {
         // Only a confirmed cancel abandons a file.
         stopped_ = true;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <stdexcept>
 
 namespace engine {
@@ -77,9 +78,15 @@ uint32_t ExpectedLength(uint8_t lead) {
 
 } // namespace
 
+// Compiled on first use: a run needs one kind, and the keyed space of an ASCII list
+// only for the rare file that holds a rescue character; compiling is most of the cost
+// of starting a search for a long list.
 struct TermSet::Databases {
+    std::vector<Pattern> patterns[2];  // per space
     Database presence[2];
     Database lines[2];
+    std::once_flag presenceOnce[2];
+    std::once_flag linesOnce[2];
 };
 
 TermSet::TermSet(std::vector<std::string> terms, bool caseSensitive)
@@ -128,9 +135,7 @@ TermSet::TermSet(std::vector<std::string> terms, bool caseSensitive)
         ToKeyed(reinterpret_cast<const uint8_t*>(uniqueKeys[id].data()), uniqueKeys[id].size(), true, enc);
         keyed.push_back({std::move(enc), 0u, id});
     }
-    const int k = int(ScanSpace::Keyed);
-    dbs_->presence[k] = Compile(keyed, true);
-    dbs_->lines[k] = Compile(keyed, false);
+    dbs_->patterns[int(ScanSpace::Keyed)] = std::move(keyed);
 
     if (preferred_ == ScanSpace::Raw) {
         std::vector<Pattern> raw;
@@ -148,17 +153,23 @@ TermSet::TermSet(std::vector<std::string> terms, bool caseSensitive)
                 }
             }
         }
-        const int r = int(ScanSpace::Raw);
-        dbs_->presence[r] = Compile(raw, true);
-        dbs_->lines[r] = Compile(raw, false);
+        dbs_->patterns[int(ScanSpace::Raw)] = std::move(raw);
     }
 }
 
 TermSet::~TermSet() = default;
 
-const hs_database* TermSet::presenceDatabase(ScanSpace space) const { return dbs_->presence[int(space)].get(); }
+const hs_database* TermSet::presenceDatabase(ScanSpace space) const {
+    const int i = int(space);
+    std::call_once(dbs_->presenceOnce[i], [&] { dbs_->presence[i] = Compile(dbs_->patterns[i], true); });
+    return dbs_->presence[i].get();
+}
 
-const hs_database* TermSet::linesDatabase(ScanSpace space) const { return dbs_->lines[int(space)].get(); }
+const hs_database* TermSet::linesDatabase(ScanSpace space) const {
+    const int i = int(space);
+    std::call_once(dbs_->linesOnce[i], [&] { dbs_->lines[i] = Compile(dbs_->patterns[i], false); });
+    return dbs_->lines[i].get();
+}
 
 size_t TermSet::ToKeyed(const uint8_t* data, size_t size, bool atEnd, std::string& out) const {
     const bool caseless = !caseSensitive_;
@@ -195,15 +206,5 @@ size_t TermSet::ToKeyed(const uint8_t* data, size_t size, bool atEnd, std::strin
     return size_t(p - data);
 }
 
-hs_scratch* TermSet::allocScratch() const {
-    hs_scratch_t* scratch = nullptr;
-    for (const auto* group : {&dbs_->presence, &dbs_->lines})
-        for (const Database& db : *group)
-            if (db && hs_alloc_scratch(db.get(), &scratch) != HS_SUCCESS)
-                throw std::runtime_error("cannot allocate scan space");
-    return scratch;
-}
-
-void FreeScratch(hs_scratch* scratch) { hs_free_scratch(scratch); }
 
 } // namespace engine

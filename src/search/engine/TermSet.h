@@ -7,7 +7,6 @@
 #include <vector>
 
 struct hs_database;
-struct hs_scratch;
 
 namespace engine {
 
@@ -54,16 +53,14 @@ public:
     bool isRescueId(unsigned id) const { return id >= uniqueCount_; }
 
     // Stream databases: presence reports each unique id once per file; lines reports
-    // every match, for finding the lines that hold one.
+    // every match, for finding the lines that hold one. Each is compiled on its first
+    // call, which is safe from any thread; a term the matcher refuses throws there.
     const hs_database* presenceDatabase(ScanSpace space) const;
     const hs_database* linesDatabase(ScanSpace space) const;
 
     // Re-encodes text into the keyed space. Stops before a character that may be cut
     // off by the end of the buffer unless `atEnd`; returns the bytes consumed.
     size_t ToKeyed(const uint8_t* data, size_t size, bool atEnd, std::string& out) const;
-
-    // Scratch space for one thread, valid for every database of this set.
-    hs_scratch* allocScratch() const;
 
 private:
     struct Databases;
@@ -77,8 +74,5 @@ private:
     std::vector<LineTerm> lineTerms_;
     std::unique_ptr<Databases> dbs_;
 };
-
-// Frees scratch space from TermSet::allocScratch.
-void FreeScratch(hs_scratch* scratch);
 
 } // namespace engine
