@@ -1,6 +1,7 @@
 #include "FileScanner.h"
 
 #include "LineEnds.h"
+#include "LineOccurrences.h"
 #include "LineScan.h"
 #include "LineText.h"
 
@@ -105,7 +106,12 @@ struct FileScanner::OpenFile {
 };
 
 FileScanner::FileScanner(const TermSet& terms, ScanLimits limits)
-    : terms_(terms), limits_(limits), buffer_(std::max<size_t>(limits.readBuffer, 16)) {}
+    : terms_(terms), limits_(limits), buffer_(std::max<size_t>(limits.readBuffer, 16)) {
+    // In the raw space a unique term matches as many bytes as its found form has (a
+    // caseless list scans raw only when every upper-cased term is ASCII, even "ı").
+    for (uint32_t id = 0; id < terms_.uniqueCount(); ++id)
+        idLength_.push_back(terms_.foundForm(terms_.termsOfUnique(id).front()).size());
+}
 
 FileScanner::~FileScanner() {
     for (const auto& [db, stream] : streams_) hs_close_stream(stream, nullptr, nullptr, nullptr);
@@ -196,6 +202,7 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
     std::vector<uint8_t> linePresent(terms_.uniqueCount(), 0);
     std::vector<uint32_t> lineIds;    // the ids flagged in linePresent
     std::vector<uint32_t> lineTerms;  // their terms, in list order
+    LineOccurrences lineKnown;        // where they start on the line, in the raw space
     bool lineAll = false;
     uint64_t base = 0;        // file offset of buffer_[0]
     uint64_t streamBase = 0;  // stream offset of the scanned text's first byte
@@ -225,7 +232,7 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
                 lineProgress.count(int64_t(lines + (last != '\r' && last != '\n')));
             }
         }
-        auto emit = [&](size_t t, std::string snippet) { return sink(int64_t(number), t, snippet); };
+        auto emit = [&](size_t t, std::string_view snippet) { return sink(int64_t(number), t, snippet); };
         lineTerms.clear();
         for (uint32_t id : lineIds) {
             const auto& ts = terms_.termsOfUnique(id);
@@ -236,7 +243,11 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
         const uint64_t length = end - start;
         bool goOn;
         if (inBuffer) {
-            goOn = ScanLine(SpanText(inBuffer, size_t(length)), terms_, emit, present);
+            // In the raw space the matcher's offsets are the line's own: its matches say
+            // where every term it holds occurs.
+            const bool useKnown = space == ScanSpace::Raw && !lineAll;
+            if (useKnown) lineKnown.sort();
+            goOn = ScanLine(SpanText(inBuffer, size_t(length)), terms_, emit, present, useKnown ? &lineKnown : nullptr);
         } else if (length <= limits_.maxLineInMemory) {
             longLine_.resize(size_t(length));
             longLine_.resize(file.read(longLine_.data(), size_t(length), start));
@@ -246,6 +257,7 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
         }
         for (uint32_t id : lineIds) linePresent[id] = 0;
         lineIds.clear();
+        lineKnown.clear();
         lineAll = false;
         return goOn;
     };
@@ -256,12 +268,16 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
         if (bufferAll) lineAll = true;
         for (; nextMatch < matches.size() && matchLines[nextMatch] <= line; ++nextMatch) {
             const unsigned id = matches[nextMatch].second;
-            if (terms_.isRescueId(id))
+            if (terms_.isRescueId(id)) {
                 lineAll = true; // a character that upper-cases to ASCII: only a full look knows
-            else if (!linePresent[id]) {
+                continue;
+            }
+            if (!linePresent[id]) {
                 linePresent[id] = 1;
                 lineIds.push_back(id);
             }
+            const uint64_t matchStart = base + matches[nextMatch].first + 1 - idLength_[id];
+            if (space == ScanSpace::Raw && matchStart >= lineStart) lineKnown.add(id, matchStart - lineStart);
         }
     };
 

@@ -77,6 +77,7 @@ private:
     std::vector<uint8_t> buffer_;
     std::string keyed_;
     std::vector<uint8_t> longLine_;
+    std::vector<size_t> idLength_;  // bytes of each unique term
     uint64_t lastSize_ = 0;
 };
 

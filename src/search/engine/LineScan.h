@@ -1,18 +1,21 @@
 #pragma once
 #include "CaseKey.h"
+#include "LineOccurrences.h"
 #include "TermSet.h"
 #include "Utf8.h"
 
 #include <cstring>
-#include <vector>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 
 // Searches one line for every term, in list order, and hands each occurrence's
-// snippet to `emit(termIndex, snippet)`; emit returns false to stop the scan.
-// `only`, when given, lists (in list order) the terms the line holds at all; the
-// others are not looked for.
+// snippet to `emit(termIndex, std::string_view snippet)` (valid during the call); emit
+// returns false to stop the scan. `only`, when given, lists (in list order) the terms
+// the line holds at all; the others are not looked for. `known`, when given, holds
+// every occurrence of those terms on the line, so that none is searched for.
 //
 // What is left of the line shrinks as occurrences are reported: after a hit, the
 // search goes on 200 characters after the hit's first character, and the next term
@@ -20,7 +23,8 @@ namespace engine {
 // record per 200 characters, and a hit's snippet never reaches back before that point.
 // A snippet is the 200 characters starting up to 100 before the hit, spaces trimmed.
 template <typename Text, typename Emit>
-bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit, const std::vector<uint32_t>* only = nullptr);
+bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit, const std::vector<uint32_t>* only = nullptr,
+              const LineOccurrences* known = nullptr);
 
 namespace line_scan_detail {
 
@@ -80,7 +84,7 @@ uint64_t FindFrom(const Text& text, const LineTerm& term, uint64_t from, bool ca
 template <typename Text>
 uint64_t StepForward(const Text& text, uint64_t pos, int chars) {
     const uint64_t n = text.size();
-    for (int k = 0; k < chars && pos < n; ++k) pos += text.decode(pos).length;
+    for (int k = 0; k < chars && pos < n; ++k) pos += text.byte(pos) < 0x80 ? 1 : text.decode(pos).length;
     return pos;
 }
 
@@ -88,37 +92,47 @@ template <typename Text>
 uint64_t StepBack(const Text& text, uint64_t pos, int chars, uint64_t floor) {
     for (int k = 0; k < chars && pos > floor; ++k) {
         --pos;
-        while (pos > floor && !text.isCharStart(pos)) --pos;
+        while (pos > floor && (text.byte(pos) & 0xC0) == 0x80 && !text.isCharStart(pos)) --pos;
     }
     return pos;
 }
 
+// The bytes from..to without leading and trailing spaces; `scratch` holds them when
+// the text is not in memory.
 template <typename Text>
-std::string TrimmedCopy(const Text& text, uint64_t from, uint64_t to) {
+std::string_view Trimmed(const Text& text, uint64_t from, uint64_t to, std::string& scratch) {
     while (from < to && text.byte(from) == ' ') ++from;
     while (to > from && text.byte(to - 1) == ' ') --to;
-    std::string s;
-    s.resize(size_t(to - from));
-    for (uint64_t i = from; i < to; ++i) s[size_t(i - from)] = char(text.byte(i));
-    return s;
+    if constexpr (requires { text.data(); }) {
+        return {reinterpret_cast<const char*>(text.data() + from), size_t(to - from)};
+    } else {
+        scratch.resize(size_t(to - from));
+        for (uint64_t i = from; i < to; ++i) scratch[size_t(i - from)] = char(text.byte(i));
+        return scratch;
+    }
 }
 
 } // namespace line_scan_detail
 
 template <typename Text, typename Emit>
-bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit, const std::vector<uint32_t>* only) {
+bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit, const std::vector<uint32_t>* only,
+              const LineOccurrences* known) {
     using namespace line_scan_detail;
     const bool caseless = !terms.caseSensitive();
     uint64_t cut = 0;
+    std::string scratch;
     const size_t count = only ? only->size() : terms.size();
     for (size_t k = 0; k < count; ++k) {
         const size_t t = only ? (*only)[k] : k;
         const LineTerm& term = terms.lineTerm(t);
-        for (uint64_t pos = FindFrom(text, term, cut, caseless); pos != UINT64_MAX;
-             pos = FindFrom(text, term, cut, caseless)) {
+        const auto find = [&](uint64_t from) {
+            if (known) return from < text.size() ? known->firstFrom(terms.uniqueId(t), from) : UINT64_MAX;
+            return FindFrom(text, term, from, caseless);
+        };
+        for (uint64_t pos = find(cut); pos != UINT64_MAX; pos = find(cut)) {
             const uint64_t leadStart = StepBack(text, pos, 100, cut);
             const uint64_t windowEnd = StepForward(text, leadStart, 200);
-            if (!emit(t, TrimmedCopy(text, leadStart, windowEnd))) return false;
+            if (!emit(t, Trimmed(text, leadStart, windowEnd, scratch))) return false;
             cut = StepForward(text, pos, 200);
         }
     }

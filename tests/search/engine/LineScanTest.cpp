@@ -16,8 +16,8 @@ std::vector<Record> Scan(const std::string& line, std::vector<std::string> terms
     engine::TermSet set(std::move(terms), caseSensitive);
     std::vector<Record> records;
     engine::ScanLine(engine::SpanText(reinterpret_cast<const uint8_t*>(line.data()), line.size()), set,
-                     [&](size_t t, std::string snippet) {
-                         records.push_back({t, std::move(snippet)});
+                     [&](size_t t, std::string_view snippet) {
+                         records.push_back({t, std::string(snippet)});
                          return true;
                      });
     return records;

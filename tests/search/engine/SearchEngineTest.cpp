@@ -72,6 +72,16 @@ TEST_F(SearchEngineTest, FoundTextRecordsEveryTermOfAFileWhereOnlyTheThirdTermIs
     EXPECT_EQ(run.result.totalFound, 1);
 }
 
+TEST_F(SearchEngineTest, FoundTextPlacesACaselessTermWhoseUpperCaseIsShorterAtItsOwnStart) {
+    // "ı" (two bytes) upper-cases to "I" (one byte): the second occurrence lies exactly
+    // 200 characters after the first, so it is reported only if both are placed right.
+    const std::string line = "I" + std::string(199, '.') + "i" + std::string(50, 'x');
+    folder_.write("a.txt", line + "\n");
+    const SearchRun run = search("\xC4\xB1\nzz", false, true);
+    EXPECT_EQ(run.results, " \r\n" + p("a.txt") + "\r\n  Line: 1     " + line.substr(0, 200) + "\r\n  Line: 1     " +
+                               line.substr(200) + "\r\n");
+}
+
 TEST_F(SearchEngineTest, CaseSensitiveWritesTheTermAsTyped) {
     folder_.write("a.txt", "Hello hello");
     EXPECT_EQ(search("Hello\nHELLO", false, false, true).results, " \r\n" + p("a.txt") + "\r\n  Found: \"Hello\"\r\n");
