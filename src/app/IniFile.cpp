@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include "LosslessText.h"
 #include "platform/AtomicFile.h"
 
 #include <QFile>
@@ -8,34 +9,6 @@
 #include <optional>
 
 namespace {
-
-// One line of the file with its own line end, so that rewriting the file keeps every
-// untouched line byte for byte, whatever its line end or encoding.
-struct IniLine {
-    QByteArray text;
-    QByteArray end;
-};
-
-QList<IniLine> SplitLines(const QByteArray& data)
-{
-    QList<IniLine> lines;
-    qsizetype start = 0;
-    const qsizetype size = data.size();
-    while (start < size) {
-        qsizetype i = start;
-        while (i < size && data[i] != '\r' && data[i] != '\n')
-            ++i;
-        IniLine line{data.mid(start, i - start), {}};
-        if (i < size) {
-            const qsizetype endLength = (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') ? 2 : 1;
-            line.end = data.mid(i, endLength);
-            i += endLength;
-        }
-        lines.append(line);
-        start = i;
-    }
-    return lines;
-}
 
 bool NamesMatch(const QByteArray& stored, const QString& wanted)
 {
@@ -59,7 +32,7 @@ struct Location {
     qsizetype key = -1;  // the key's line
 };
 
-Location Find(const QList<IniLine>& lines, const QString& section, const QString& key)
+Location Find(const QList<TextLine>& lines, const QString& section, const QString& key)
 {
     Location found;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -105,7 +78,7 @@ QString ReadIniString(const QString& section, const QString& key, const QString&
     const std::optional<QByteArray> data = ReadWholeFile(iniFile);
     if (!data)
         return defaultValue;
-    const QList<IniLine> lines = SplitLines(*data);
+    const QList<TextLine> lines = SplitLinesWithEnds(*data);
     const Location found = Find(lines, section, key);
     if (found.key < 0)
         return defaultValue;
@@ -132,9 +105,9 @@ bool WriteIniString(const QString& section, const QString& key, const QString& v
             return false;  // never replace a file we could not read: its lines would be lost
         data = *existing;
     }
-    QList<IniLine> lines = SplitLines(data);
+    QList<TextLine> lines = SplitLinesWithEnds(data);
     const QByteArray crlf("\r\n");
-    const IniLine entry{key.trimmed().toUtf8() + '=' + value.toUtf8(), crlf};
+    const TextLine entry{key.trimmed().toUtf8() + '=' + value.toUtf8(), crlf};
     const Location found = Find(lines, section, key);
     if (found.key >= 0) {
         lines[found.key].text = entry.text;
@@ -143,7 +116,7 @@ bool WriteIniString(const QString& section, const QString& key, const QString& v
         if (found.section < 0) {
             if (!lines.isEmpty() && lines.last().end.isEmpty())
                 lines.last().end = crlf;
-            lines.append(IniLine{'[' + section.trimmed().toUtf8() + ']', crlf});
+            lines.append(TextLine{'[' + section.trimmed().toUtf8() + ']', crlf});
             at = lines.size();
         }
         if (at > 0 && lines[at - 1].end.isEmpty())
@@ -153,7 +126,7 @@ bool WriteIniString(const QString& section, const QString& key, const QString& v
 
     QByteArray out;
     out.reserve(data.size() + entry.text.size() + 16);
-    for (const IniLine& line : lines)
+    for (const TextLine& line : lines)
         out += line.text + line.end;
     return platform::WriteFileAtomically(iniFile, out);
 }

@@ -1,5 +1,10 @@
 #include "LosslessText.h"
 
+#include "search/engine/TermList.h"
+
+#include <string_view>
+#include <vector>
+
 namespace {
 
 constexpr char16_t kStandInBase = 0xF700;  // byte b (0x80..0xFF) stands as U+F700 + b
@@ -41,6 +46,11 @@ qsizetype ValidSequenceLength(QByteArrayView bytes, qsizetype i)
             return 0;
     }
     return length;
+}
+
+std::string_view AsView(const QByteArray& data)
+{
+    return {data.constData(), static_cast<size_t>(data.size())};
 }
 
 } // namespace
@@ -86,16 +96,23 @@ QByteArray EncodeLossless(QStringView text)
 QList<QByteArray> SplitLines(const QByteArray& data)
 {
     QList<QByteArray> lines;
-    qsizetype start = 0;
-    const qsizetype size = data.size();
-    while (start < size) {
-        qsizetype i = start;
-        while (i < size && data[i] != '\r' && data[i] != '\n')
-            ++i;
-        lines.append(data.mid(start, i - start));
-        if (i < size && data[i] == '\r' && i + 1 < size && data[i + 1] == '\n')
-            ++i;
-        start = i + 1;
+    for (std::string_view line : engine::SplitLines(AsView(data)))
+        lines.append(QByteArray(line.data(), static_cast<qsizetype>(line.size())));
+    return lines;
+}
+
+QList<TextLine> SplitLinesWithEnds(const QByteArray& data)
+{
+    const std::string_view all = AsView(data);
+    const std::vector<std::string_view> found = engine::SplitLines(all);
+    QList<TextLine> lines;
+    lines.reserve(static_cast<qsizetype>(found.size()));
+    for (size_t i = 0; i < found.size(); ++i) {
+        // A line's end is all that lies between it and the next line, or the end of the data.
+        const char* end = found[i].data() + found[i].size();
+        const char* next = i + 1 < found.size() ? found[i + 1].data() : all.data() + all.size();
+        lines.append({QByteArray(found[i].data(), static_cast<qsizetype>(found[i].size())),
+                      QByteArray(end, next - end)});
     }
     return lines;
 }

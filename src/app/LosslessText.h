@@ -17,6 +17,16 @@ QString DecodeLossless(QByteArrayView bytes);
 // The bytes of `text` as UTF-8; stand-in characters become their original bytes.
 QByteArray EncodeLossless(QStringView text);
 
+// One line of a file and the line end that closed it (CR, LF or CR LF; empty for a last
+// line without one), so a file can be written back with its untouched lines as they were.
+struct TextLine {
+    QByteArray text;
+    QByteArray end;
+};
+
 // Splits file contents into lines: CR, LF and CR LF each end a line and are not part
 // of it. A final line end does not start another (empty) line.
 QList<QByteArray> SplitLines(const QByteArray& data);
+
+// The same lines as SplitLines, each with its line end; joined again they give `data`.
+QList<TextLine> SplitLinesWithEnds(const QByteArray& data);

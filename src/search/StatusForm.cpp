@@ -2,9 +2,9 @@
 
 #include "app/SystemServices.h"
 #include "app/Twips.h"
+#include "app/WindowLook.h"
 #include "ui/auxiliary/FORM.h"
 #include "ui/auxiliary/ProgramImages.h"
-#include "ui/auxiliary/TwipsPlacement.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -32,14 +32,6 @@ constexpr int kBarTop = 1650;
 constexpr int kLineBarTop = 3120;
 // Auto-sized labels keep this much room to the frame's edges.
 constexpr int kFrameMargin = 120;
-
-void PaintBackground(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
 
 QLabel* AddTrack(QWidget* frame, const char* name, int top)
 {
@@ -166,9 +158,7 @@ QLabel* StatusForm::AddLabel(QWidget* parent, const char* name, const QString& t
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->setFont(WindowFont(kArial, points, bold));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    SetColour(label, QPalette::WindowText, colour);
     return label;
 }
 

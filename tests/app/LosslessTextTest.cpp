@@ -56,4 +56,41 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"a\r\r\nb", {"a", "", "b"}}, SplitCase{"\r\n", {""}},
                       SplitCase{"a\r\n\r\n", {"a", ""}}));
 
+struct LineEndCase {
+    QByteArray data;
+    QList<QByteArray> texts;
+    QList<QByteArray> ends;
+    friend void PrintTo(const LineEndCase& c, std::ostream* out) { PrintTo(c.data, out); }
+};
+
+class SplitLinesWithEndsTest : public ::testing::TestWithParam<LineEndCase> {};
+
+// The settings writer puts the lines back with these ends, so they must be exactly the
+// bytes that ended each line, and the lines the same as those of SplitLines.
+TEST_P(SplitLinesWithEndsTest, KeepsTheBytesThatEndedEachLine)
+{
+    const LineEndCase& c = GetParam();
+    QList<QByteArray> texts;
+    QList<QByteArray> ends;
+    QByteArray joined;
+    for (const TextLine& line : SplitLinesWithEnds(c.data)) {
+        texts.append(line.text);
+        ends.append(line.end);
+        joined += line.text + line.end;
+    }
+    EXPECT_EQ(texts, c.texts);
+    EXPECT_EQ(ends, c.ends);
+    EXPECT_EQ(joined, c.data);
+    EXPECT_EQ(SplitLines(c.data), c.texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, SplitLinesWithEndsTest,
+    ::testing::Values(LineEndCase{"", {}, {}}, LineEndCase{"one", {"one"}, {""}},
+                      LineEndCase{"one\r\n", {"one"}, {"\r\n"}},
+                      LineEndCase{"a\r\nb\nc\rd", {"a", "b", "c", "d"}, {"\r\n", "\n", "\r", ""}},
+                      LineEndCase{"a\n\rb", {"a", "", "b"}, {"\n", "\r", ""}},
+                      LineEndCase{"a\r\r\nb\n", {"a", "", "b"}, {"\r", "\r\n", "\n"}},
+                      LineEndCase{"\n\n", {"", ""}, {"\n", "\n"}}));
+
 } // namespace

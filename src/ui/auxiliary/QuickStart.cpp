@@ -2,10 +2,10 @@
 
 #include "FORM.h"
 #include "ProgramImages.h"
-#include "TwipsPlacement.h"
 #include "app/Globals.h"
 #include "app/IniFile.h"
 #include "app/Twips.h"
+#include "app/WindowLook.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -36,10 +36,7 @@ void AddSeparator(QWidget* window, const QString& name, int top)
 {
     auto* bar = new QLabel(window);
     bar->setObjectName(name);
-    bar->setAutoFillBackground(true);
-    QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    bar->setPalette(palette);
+    PaintBackground(bar, QColor(0xE0, 0xE0, 0xE0));
     PlaceInTwips(bar, 1080, top, 7335, 30);
 }
 
@@ -54,10 +51,7 @@ QuickStart::QuickStart(QWidget* parent)
     setWindowTitle(QStringLiteral("Quick Start"));
     setFixedSize(TwipsToPixels(9495), TwipsToPixels(6465));
     setFont(WindowFont(kSansSerif, 8.25));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    PaintBackground(this, Qt::white);
 
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Image2"));

@@ -2,9 +2,9 @@
 
 #include "FORM.h"
 #include "ProgramImages.h"
-#include "TwipsPlacement.h"
 #include "app/Globals.h"
 #include "app/Twips.h"
+#include "app/WindowLook.h"
 #include "update/CheckForUpdates.h"
 
 #include <QApplication>
@@ -33,9 +33,7 @@ QLabel* AddLabel(QWidget* box, const QString& name, const QString& text, const Q
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     label->setAlignment(align);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, kDarkBlue);
-    label->setPalette(palette);
+    SetColour(label, QPalette::WindowText, kDarkBlue);
     PlaceInTwips(label, left, top, width, height);
     return label;
 }
@@ -62,10 +60,7 @@ frmAbout::frmAbout(QWidget* mainWindow)
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QString());
     setFixedSize(TwipsToPixels(6930), TwipsToPixels(5160));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kFaceGrey);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    PaintBackground(this, kFaceGrey);
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("imgSearching"));
@@ -93,9 +88,7 @@ frmAbout::frmAbout(QWidget* mainWindow)
                                             "against the law and will be prosecuted."),
                              WindowFont(kArial, 8.25), Qt::AlignLeft | Qt::AlignTop, 960, 2760, 5055, 855);
     legal->setWordWrap(true);
-    QPalette black = legal->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    legal->setPalette(black);
+    SetColour(legal, QPalette::WindowText, Qt::black);
 
     btnOk_ = new QPushButton(QStringLiteral("&Ok"), this);
     btnOk_->setObjectName(QStringLiteral("BtnOk"));

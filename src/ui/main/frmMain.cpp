@@ -13,6 +13,7 @@
 #include "app/IniFile.h"
 #include "app/SystemServices.h"
 #include "app/Twips.h"
+#include "app/WindowLook.h"
 #include "platform/SystemInfo.h"
 #include "platform/Volumes.h"
 
@@ -42,31 +43,11 @@ const QColor kBackColour(224, 224, 224);
 const QColor kLabelColour(0, 0, 192);
 const QColor kNoteColour(128, 0, 0);
 
-// The window's own font and the two fonts some controls carry; Liberation Sans has
-// the widths of the fonts the layout was drawn for, so texts fit their places.
-QFont WindowFont(bool bold)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    font.setPointSizeF(8.25);
-    font.setBold(bold);
-    return font;
-}
-
-QFont ArialFont()
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    font.setPointSizeF(8.25);
-    return font;
-}
-
-void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-}
+// The families of the window's own font and of the font some controls carry; Liberation
+// Sans has the widths of the fonts the layout was drawn for, so texts fit their places.
+const QStringList kSansSerif{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                             QStringLiteral("Arial")};
+const QStringList kArial{QStringLiteral("Arial"), QStringLiteral("Liberation Sans")};
 
 QLabel* BlueLabel(const QString& text, QWidget* parent)
 {
@@ -78,17 +59,11 @@ QLabel* BlueLabel(const QString& text, QWidget* parent)
 QCheckBox* WhiteCheckBox(const QString& text, QWidget* parent)
 {
     auto* box = new QCheckBox(text, parent);
-    box->setFont(ArialFont());
+    box->setFont(WindowFontOfParentWeight(kArial, 8.25));
     box->setAutoFillBackground(true);
     SetColour(box, QPalette::Window, Qt::white);
     SetColour(box, QPalette::Button, Qt::white);
     return box;
-}
-
-void Place(QWidget* widget, const QRectF& twips)
-{
-    widget->setGeometry(TwipsToPixels(qRound(twips.x())), TwipsToPixels(qRound(twips.y())),
-                        TwipsToPixels(qRound(twips.width())), TwipsToPixels(qRound(twips.height())));
 }
 
 bool IsMinimisedOrMaximised(Qt::WindowStates state)
@@ -106,7 +81,7 @@ void LetEventsRun()
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(gblProgName);
-    setFont(WindowFont(true));
+    setFont(WindowFont(kSansSerif, 8.25, true));
     SetColour(this, QPalette::Window, kBackColour);
     CreateMenus();
     CreateControls();
@@ -145,7 +120,7 @@ void frmMain::CreateControls()
 
     lblDrives_ = BlueLabel(QStringLiteral("Drive"), client_);
     Drv_DriveList_ = new QComboBox(client_);
-    Drv_DriveList_->setFont(WindowFont(false));
+    Drv_DriveList_->setFont(WindowFont(kSansSerif, 8.25));
     for (const QString& root : platform::MountedVolumes())
         Drv_DriveList_->addItem(root, root);
 
@@ -154,28 +129,28 @@ void frmMain::CreateControls()
     cmbFolders_->setEditable(true);
     cmbFolders_->setInsertPolicy(QComboBox::NoInsert);
     cmbFolders_->setCompleter(nullptr);
-    cmbFolders_->setFont(WindowFont(false));
+    cmbFolders_->setFont(WindowFont(kSansSerif, 8.25));
     cmbFolders_->installEventFilter(this);
 
     Dir1_ = new FolderList(client_);
-    Dir1_->setFont(ArialFont());
+    Dir1_->setFont(WindowFontOfParentWeight(kArial, 8.25));
 
     lblFiles_ = BlueLabel(QStringLiteral("Files to Search"), client_);
     txtFileMask_ = new QLineEdit(QStringLiteral("*.*"), client_);
-    txtFileMask_->setFont(WindowFont(false));
+    txtFileMask_->setFont(WindowFont(kSansSerif, 8.25));
     File1_ = new FileList(client_);
-    File1_->setFont(ArialFont());
+    File1_->setFont(WindowFontOfParentWeight(kArial, 8.25));
 
     lblSearchTerms_ = BlueLabel(QStringLiteral("Search Term(s)"), client_);
     btnImportTerms_ = new QPushButton(QStringLiteral("Import from File ..."), client_);
-    btnImportTerms_->setFont(ArialFont());
+    btnImportTerms_->setFont(WindowFontOfParentWeight(kArial, 8.25));
     txtSearchTerms_ = new QPlainTextEdit(client_);
     txtSearchTerms_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lstSearchTerms_ = new QListWidget(client_);
     lstSearchTerms_->setVisible(false);
 
     frameOptions_ = new QGroupBox(QStringLiteral("Options"), client_);
-    frameOptions_->setFont(WindowFont(false));
+    frameOptions_->setFont(WindowFont(kSansSerif, 8.25));
     frameOptions_->setAutoFillBackground(true);
     SetColour(frameOptions_, QPalette::Window, Qt::white);
     SetColour(frameOptions_, QPalette::Button, Qt::white);  // the style shades the frame's inside with it
@@ -184,7 +159,7 @@ void frmMain::CreateControls()
                                               "searching for many terms and/or files at once AND there are many found "
                                               "terms.)"),
                          frameOptions_);
-    Label1_->setFont(ArialFont());
+    Label1_->setFont(WindowFontOfParentWeight(kArial, 8.25));
     Label1_->setWordWrap(true);
     Label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     SetColour(Label1_, QPalette::WindowText, kNoteColour);
@@ -260,24 +235,24 @@ void frmMain::ArrangeControls()
 {
     const QSize outer = frameGeometry().size();
     const MainWindowGeometry g = MainWindowLayout::Arrange(PixelsToTwips(outer.width()), PixelsToTwips(outer.height()));
-    Place(lblDrives_, g.lblDrives);
-    Place(Drv_DriveList_, g.Drv_DriveList);
-    Place(lblFolders_, g.lblFolders);
-    Place(cmbFolders_, g.cmbFolders);
-    Place(Dir1_, g.Dir1);
-    Place(lblFiles_, g.lblFiles);
-    Place(txtFileMask_, g.txtFileMask);
-    Place(File1_, g.File1);
-    Place(lblSearchTerms_, g.lblSearchTerms);
-    Place(btnImportTerms_, g.btnImportTerms);
-    Place(txtSearchTerms_, g.txtSearchTerms);
-    Place(lstSearchTerms_, g.lstSearchTerms);
-    Place(frameOptions_, g.frameOptions);
-    Place(btnSearch_, g.btnSearch);
-    Place(chkSearchSubFolders_, g.chkSearchSubFolders);
-    Place(chkCaseSensitive_, g.chkCaseSensitive);
-    Place(chkShowFoundText_, g.chkShowFoundText);
-    Place(Label1_, g.Label1);
+    PlaceInTwips(lblDrives_, g.lblDrives);
+    PlaceInTwips(Drv_DriveList_, g.Drv_DriveList);
+    PlaceInTwips(lblFolders_, g.lblFolders);
+    PlaceInTwips(cmbFolders_, g.cmbFolders);
+    PlaceInTwips(Dir1_, g.Dir1);
+    PlaceInTwips(lblFiles_, g.lblFiles);
+    PlaceInTwips(txtFileMask_, g.txtFileMask);
+    PlaceInTwips(File1_, g.File1);
+    PlaceInTwips(lblSearchTerms_, g.lblSearchTerms);
+    PlaceInTwips(btnImportTerms_, g.btnImportTerms);
+    PlaceInTwips(txtSearchTerms_, g.txtSearchTerms);
+    PlaceInTwips(lstSearchTerms_, g.lstSearchTerms);
+    PlaceInTwips(frameOptions_, g.frameOptions);
+    PlaceInTwips(btnSearch_, g.btnSearch);
+    PlaceInTwips(chkSearchSubFolders_, g.chkSearchSubFolders);
+    PlaceInTwips(chkCaseSensitive_, g.chkCaseSensitive);
+    PlaceInTwips(chkShowFoundText_, g.chkShowFoundText);
+    PlaceInTwips(Label1_, g.Label1);
     // Two places were drawn for a smaller font rendering than this platform's: the mask
     // box gets the height its text needs, and the note may use the frame down to its
     // bottom edge rather than have its last line cut off.

@@ -10,6 +10,7 @@
 #include "app/FormPosition.h"
 #include "app/Globals.h"
 #include "app/Twips.h"
+#include "app/WindowLook.h"
 #include "platform/StandardFolders.h"
 #include "platform/SystemInfo.h"
 
@@ -33,13 +34,8 @@ namespace viewer {
 
 namespace {
 
-// The window's layout, in twips, as (left, top, width, height); controls inside the
-// options frame are placed relative to the frame.
-QRect TwipsRect(int left, int top, int width, int height) {
-  return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-               TwipsToPixels(height));
-}
-
+// The window's layout, in twips; controls inside the options frame are placed relative
+// to the frame.
 constexpr int kMinimumWidthTwips = 7700;
 constexpr int kMinimumHeightTwips = 5000;
 constexpr int kDesignWidthTwips = 7605;
@@ -54,15 +50,10 @@ const QString kTextFilesFilter = QStringLiteral("Text Files (*.txt)");
 const QString kAllProgramsFilter = QStringLiteral("All Files (*)");
 const QString kExecutablesFilter = QStringLiteral("Executable Files (*)");
 
-// The window's font; Liberation Sans has the widths of the font the layout was drawn
-// for, so the texts fit their places.
-QFont WindowFont() {
-  QFont font;
-  font.setFamilies(
-      {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-  font.setPointSizeF(8.25);
-  return font;
-}
+// The families of the window's font; Liberation Sans has the widths of the font the
+// layout was drawn for, so the texts fit their places.
+const QStringList kSansSerif{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                             QStringLiteral("Arial")};
 
 bool IsEnterKey(const QKeyEvent* key) {
   return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -73,10 +64,8 @@ bool IsEnterKey(const QKeyEvent* key) {
 frmDisplay::frmDisplay(QWidget* mainWindow) : m_mainWindow(mainWindow) {
   setWindowTitle(kCaption);
   setObjectName(QStringLiteral("frmDisplay"));
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-  setPalette(palette);
-  setFont(WindowFont());
+  SetColour(this, QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+  setFont(WindowFontOfParentWeight(kSansSerif, 8.25));
 
   m_model = new ResultsModel(this);
   BuildControls();
@@ -96,7 +85,7 @@ void frmDisplay::BuildControls() {
   frameOptions->setObjectName(QStringLiteral("frameOptions"));
   frameOptions->setFrameStyle(QFrame::Box | QFrame::Sunken);
   frameOptions->setAutoFillBackground(true);
-  frameOptions->setGeometry(TwipsRect(120, 0, 7335, kFrameHeightTwips));
+  PlaceInTwips(frameOptions, 120, 0, 7335, kFrameHeightTwips);
 
   Label1 = new QLabel(
       QStringLiteral(
@@ -105,25 +94,25 @@ void frmDisplay::BuildControls() {
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setWordWrap(true);
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Label1->setGeometry(TwipsRect(120, 240, 2175, 615));
+  PlaceInTwips(Label1, 120, 240, 2175, 615);
 
   optOpenWith[0] = new QRadioButton(QStringLiteral("Use File Association"), frameOptions);
   optOpenWith[0]->setObjectName(QStringLiteral("optOpenWith0"));
-  optOpenWith[0]->setGeometry(TwipsRect(2400, 240, 1935, 255));
+  PlaceInTwips(optOpenWith[0], 2400, 240, 1935, 255);
   optOpenWith[1] = new QRadioButton(QStringLiteral("Open with ..."), frameOptions);
   optOpenWith[1]->setObjectName(QStringLiteral("optOpenWith1"));
-  optOpenWith[1]->setGeometry(TwipsRect(2400, 480, 1455, 255));
+  PlaceInTwips(optOpenWith[1], 2400, 480, 1455, 255);
   optOpenWith[1]->setChecked(true);
 
   txtOpenWith = new QLineEdit(frameOptions);
   txtOpenWith->setObjectName(QStringLiteral("txtOpenWith"));
-  txtOpenWith->setGeometry(TwipsRect(2520, 720, 3855, 285));
+  PlaceInTwips(txtOpenWith, 2520, 720, 3855, 285);
   // Ctrl+A belongs to Save As here, even while the text box has the focus.
   txtOpenWith->installEventFilter(this);
 
   btnBrowse = new QPushButton(QStringLiteral("Browse..."), frameOptions);
   btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
-  btnBrowse->setGeometry(TwipsRect(6435, 720, 855, 255));
+  PlaceInTwips(btnBrowse, 6435, 720, 855, 255);
   connect(btnBrowse, &QPushButton::clicked, this, &frmDisplay::BrowseForProgram);
 
   List1 = new QListView(m_client);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QFont>
+#include <QPalette>
+#include <QStringList>
+
+class QColor;
+class QRectF;
+class QWidget;
+
+// The windows are drawn up in twips, with fonts and colours of their own; these turn
+// that design into pixels, fonts and palettes.
+
+// Sets a control's position and size, given in twips, inside its parent.
+void PlaceInTwips(QWidget* control, int left, int top, int width, int height);
+
+// The same for a place worked out in fractions of a twip, rounded to whole twips.
+void PlaceInTwips(QWidget* control, const QRectF& twips);
+
+// A font by its first available family, at `points` (fractions allowed), bold or not.
+QFont WindowFont(const QStringList& families, double points, bool bold = false);
+
+// A font by its first available family, at `points`, that leaves the weight open: the
+// widget it is set on is bold or not as its parent is.
+QFont WindowFontOfParentWeight(const QStringList& families, double points);
+
+// Gives `widget` `colour` for `role`, keeping the rest of its palette.
+void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
+
+// Fills `widget`'s background with `colour`; a child widget is see-through without it.
+void PaintBackground(QWidget* widget, const QColor& colour);
