@@ -71,7 +71,9 @@ std::unique_ptr<FileResult> ScanPool::next(const std::function<bool()>& idle) {
         headChanged_.notify_all();
         while (!consumerReady()) {
             resultReady_.wait_for(lock, std::chrono::milliseconds(20));
-            if (consumerReady()) break;
+            // What is done goes out after one tick at the latest, so that a long file
+            // in the batch never holds back the results before it.
+            if (doneAhead_ > 0) break;
             lock.unlock();
             const bool goOn = idle();
             lock.lock();

@@ -53,9 +53,10 @@ public:
     size_t submit(const std::shared_ptr<const FolderHandle>& folder, std::vector<std::string> names);
 
     // The result of the next file in line. When it is not ready, waits until a few files
-    // in a row are, calling `idle` every few tens of milliseconds meanwhile (where a
-    // cancel can be asked): waking once per batch instead of once per file keeps the
-    // consumer from competing with the scanners. Returns null once `idle` returned false.
+    // in a row are, or one tick of a few tens of milliseconds has passed once it is,
+    // calling `idle` at every tick meanwhile (where a cancel can be asked): waking once
+    // per batch instead of once per file keeps the consumer from competing with the
+    // scanners. Returns null once `idle` returned false.
     std::unique_ptr<FileResult> next(const std::function<bool()>& idle);
 
     // Abandons every queued and running file.
