@@ -1,6 +1,7 @@
 #include "FileList.h"
 
 #include "CaseKey.h"
+#include "FolderHandle.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -66,19 +67,19 @@ struct EntryType {
     uint64_t size = 0;
 };
 
-EntryType TypeOf(int dirFd, const dirent* entry, bool needSize) {
+EntryType TypeOf(int dirFd, const char* name, unsigned char type, bool needSize) {
     EntryType t;
-    if (entry->d_type == DT_DIR) {
+    if (type == DT_DIR) {
         t.isDir = true;
         return t;
     }
-    if (entry->d_type != DT_REG && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) return t;
-    if (entry->d_type == DT_REG && !needSize) {
+    if (type != DT_REG && type != DT_LNK && type != DT_UNKNOWN) return t;
+    if (type == DT_REG && !needSize) {
         t.isFile = true;
         return t;
     }
     struct stat st {};
-    if (fstatat(dirFd, entry->d_name, &st, 0) != 0) return t;
+    if (fstatat(dirFd, name, &st, 0) != 0) return t;
     t.isDir = S_ISDIR(st.st_mode);
     t.isFile = S_ISREG(st.st_mode);
     t.size = t.isFile ? uint64_t(st.st_size) : 0;
@@ -99,31 +100,30 @@ bool IsPseudoFileSystem(int fd) {
     }
 }
 
+// Calls fn(dirFd, name, type) for every entry but "." and "..". The entries are read
+// straight from the descriptor that then serves as the folder's handle: a walk lists
+// thousands of folders, and every system call saved per folder shows.
 template <typename Fn>
 bool ForEachEntry(const std::string& folder, Fn&& fn, struct stat* folderStat = nullptr,
                   std::shared_ptr<FolderHandle>* handle = nullptr, bool* pseudo = nullptr) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    if (folderStat && fstat(fd, folderStat) != 0) {
-        close(fd);
-        return false;
-    }
+    auto held = std::make_shared<FolderHandle>(fd);
+    if (folderStat && fstat(fd, folderStat) != 0) return false;
     if (pseudo) *pseudo = IsPseudoFileSystem(fd);
-    if (handle) {
-        const int kept = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-        if (kept >= 0) *handle = std::make_shared<FolderHandle>(kept);
+    alignas(dirent64) char buffer[32 * 1024];
+    for (;;) {
+        const ssize_t got = getdents64(fd, buffer, sizeof buffer);
+        if (got <= 0) break;
+        for (ssize_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            const std::string_view name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            fn(fd, entry->d_name, entry->d_type);
+        }
     }
-    DIR* dir = fdopendir(fd);
-    if (!dir) {
-        close(fd);
-        return false;
-    }
-    while (const dirent* entry = readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        fn(dirfd(dir), entry);
-    }
-    closedir(dir);
+    if (handle) *handle = std::move(held);
     return true;
 }
 
@@ -182,10 +182,10 @@ bool NameLess(std::string_view a, std::string_view b) {
 std::vector<FileEntry> ListFolderFiles(const std::string& folder, std::string_view mask) {
     std::vector<FileEntry> files;
     const FileMask fileMask(mask);
-    ForEachEntry(folder, [&](int dirFd, const dirent* entry) {
-        const std::string_view name = entry->d_name;
+    ForEachEntry(folder, [&](int dirFd, const char* entryName, unsigned char type) {
+        const std::string_view name = entryName;
         if (name.front() == '.' || !fileMask.matches(name)) return;
-        const EntryType t = TypeOf(dirFd, entry, true);
+        const EntryType t = TypeOf(dirFd, entryName, type, true);
         if (t.isFile) files.push_back({std::string(name), t.size});
     });
     SortEntries(files);
@@ -197,12 +197,12 @@ FolderListing ListFolder(const std::string& folder, bool withSizes) {
     struct stat st {};
     listing.listed = ForEachEntry(
         folder,
-        [&](int dirFd, const dirent* entry) {
-            const EntryType t = TypeOf(dirFd, entry, withSizes);
+        [&](int dirFd, const char* name, unsigned char type) {
+            const EntryType t = TypeOf(dirFd, name, type, withSizes);
             if (t.isDir)
-                listing.subfolders.emplace_back(entry->d_name);
+                listing.subfolders.emplace_back(name);
             else if (t.isFile)
-                listing.files.push_back({entry->d_name, t.size});
+                listing.files.push_back({name, t.size});
         },
         &st, &listing.handle, &listing.pseudoFileSystem);
     if (listing.listed) {

@@ -9,7 +9,9 @@ namespace engine {
 namespace {
 
 // How many files in a row must be ready before a waiting consumer is woken.
-constexpr size_t kBatch = 16;
+constexpr size_t kBatch = 64;
+// The occurrences all files waiting for their turn may hold together, in record buffers.
+constexpr size_t kFilesBuffered = 64;
 
 } // namespace
 
@@ -56,14 +58,22 @@ size_t ScanPool::submit(const std::shared_ptr<const FolderHandle>& folder, std::
 }
 
 std::unique_ptr<FileResult> ScanPool::next(const std::function<bool()>& idle) {
+    if (taken_.empty() && !takeReady(idle)) return nullptr;
+    std::unique_ptr<FileResult> result = std::move(taken_.front().second);
+    progress_.filesRead = int64_t(taken_.front().first + 1);
+    taken_.pop_front();
+    return result;
+}
+
+bool ScanPool::takeReady(const std::function<bool()>& idle) {
     std::unique_lock lock(mutex_);
-    if (jobs_.empty()) return nullptr;
-    head_ = jobs_.front()->seq;
-    progress_.filesRead = int64_t(head_ + 1);
-    progress_.setFile(jobs_.front()->name);
-    progress_.lineNumber = 0;
-    progress_.lineCount = 0;
+    if (jobs_.empty()) return false;
     if (doneAhead_ == 0) {
+        head_ = jobs_.front()->seq;
+        progress_.filesRead = int64_t(head_ + 1);
+        progress_.setFile(jobs_.front()->name);
+        progress_.lineNumber = 0;
+        progress_.lineCount = 0;
         // While this thread waits for the file next in line, that file may write its own
         // occurrences: nothing else writes in the meantime.
         waiting_ = true;
@@ -79,18 +89,28 @@ std::unique_ptr<FileResult> ScanPool::next(const std::function<bool()>& idle) {
             lock.lock();
             if (!goOn) {
                 waiting_ = false;
-                return nullptr;
+                return false;
             }
         }
         waiting_ = false;
-        if (doneAhead_ == 0) return nullptr; // every job was dropped by stop()
+        if (doneAhead_ == 0) return false; // every job was dropped by stop()
     }
-    std::unique_ptr<FileResult> result = std::move(jobs_.front()->result);
-    jobs_.pop_front();
-    --nextToStart_;
-    --doneAhead_;
-    ++consumed_;
-    return result;
+    // Everything done in a row at once: one lock for many files.
+    for (; doneAhead_ > 0; --doneAhead_) {
+        Job& job = *jobs_.front();
+        bufferedBytes_ -= job.result->bufferedBytes;
+        taken_.emplace_back(job.seq, std::move(job.result));
+        jobs_.pop_front();
+        --nextToStart_;
+        ++consumed_;
+    }
+    return true;
+}
+
+bool ScanPool::nextReady() const {
+    if (!taken_.empty()) return true;
+    std::lock_guard lock(mutex_);
+    return doneAhead_ > 0;
 }
 
 void ScanPool::stop() {
@@ -151,10 +171,15 @@ void ScanPool::scan(FileScanner& scanner, Job& jobRef) {
                 if (atHead()) progress_.lineNumber = lineNumber;
                 LineRecord record{lineNumber, termIndex, std::string(snippet)};
                 if (!streaming) {
-                    buffered += snippet.size() + sizeof(LineRecord);
+                    const size_t bytes = snippet.size() + sizeof(LineRecord);
+                    buffered += bytes;
+                    result.bufferedBytes += bytes;
+                    const size_t all = bufferedBytes_ += bytes;
                     result.records.push_back(std::move(record));
-                    if (buffered < limits_.recordBuffer) return !stopping_.load();
-                    // Full: wait to be next in line, then hand everything over.
+                    if (buffered < limits_.recordBuffer && all < limits_.recordBuffer * kFilesBuffered)
+                        return !stopping_.load();
+                    // Full, or all waiting files together hold enough: wait to be next
+                    // in line, then hand everything over.
                     std::unique_lock lock(mutex_);
                     ++blocked_;
                     if (waiting_ && consumerReady()) resultReady_.notify_one();
@@ -163,6 +188,8 @@ void ScanPool::scan(FileScanner& scanner, Job& jobRef) {
                     lock.unlock();
                     if (stopping_) return false;
                     streaming = true;
+                    bufferedBytes_ -= result.bufferedBytes;
+                    result.bufferedBytes = 0;
                     for (LineRecord& r : result.records)
                         if (!stream_(job->seq, std::move(r))) return false;
                     result.records.clear();

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -28,6 +29,7 @@ struct LineRecord {
 struct FileResult {
     std::vector<uint8_t> present;     // without found text: which unique terms it holds
     std::vector<LineRecord> records;  // with found text: the occurrences, in file order
+    size_t bufferedBytes = 0;         // what `records` holds while the file waits for its turn
     uint64_t size = 0;                // the file's size when it was opened
     bool aborted = false;
     std::string error;                // why the scan failed; the search cannot go on
@@ -35,7 +37,8 @@ struct FileResult {
 
 // Scans files on N threads while their results are consumed in the order they were
 // submitted, so the results file is byte for byte what one thread would write.
-// Memory stays bounded: a file whose occurrences outgrow a small buffer waits until
+// Memory stays bounded however many files are queued: a file whose occurrences outgrow
+// a small buffer, or finds the buffers of all waiting files full together, waits until
 // it is next in line and then hands them to `stream` one by one as they are found.
 class ScanPool {
 public:
@@ -57,7 +60,11 @@ public:
     // calling `idle` at every tick meanwhile (where a cancel can be asked): waking once
     // per batch instead of once per file keeps the consumer from competing with the
     // scanners. Returns null once `idle` returned false.
+    // Called on the consuming thread only, as is nextReady().
     std::unique_ptr<FileResult> next(const std::function<bool()>& idle);
+
+    // Whether next() would return at once.
+    bool nextReady() const;
 
     // Abandons every queued and running file.
     void stop();
@@ -66,6 +73,9 @@ private:
     struct Job;
     void work(FileScanner& scanner);
     void scan(FileScanner& scanner, Job& job);
+    // Moves every result done in a row at the front into taken_, waiting as next() does;
+    // false when there is none to take.
+    bool takeReady(const std::function<bool()>& idle);
     // Marks a job done; tells whether the consumer waits for what is now ready.
     bool finish(Job& job);
     // Whether a waiting consumer has enough to go on with (called under the lock).
@@ -94,7 +104,11 @@ private:
     // follows the file the results are waiting for.
     std::atomic<size_t> head_{0};
     bool shutdown_ = false;
+    // Results taken off the queue and not yet returned by next(), with their sequence
+    // numbers; only the consuming thread touches them.
+    std::deque<std::pair<size_t, std::unique_ptr<FileResult>>> taken_;
     std::atomic<bool> stopping_{false};
+    std::atomic<size_t> bufferedBytes_{0};  // held by the records of every waiting file
     std::vector<std::thread> threads_;
 };
 

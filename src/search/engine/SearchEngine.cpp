@@ -14,8 +14,10 @@
 namespace engine {
 namespace {
 
-// Files queued for the scanners or waiting to be written, at most.
-constexpr size_t kMaxPending = 64;
+// Files queued for the scanners or waiting to be written, at most: enough that the
+// walk, done by the thread that also writes, keeps the scanners busy through a run of
+// small folders. Their names are small and the pool bounds what their results hold.
+constexpr size_t kMaxPending = 1024;
 
 // Whether the walk enters a folder: once per tree, so that links back into the tree
 // (or several links to one folder) neither loop nor multiply the work; never into a
@@ -197,6 +199,9 @@ bool SearchEngine::scanFolder(const std::string& folder, const std::shared_ptr<F
         for (size_t i = 0; i < take; ++i) pending_.push_back({first + i, JoinPath(folder, files[next + i].name)});
         next += take;
     }
+    // What is done is written as the walk goes on, so that the results and the
+    // progress keep up with the scanners.
+    while (!stopped_ && pool_->nextReady()) consumeNext();
     return !stopped_;
 }
 
