@@ -341,7 +341,8 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
                 pos = matches[m].first;
                 matchLines.push_back(li);
             }
-            CountLineEnds(text + pos, textSize - pos, scanPrevCR);
+            // Only whether the text ended in a CR carries over; the rest is not needed.
+            if (textSize > pos) scanPrevCR = text[textSize - 1] == '\r';
         }
 
         // Walk the file's lines up to the last one with a hit; count the rest.
@@ -349,6 +350,8 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
         auto nextHit = hitLines.begin();
         for (;;) {
             if (nextHit == hitLines.end() && !currentLineHit) {
+                // Nothing left to report in the file: its remaining lines need no count.
+                if (atEnd && n == region) break;
                 const size_t rest = region - i;
                 lineIndex += CountLineEnds(buffer_.data() + i, rest, prevCR);
                 // The current line starts after the last line-end byte, which may be
