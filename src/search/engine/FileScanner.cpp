@@ -196,6 +196,7 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
 
     std::vector<size_t> hits;
     std::vector<uint64_t> hitLines;
+    std::vector<size_t> hitLineMatch;  // per hit line, where its first match ends in the text
     std::vector<std::pair<size_t, unsigned>> matches;
     std::vector<uint64_t> matchLines;
     // The terms found on the current line so far; all of them when unknown.
@@ -314,6 +315,7 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
 
         // Which lines the matches lie on, counted in the scanned text.
         hitLines.clear();
+        hitLineMatch.clear();
         matchLines.clear();
         nextMatch = 0;
         bufferAll = ctx.overflow;
@@ -334,7 +336,10 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
                 }
                 li += CountLineEnds(text + pos, h - pos, scanPrevCR);
                 pos = h;
-                if (hitLines.empty() || hitLines.back() != li) hitLines.push_back(li);
+                if (hitLines.empty() || hitLines.back() != li) {
+                    hitLines.push_back(li);
+                    hitLineMatch.push_back(h);
+                }
             }
             for (; m < matches.size(); ++m) {
                 li += CountLineEnds(text + pos, matches[m].first - pos, scanPrevCR);
@@ -360,6 +365,16 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
                 while (k > i && buffer_[k - 1] != '\r' && buffer_[k - 1] != '\n') --k;
                 if (k > i) lineStart = base + k;
                 break;
+            }
+            if (space == ScanSpace::Raw && !currentLineHit && nextHit != hitLines.end() && *nextHit > lineIndex) {
+                // The lines before the next hit line were counted already: jump to its
+                // start, the byte after the last line end before its first match.
+                size_t k = hitLineMatch[size_t(nextHit - hitLines.begin())];
+                while (k > i && buffer_[k - 1] != '\r' && buffer_[k - 1] != '\n') --k;
+                lineIndex = *nextHit;
+                prevCR = buffer_[k - 1] == '\r';
+                lineStart = base + k;
+                i = k;
             }
             size_t j = i;
             if (j < region) {
