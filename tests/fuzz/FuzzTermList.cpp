@@ -18,6 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (engine::KeyChars(engine::UpperCaseText(term), false).size() != engine::KeyChars(term, true).size())
             std::abort();
     }
-    if (!terms.empty() && terms.size() < 200) engine::TermSet set(std::move(terms), data[0] & 1);
+    if (terms.empty() || terms.size() >= 200) return 0;
+    const engine::TermSet set(std::move(terms), data[0] & 1);
+    // Every database a search may ask for compiles.
+    for (const engine::ScanSpace space : {set.preferredSpace(), engine::ScanSpace::Keyed}) {
+        set.presenceDatabase(space);
+        set.linesDatabase(space);
+    }
     return 0;
 }
