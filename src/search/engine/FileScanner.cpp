@@ -74,6 +74,20 @@ int OnLineMatch(unsigned id, unsigned long long, unsigned long long to, unsigned
 
 } // namespace
 
+// The line scan's working lists.
+struct FileScanner::LineScratch {
+    std::vector<size_t> hits;
+    std::vector<uint64_t> hitLines;
+    std::vector<size_t> hitLineMatch;  // per hit line, where its first match ends in the text
+    std::vector<std::pair<size_t, unsigned>> matches;
+    std::vector<uint64_t> matchLines;
+    // The terms found on the current line so far; all of them when unknown.
+    std::vector<uint8_t> linePresent;
+    std::vector<uint32_t> lineIds;    // the ids flagged in linePresent
+    std::vector<uint32_t> lineTerms;  // their terms, in list order
+    LineOccurrences lineKnown;        // where they start on the line, in the raw space
+};
+
 struct FileScanner::OpenFile {
     int fd = -1;
     uint64_t limit = 0;
@@ -106,7 +120,9 @@ struct FileScanner::OpenFile {
 };
 
 FileScanner::FileScanner(const TermSet& terms, ScanLimits limits)
-    : terms_(terms), limits_(limits), buffer_(std::max<size_t>(limits.readBuffer, 16)) {
+    : terms_(terms), limits_(limits), buffer_(std::max<size_t>(limits.readBuffer, 16)),
+      lineScratch_(std::make_unique<LineScratch>()) {
+    lineScratch_->linePresent.assign(terms_.uniqueCount(), 0);
     // In the raw space a unique term matches as many bytes as its found form has (a
     // caseless list scans raw only when every upper-cased term is ASCII, even "ı").
     for (uint32_t id = 0; id < terms_.uniqueCount(); ++id)
@@ -194,16 +210,21 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
     const ScanSpace space = terms_.preferredSpace();
     hs_stream_t* stream = freshStream(terms_.linesDatabase(space));
 
-    std::vector<size_t> hits;
-    std::vector<uint64_t> hitLines;
-    std::vector<size_t> hitLineMatch;  // per hit line, where its first match ends in the text
-    std::vector<std::pair<size_t, unsigned>> matches;
-    std::vector<uint64_t> matchLines;
-    // The terms found on the current line so far; all of them when unknown.
-    std::vector<uint8_t> linePresent(terms_.uniqueCount(), 0);
-    std::vector<uint32_t> lineIds;    // the ids flagged in linePresent
-    std::vector<uint32_t> lineTerms;  // their terms, in list order
-    LineOccurrences lineKnown;        // where they start on the line, in the raw space
+    // Kept from file to file: most files are small, and allocating these anew for each
+    // one showed in profiles.
+    LineScratch& scratch = *lineScratch_;
+    std::vector<size_t>& hits = scratch.hits;
+    std::vector<uint64_t>& hitLines = scratch.hitLines;
+    std::vector<size_t>& hitLineMatch = scratch.hitLineMatch;
+    std::vector<std::pair<size_t, unsigned>>& matches = scratch.matches;
+    std::vector<uint64_t>& matchLines = scratch.matchLines;
+    std::vector<uint8_t>& linePresent = scratch.linePresent;
+    std::vector<uint32_t>& lineIds = scratch.lineIds;
+    std::vector<uint32_t>& lineTerms = scratch.lineTerms;
+    LineOccurrences& lineKnown = scratch.lineKnown;
+    for (uint32_t id : lineIds) linePresent[id] = 0; // a line an aborted scan left behind
+    lineIds.clear();
+    lineKnown.clear();
     bool lineAll = false;
     uint64_t base = 0;        // file offset of buffer_[0]
     uint64_t streamBase = 0;  // stream offset of the scanned text's first byte

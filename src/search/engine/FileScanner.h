@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,6 +66,7 @@ public:
 
 private:
     struct OpenFile;
+    struct LineScratch;
     Status presenceScan(OpenFile& file, ScanSpace space, std::vector<uint8_t>& present, bool& rescue,
                         const AbortCheck& abort);
     // A stream of `db` at its start, with scratch space that fits it.
@@ -78,6 +80,7 @@ private:
     std::string keyed_;
     std::vector<uint8_t> longLine_;
     std::vector<size_t> idLength_;  // bytes of each unique term
+    std::unique_ptr<LineScratch> lineScratch_;
     uint64_t lastSize_ = 0;
 };
 
