@@ -55,7 +55,6 @@ struct LinesContext {
     bool overflow;
 };
 
-
 int OnLineMatch(unsigned id, unsigned long long, unsigned long long to, unsigned, void* ctx) {
     auto* c = static_cast<LinesContext*>(ctx);
     const size_t last = size_t(to - 1 - c->base);
@@ -123,10 +122,6 @@ FileScanner::FileScanner(const TermSet& terms, ScanLimits limits)
     : terms_(terms), limits_(limits), buffer_(std::max<size_t>(limits.readBuffer, 16)),
       lineScratch_(std::make_unique<LineScratch>()) {
     lineScratch_->linePresent.assign(terms_.uniqueCount(), 0);
-    // In the raw space a unique term matches as many bytes as its found form has (a
-    // caseless list scans raw only when every upper-cased term is ASCII, even "ı").
-    for (uint32_t id = 0; id < terms_.uniqueCount(); ++id)
-        idLength_.push_back(terms_.foundForm(terms_.termsOfUnique(id).front()).size());
 }
 
 FileScanner::~FileScanner() {
@@ -298,7 +293,7 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
                 linePresent[id] = 1;
                 lineIds.push_back(id);
             }
-            const uint64_t matchStart = base + matches[nextMatch].first + 1 - idLength_[id];
+            const uint64_t matchStart = base + matches[nextMatch].first + 1 - terms_.rawLength(id);
             if (space == ScanSpace::Raw && matchStart >= lineStart) lineKnown.add(id, matchStart - lineStart);
         }
     };

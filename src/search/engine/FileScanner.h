@@ -79,7 +79,6 @@ private:
     std::vector<uint8_t> buffer_;
     std::string keyed_;
     std::vector<uint8_t> longLine_;
-    std::vector<size_t> idLength_;  // bytes of each unique term
     std::unique_ptr<LineScratch> lineScratch_;
     uint64_t lastSize_ = 0;
 };

@@ -126,7 +126,7 @@ bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit, const std::ve
         const size_t t = only ? (*only)[k] : k;
         const LineTerm& term = terms.lineTerm(t);
         const auto find = [&](uint64_t from) {
-            if (known) return from < text.size() ? known->firstFrom(terms.uniqueId(t), from) : UINT64_MAX;
+            if (known) return known->firstFrom(terms.uniqueId(t), from);
             return FindFrom(text, term, from, caseless);
         };
         for (uint64_t pos = find(cut); pos != UINT64_MAX; pos = find(cut)) {

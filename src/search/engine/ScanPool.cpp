@@ -136,12 +136,10 @@ bool ScanPool::finish(Job& job) {
 void ScanPool::work(FileScanner& scanner) {
     Job* job = nullptr;
     for (;;) {
-        bool wake = false;
         {
             // One lock both hands in the last job and takes the next.
             std::unique_lock lock(mutex_);
-            if (job) wake = finish(*job);
-            if (wake) resultReady_.notify_one();
+            if (job && finish(*job)) resultReady_.notify_one();
             workAvailable_.wait(lock, [&] { return shutdown_ || nextToStart_ < jobs_.size(); });
             if (shutdown_) return;
             job = jobs_[nextToStart_++].get();
@@ -150,40 +148,36 @@ void ScanPool::work(FileScanner& scanner) {
     }
 }
 
-void ScanPool::scan(FileScanner& scanner, Job& jobRef) {
-    Job* job = &jobRef;
+void ScanPool::scan(FileScanner& scanner, Job& job) {
     const auto abort = [this] { return stopping_.load(); };
-    const int dirFd = job->folder ? job->folder->fd() : -1;
-    const auto atHead = [this, job] { return head_.load(std::memory_order_relaxed) == job->seq; };
-    FileResult& result = *job->result;
-    if (stopping_ || !job->folder) {
+    const auto atHead = [this, &job] { return head_.load(std::memory_order_relaxed) == job.seq; };
+    FileResult& result = *job.result;
+    if (stopping_ || !job.folder) {
         result.aborted = true;
         return;
     }
     try {
         FileScanner::Status status;
         if (!showFoundText_) {
-            status = scanner.findTerms(dirFd, job->name, result.present, abort);
+            status = scanner.findTerms(job.folder->fd(), job.name, result.present, abort);
         } else {
-            size_t buffered = 0;
             bool streaming = false;
             auto sink = [&](int64_t lineNumber, size_t termIndex, std::string_view snippet) {
                 if (atHead()) progress_.lineNumber = lineNumber;
                 LineRecord record{lineNumber, termIndex, std::string(snippet)};
                 if (!streaming) {
                     const size_t bytes = snippet.size() + sizeof(LineRecord);
-                    buffered += bytes;
                     result.bufferedBytes += bytes;
                     const size_t all = bufferedBytes_ += bytes;
                     result.records.push_back(std::move(record));
-                    if (buffered < limits_.recordBuffer && all < limits_.recordBuffer * kFilesBuffered)
+                    if (result.bufferedBytes < limits_.recordBuffer && all < limits_.recordBuffer * kFilesBuffered)
                         return !stopping_.load();
                     // Full, or all waiting files together hold enough: wait to be next
                     // in line, then hand everything over.
                     std::unique_lock lock(mutex_);
                     ++blocked_;
                     if (waiting_ && consumerReady()) resultReady_.notify_one();
-                    headChanged_.wait(lock, [&] { return stopping_ || (waiting_ && consumed_ == job->seq); });
+                    headChanged_.wait(lock, [&] { return stopping_ || (waiting_ && consumed_ == job.seq); });
                     --blocked_;
                     lock.unlock();
                     if (stopping_) return false;
@@ -191,11 +185,11 @@ void ScanPool::scan(FileScanner& scanner, Job& jobRef) {
                     bufferedBytes_ -= result.bufferedBytes;
                     result.bufferedBytes = 0;
                     for (LineRecord& r : result.records)
-                        if (!stream_(job->seq, std::move(r))) return false;
+                        if (!stream_(job.seq, std::move(r))) return false;
                     result.records.clear();
                     return true;
                 }
-                return !stopping_ && stream_(job->seq, std::move(record));
+                return !stopping_ && stream_(job.seq, std::move(record));
             };
             LineProgress lines;
             if (lineProgress_) {
@@ -206,7 +200,7 @@ void ScanPool::scan(FileScanner& scanner, Job& jobRef) {
                     if (atHead()) progress_.lineNumber = line;
                 };
             }
-            status = scanner.findLines(dirFd, job->name, sink, abort, lines);
+            status = scanner.findLines(job.folder->fd(), job.name, sink, abort, lines);
         }
         result.aborted = status == FileScanner::Status::Aborted;
     } catch (const std::exception& error) {

@@ -60,6 +60,17 @@ Database Compile(const std::vector<Pattern>& patterns, bool singleMatch) {
     return Database(db);
 }
 
+// A database compiled by the first thread that asks for it.
+struct LazyDatabase {
+    std::once_flag once;
+    Database db;
+};
+
+const hs_database_t* CompileOnce(LazyDatabase& lazy, const std::vector<Pattern>& patterns, bool singleMatch) {
+    std::call_once(lazy.once, [&] { lazy.db = Compile(patterns, singleMatch); });
+    return lazy.db.get();
+}
+
 void AppendEscapedByte(std::string& out, uint8_t b) {
     // Lone surrogates never occur in valid text, so an escaped byte can only ever
     // match an escaped byte, and every keyed character starts on a lead byte.
@@ -83,10 +94,8 @@ uint32_t ExpectedLength(uint8_t lead) {
 // of starting a search for a long list.
 struct TermSet::Databases {
     std::vector<Pattern> patterns[2];  // per space
-    Database presence[2];
-    Database lines[2];
-    std::once_flag presenceOnce[2];
-    std::once_flag linesOnce[2];
+    LazyDatabase presence[2];
+    LazyDatabase lines[2];
 };
 
 TermSet::TermSet(std::vector<std::string> terms, bool caseSensitive)
@@ -125,6 +134,7 @@ TermSet::TermSet(std::vector<std::string> terms, bool caseSensitive)
         lineTerms_.push_back(std::move(lt));
     }
     uniqueCount_ = uniqueKeys.size();
+    for (const std::string& key : uniqueKeys) rawLengths_.push_back(key.size());
     termsOfUnique_.resize(uniqueCount_);
     for (uint32_t t = 0; t < uniqueOf_.size(); ++t) termsOfUnique_[uniqueOf_[t]].push_back(t);
     preferred_ = rawPossible ? ScanSpace::Raw : ScanSpace::Keyed;
@@ -160,15 +170,11 @@ TermSet::TermSet(std::vector<std::string> terms, bool caseSensitive)
 TermSet::~TermSet() = default;
 
 const hs_database* TermSet::presenceDatabase(ScanSpace space) const {
-    const int i = int(space);
-    std::call_once(dbs_->presenceOnce[i], [&] { dbs_->presence[i] = Compile(dbs_->patterns[i], true); });
-    return dbs_->presence[i].get();
+    return CompileOnce(dbs_->presence[int(space)], dbs_->patterns[int(space)], true);
 }
 
 const hs_database* TermSet::linesDatabase(ScanSpace space) const {
-    const int i = int(space);
-    std::call_once(dbs_->linesOnce[i], [&] { dbs_->lines[i] = Compile(dbs_->patterns[i], false); });
-    return dbs_->lines[i].get();
+    return CompileOnce(dbs_->lines[int(space)], dbs_->patterns[int(space)], false);
 }
 
 size_t TermSet::ToKeyed(const uint8_t* data, size_t size, bool atEnd, std::string& out) const {
@@ -205,6 +211,5 @@ size_t TermSet::ToKeyed(const uint8_t* data, size_t size, bool atEnd, std::strin
     }
     return size_t(p - data);
 }
-
 
 } // namespace engine

@@ -44,6 +44,9 @@ public:
     // The list positions of the terms that share a unique id, in list order.
     const std::vector<uint32_t>& termsOfUnique(uint32_t id) const { return termsOfUnique_[id]; }
     size_t uniqueCount() const { return uniqueCount_; }
+    // How many bytes a match of unique term `id` spans in the raw space (its found
+    // form: a caseless list scans raw only when every upper-cased term is ASCII).
+    size_t rawLength(uint32_t id) const { return rawLengths_[id]; }
     const LineTerm& lineTerm(size_t i) const { return lineTerms_[i]; }
 
     // The space the fast scans start in. In the raw space of a caseless search, a few
@@ -68,6 +71,7 @@ private:
     std::vector<std::string> foundForms_;
     std::vector<uint32_t> uniqueOf_;
     std::vector<std::vector<uint32_t>> termsOfUnique_;
+    std::vector<size_t> rawLengths_;
     size_t uniqueCount_ = 0;
     bool caseSensitive_;
     ScanSpace preferred_ = ScanSpace::Raw;

@@ -2,8 +2,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
+
+// Splits text into lines ending at CR, LF or CR LF; a final line without an end counts.
+std::vector<std::string_view> SplitLines(std::string_view text);
 
 // Replaces every occurrence of `find` in `text` (compared without regard to case),
 // starting again from the first character after each replacement. `replacement` must

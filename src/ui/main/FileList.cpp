@@ -2,6 +2,8 @@
 
 #include "FolderChain.h"
 
+#include "app/WindowLook.h"
+
 #include "search/engine/FileList.h"
 
 #include <QDir>
@@ -14,9 +16,7 @@ FileList::FileList(QWidget* parent) : QListView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
     // Listed for information only: the files are searched, not picked.
-    QPalette grey = palette();
-    grey.setColor(QPalette::Text, palette().color(QPalette::Disabled, QPalette::Text));
-    setPalette(grey);
+    SetColour(this, QPalette::Text, palette().color(QPalette::Disabled, QPalette::Text));
 }
 
 bool FileList::setFolder(const QString& folder)

@@ -6,6 +6,7 @@
 #include "search/engine/FileList.h"
 #include "search/engine/SearchEngine.h"
 #include "search/engine/TermList.h"
+#include "search/engine/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "search/engine/CaseKey.h"
 #include "search/engine/ResultsWriter.h"
-#include "search/engine/TermList.h"
+#include "search/engine/Text.h"
 #include "search/engine/Utf8.h"
 
 namespace reference {
