@@ -1,13 +1,12 @@
 #include "CommandLine.h"
 
+#include "search/engine/TermsFileText.h"
 #include "search/engine/Text.h"
 
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace cli {
 
@@ -31,7 +30,7 @@ std::optional<Request> ParseCommandLine(int argc, char** argv, int& exitCode) {
     std::string termsFile;
     std::string folder;
     app.add_option("-e,--term", terms, "a search term; repeat for more, kept in order")->allow_extra_args(false);
-    app.add_option("-f,--terms-file", termsFile, "the terms, one per line, read as the terms box would be");
+    app.add_option("-f,--terms-file", termsFile, "the terms, one per line, read as the terms box would be; \"-\" reads standard input");
     app.add_option("-m,--mask", request.options.mask, "file mask, default \"*.*\"");
     app.add_flag("-r,--subfolders", request.options.searchSubFolders, "search the subfolders too");
     app.add_flag("-c,--case-sensitive", request.options.caseSensitive,
@@ -54,18 +53,14 @@ std::optional<Request> ParseCommandLine(int argc, char** argv, int& exitCode) {
 
     std::string text;
     if (!termsFile.empty()) {
-        std::ifstream in(termsFile, std::ios::binary);
-        std::ostringstream content;
-        if (!in || !(content << in.rdbuf())) {
-            if (in && in.peek() == std::ifstream::traits_type::eof()) {
-                // An empty terms file is no error; it simply adds no term.
-            } else {
-                std::cerr << "trawlix-search: cannot read the terms file " << termsFile << "\n";
-                exitCode = 2;
-                return std::nullopt;
-            }
+        engine::TermsFileText file = engine::ReadTermsFile(termsFile);
+        if (!file.read) {
+            std::cerr << "trawlix-search: cannot read the terms file " << file.error << "\n";
+            exitCode = 2;
+            return std::nullopt;
         }
-        text = content.str();
+        text = std::move(file.text);
+        request.termsIdentity = file.identity;
     }
     for (const std::string& term : terms) {
         if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += '\n';

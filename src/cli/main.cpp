@@ -3,39 +3,47 @@
 #include "CommandLine.h"
 #include "ProgressLine.h"
 
+#include "search/engine/OutputFile.h"
 #include "search/engine/SearchMessages.h"
 #include "search/engine/Text.h"
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
-#include <fcntl.h>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
 
 engine::CancelGate* gGate = nullptr;
+volatile sig_atomic_t gStopSignal = 0;
 
-extern "C" void OnInterrupt(int) {
+// Ctrl+C, SIGTERM (kill, timeout, service managers) and SIGHUP (the terminal went
+// away) stop the search at its next step, with every result so far written whole. A
+// second one ends the program at once, for a search stuck writing to a stalled pipe.
+extern "C" void OnStopSignal(int number) {
+    if (gStopSignal != 0) {
+        signal(number, SIG_DFL);
+        raise(number);
+        return;
+    }
+    gStopSignal = number;
     if (gGate) gGate->stop();
 }
 
-// Says before anything is searched whether the output can be created, without
-// touching a file that is already there.
-bool CanCreateOutput(const std::string& path) {
-    struct stat st {};
-    const bool existed = stat(path.c_str(), &st) == 0;
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    close(fd);
-    if (!existed) unlink(path.c_str());
-    return true;
+void CatchStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &sa, nullptr);
+    // A closed pipe shows as EPIPE on the write, which ends the search quietly.
+    signal(SIGPIPE, SIG_IGN);
 }
+
+// What a shell reports for a program that a closed pipe ended: 128 + SIGPIPE.
+constexpr int kClosedPipeStatus = 128 + SIGPIPE;
 
 int Fail(const std::string& message) {
     std::cerr << "trawlix-search: " << message << "\n";
@@ -55,21 +63,23 @@ int main(int argc, char** argv) {
     struct stat st {};
     if (stat(options.folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return Fail("the folder " + options.folder + " does not exist");
+    // Opened, and locked, before anything is searched, so that a wrong path or a busy
+    // file costs nothing; it is emptied only once the search writes.
+    engine::OutputFile output;
     if (request->outputPath.empty()) {
-        options.resultsFd = STDOUT_FILENO;
-    } else {
-        options.resultsFile = request->outputPath;
-        if (!CanCreateOutput(options.resultsFile))
-            return Fail("cannot create the output file " + options.resultsFile + ": " + std::strerror(errno));
+        output.attach(STDOUT_FILENO);
+    } else if (!output.open(request->outputPath)) {
+        return Fail(output.busy() ? "the output file is in use: " + output.error()
+                                  : "cannot create the output file " + output.error());
+    } else if (request->termsIdentity.known() && request->termsIdentity == output.identity()) {
+        return Fail("the output file " + request->outputPath + " is the terms file; it is left as it is");
     }
+    options.results = &output;
 
     engine::ProgressCounters progress;
     engine::CancelGate gate;
     gGate = &gate;
-    struct sigaction sa {};
-    sa.sa_handler = OnInterrupt;
-    sigaction(SIGINT, &sa, nullptr);
-    signal(SIGPIPE, SIG_IGN);
+    CatchStopSignals();
 
     std::unique_ptr<cli::ProgressLine> line;
     if (!request->quiet && isatty(STDERR_FILENO)) line = std::make_unique<cli::ProgressLine>(progress, sep);
@@ -86,6 +96,8 @@ int main(int argc, char** argv) {
         return Fail(e.what());
     }
     if (line) line->finish();
+    // The reader of standard output is gone (| head): nobody is left to tell.
+    if (result.resultsErrno == EPIPE && request->outputPath.empty()) return kClosedPipeStatus;
 
     using engine::SearchOutcome;
     switch (result.outcome) {
@@ -106,6 +118,6 @@ int main(int argc, char** argv) {
     switch (result.outcome) {
     case SearchOutcome::Found: return 0;
     case SearchOutcome::NothingFound: return 1;
-    default: return 130;
+    default: return gStopSignal != 0 ? 128 + gStopSignal : 128 + SIGINT;
     }
 }

@@ -4,6 +4,7 @@
 #include "StatusForm.h"
 #include "app/Globals.h"
 #include "app/LosslessText.h"
+#include "search/engine/OutputFile.h"
 #include "search/engine/SearchMessages.h"
 #include "search/engine/Text.h"
 
@@ -74,6 +75,10 @@ void SearchRun::Search()
         emit finished();
         return;
     }
+    if (!OpenResultsFile()) {
+        emit finished();
+        return;
+    }
     const SearchFolder where = host_.refreshFileList();
 
     auto* form = new StatusForm;
@@ -92,10 +97,31 @@ void SearchRun::Search()
     options.searchSubFolders = input.searchSubFolders;
     options.caseSensitive = input.caseSensitive;
     options.showFoundText = input.showFoundText;
-    options.resultsFile = PathBytes(ResultsFile());
+    options.results = results_.get();
     options.groupSeparator = engine::SystemGroupSeparator();
     options.lineProgress = true;
     StartWorker(options);
+}
+
+bool SearchRun::OpenResultsFile()
+{
+    results_ = std::make_unique<engine::OutputFile>();
+    if (results_->open(PathBytes(ResultsFile())))
+        return true;
+    const bool busy = results_->busy();
+    const QString reason = QString::fromLocal8Bit(QByteArray::fromStdString(results_->error()));
+    results_.reset();
+    // Nothing is searched: what is found could not be kept.
+    if (busy)
+        QMessageBox::critical(host_.window, QStringLiteral("Results File In Use"),
+                              QStringLiteral("Another search is writing its results to the same file. Wait until "
+                                             "it ends, then search again.\n\n")
+                                  + reason);
+    else
+        QMessageBox::critical(host_.window, QStringLiteral("Results Not Saved"),
+                              QStringLiteral("The results file cannot be created, so nothing was searched.\n\n")
+                                  + reason);
+    return false;
 }
 
 void SearchRun::StartWorker(const engine::SearchOptions& options)
@@ -159,6 +185,7 @@ void SearchRun::Finish()
     thread_->deleteLater();
     thread_ = nullptr;
     const engine::SearchResult result = result_;
+    results_.reset();
     engine_.reset();
     gate_.reset();
     question_.reset();

@@ -74,6 +74,9 @@ signals:
     void finished();
 
 private:
+    // Opens and locks the results file for the run; false (after telling why) when
+    // it cannot be written or another search holds it.
+    bool OpenResultsFile();
     void StartWorker(const engine::SearchOptions& options);
     void Tick();
     void CancelClicked();
@@ -95,6 +98,8 @@ private:
     std::unique_ptr<CancelQuestion> question_;
     std::unique_ptr<engine::CancelGate> gate_;
     std::unique_ptr<engine::SearchEngine> engine_;
+    // Held open and locked from the start of a run to its end.
+    std::unique_ptr<engine::OutputFile> results_;
     engine::SearchResult result_;
     // Why the engine gave up, when it threw instead of returning a result.
     QString failure_;

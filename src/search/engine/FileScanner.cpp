@@ -93,7 +93,7 @@ struct FileScanner::OpenFile {
     ~OpenFile() {
         if (fd >= 0) close(fd);
     }
-    bool open(int dirFd, const std::string& name) {
+    bool open(int dirFd, const std::string& name, const FileIdentity& neverRead) {
         // Non-blocking, so that a FIFO or device swapped in after the listing cannot
         // hang the search; only what is a regular file once opened is read, and never
         // beyond its size at that moment, so a growing file ends too.
@@ -101,6 +101,7 @@ struct FileScanner::OpenFile {
         if (fd < 0) return false;
         struct stat st {};
         if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        if (neverRead.known() && FileIdentity{uint64_t(st.st_dev), uint64_t(st.st_ino)} == neverRead) return false;
         limit = uint64_t(st.st_size);
         return true;
     }
@@ -150,7 +151,7 @@ FileScanner::Status FileScanner::findTerms(int dirFd, const std::string& name, s
     present.assign(terms_.uniqueCount(), 0);
     OpenFile file;
     lastSize_ = 0;
-    if (!file.open(dirFd, name)) return Status::Unreadable;
+    if (!file.open(dirFd, name, limits_.neverRead)) return Status::Unreadable;
     lastSize_ = file.limit;
     bool rescue = false;
     Status status = presenceScan(file, terms_.preferredSpace(), present, rescue, abort);
@@ -200,7 +201,7 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
                                            const AbortCheck& abort, const LineProgress& lineProgress) {
     OpenFile file;
     lastSize_ = 0;
-    if (!file.open(dirFd, name)) return Status::Unreadable;
+    if (!file.open(dirFd, name, limits_.neverRead)) return Status::Unreadable;
     lastSize_ = file.limit;
     const ScanSpace space = terms_.preferredSpace();
     hs_stream_t* stream = freshStream(terms_.linesDatabase(space));

@@ -1,4 +1,5 @@
 #pragma once
+#include "FileIdentity.h"
 #include "TermSet.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@ struct hs_stream;
 
 namespace engine {
 
-// How much a scanner holds in memory at once.
+// How much a scanner holds in memory at once, and what it never reads.
 struct ScanLimits {
     size_t readBuffer = 1 << 20;
     // Longer lines are read back from the file piece by piece instead of held whole.
@@ -25,6 +26,8 @@ struct ScanLimits {
     // Matches of one buffer remembered term by term; past this, the lines of that
     // buffer are searched for every term.
     size_t matchesPerBuffer = 1 << 16;
+    // The results file being written, found by whatever name: a file that holds none.
+    FileIdentity neverRead;
 };
 
 // Where the line scan of a long file is, for a progress display: `count` receives the

@@ -1,11 +1,12 @@
 #include "ResultsWriter.h"
 
+#include "OutputFile.h"
 #include "Text.h"
 #include "Utf8.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace engine {
@@ -37,34 +38,18 @@ ResultsWriter::ResultsWriter(std::string groupSeparator) : separator_(std::move(
 
 ResultsWriter::~ResultsWriter() { close(); }
 
-bool ResultsWriter::create(const std::string& path) {
-    path_ = path;
-    if (unlink(path.c_str()) != 0 && errno != ENOENT) {
-        fail("cannot delete the old results file");
-        return false;
-    }
-    fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-        fail("cannot create the results file");
-        return false;
-    }
-    owned_ = true;
-    return true;
-}
-
-void ResultsWriter::createOnFirstWrite(const std::string& path) {
-    path_ = path;
+void ResultsWriter::begin(OutputFile& file, bool onFirstWrite) {
+    file_ = &file;
+    written_ = 0;
     deferred_ = true;
+    if (!onFirstWrite) flush();
 }
 
 void ResultsWriter::abandon() {
+    file_ = nullptr;
     deferred_ = false;
     buffer_.clear();
-}
-
-void ResultsWriter::attach(int fd) {
-    fd_ = fd;
-    owned_ = false;
+    recordEnds_.clear();
 }
 
 void ResultsWriter::entryHead(std::string_view path) {
@@ -80,50 +65,64 @@ void ResultsWriter::entryHead(std::string_view path) {
         put(shown);
     }
     put("\r\n");
+    endRecord();
 }
 
 void ResultsWriter::foundLine(std::string_view term) {
     put("  Found: \"");
     put(term);
     put("\"\r\n");
+    endRecord();
 }
 
 void ResultsWriter::lineRecord(int64_t lineNumber, std::string_view snippet) {
     put(FormatLineRecord(lineNumber, snippet, separator_));
     put("\r\n");
+    endRecord();
 }
 
-void ResultsWriter::put(std::string_view bytes) {
-    buffer_.append(bytes);
+void ResultsWriter::put(std::string_view bytes) { buffer_.append(bytes); }
+
+void ResultsWriter::endRecord() {
+    recordEnds_.push_back(buffer_.size());
     if (buffer_.size() >= kFlushAt) flush();
 }
 
 void ResultsWriter::flush() {
-    if (deferred_) {
+    if (file_ && deferred_) {
         deferred_ = false;
-        create(path_);
+        if (!file_->start()) fail("cannot empty the results file");
     }
     size_t done = 0;
-    while (fd_ >= 0 && done < buffer_.size()) {
-        const ssize_t n = write(fd_, buffer_.data() + done, buffer_.size() - done);
+    while (file_ && !failed() && done < buffer_.size()) {
+        const ssize_t n = write(file_->fd(), buffer_.data() + done, buffer_.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
+            if (n == 0) errno = EIO;
             fail("cannot write the results file");
+            // What reached the file of the record it stopped in goes again: the file
+            // ends with the last whole record.
+            const auto whole = std::upper_bound(recordEnds_.begin(), recordEnds_.end(), done);
+            done = whole == recordEnds_.begin() ? 0 : *(whole - 1);
+            file_->truncateTo(off_t(written_ + int64_t(done)));
             break;
         }
         done += size_t(n);
     }
+    written_ += int64_t(done);
     buffer_.clear();
+    recordEnds_.clear();
 }
 
 void ResultsWriter::fail(const std::string& what) {
-    if (error_.empty()) error_ = what + (path_.empty() ? "" : " " + path_) + ": " + std::strerror(errno);
+    if (!error_.empty()) return;
+    errorNumber_ = errno;
+    error_ = what + (file_->path().empty() ? "" : " " + file_->path()) + ": " + std::strerror(errorNumber_);
 }
 
 bool ResultsWriter::close() {
     flush();
-    if (fd_ >= 0 && owned_ && ::close(fd_) != 0) fail("cannot close the results file");
-    fd_ = -1;
+    file_ = nullptr;
     return error_.empty();
 }
 

@@ -2,12 +2,17 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
+class OutputFile;
+
 // Writes the results file: entries of a separator line " " and a path line, then a
-// found line or line records, every line ending in CR LF. Buffered; a failed write is
-// remembered (the search goes on and reports it at the end) and never throws.
+// found line or line records, every line ending in CR LF. Buffered, and written only
+// in whole records. The first failed write is remembered and ends all writing; the
+// file is then cut back to its last whole record, so it never ends half-way through
+// a line. Never throws.
 class ResultsWriter {
 public:
     explicit ResultsWriter(std::string groupSeparator);
@@ -15,38 +20,41 @@ public:
     ResultsWriter(const ResultsWriter&) = delete;
     ResultsWriter& operator=(const ResultsWriter&) = delete;
 
-    // Deletes any file at path and creates it anew, empty.
-    bool create(const std::string& path);
-    // Like create, but only once something is written or the writer is closed, so
-    // that abandon() can leave an old file untouched.
-    void createOnFirstWrite(const std::string& path);
-    // Drops everything: nothing is created, nothing written.
+    // Writes into `file`, which must stay open until close(): emptied now, or with
+    // `onFirstWrite` only once something is written or the writer is closed, so that
+    // abandon() can leave an old file untouched.
+    void begin(OutputFile& file, bool onFirstWrite);
+    // Drops everything: nothing is emptied, nothing written.
     void abandon();
-    // Writes to an already open descriptor (standard output); it is not closed.
-    void attach(int fd);
 
     void entryHead(std::string_view path);
     void foundLine(std::string_view term);
     void lineRecord(int64_t lineNumber, std::string_view snippet);
 
-    // Flushes and closes; false when anything could not be written.
+    // Flushes; false when anything could not be written. The file stays open.
     bool close();
     bool failed() const { return !error_.empty(); }
     // Why writing failed, empty when it did not.
     const std::string& error() const { return error_; }
+    // The system's error number of that failure (EPIPE: the reader went away).
+    int errorNumber() const { return errorNumber_; }
 
 private:
     void put(std::string_view bytes);
+    // Ends a record: the buffer may be written out only at such a point.
+    void endRecord();
     void flush();
     void fail(const std::string& what);
 
     std::string separator_;
     std::string buffer_;
-    std::string path_;
-    int fd_ = -1;
-    bool owned_ = false;
+    // Where each record in the buffer ends, to cut a partly written buffer back.
+    std::vector<size_t> recordEnds_;
+    OutputFile* file_ = nullptr;
+    int64_t written_ = 0;  // bytes of whole records in the file
     bool deferred_ = false;
     std::string error_;
+    int errorNumber_ = 0;
 };
 
 // The line record as written: "  Line: 1,234", padded to the next 14-character print

@@ -2,6 +2,7 @@
 
 #include "FileList.h"
 #include "FileScanner.h"
+#include "OutputFile.h"
 #include "ResultsWriter.h"
 #include "TermList.h"
 #include "TermSet.h"
@@ -39,6 +40,14 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
     if (options.termsText.empty()) {
         result_.outcome = SearchOutcome::NoTerms;
         return result_;
+    }
+    std::unique_ptr<OutputFile> ownResults;
+    OutputFile* results = options.results;
+    if (results == nullptr) {
+        ownResults = std::make_unique<OutputFile>();
+        if (!ownResults->open(options.resultsFile))
+            throw std::runtime_error("cannot create the results file " + ownResults->error());
+        results = ownResults.get();
     }
     const std::string folder = WithTrailingSlash(options.folder);
     progress_.setFolder(folder);
@@ -81,21 +90,20 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
 
     progress_.phase = ProgressCounters::Phase::Searching;
     writer_ = std::make_unique<ResultsWriter>(options.groupSeparator);
-    if (options.resultsFd >= 0)
-        writer_->attach(options.resultsFd);
-    else if (countFirst)
-        writer_->create(options.resultsFile);
-    else
-        writer_->createOnFirstWrite(options.resultsFile); // the old results stay if there is nothing to search
+    // Without a count first, the old results stay until it is sure there is something to search.
+    writer_->begin(*results, !countFirst);
 
     if (terms_) {
         const unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+        // A results file inside the searched tree would otherwise be read while written.
+        ScanLimits limits = options.limits;
+        limits.neverRead = results->identity();
         pool_ = std::make_unique<ScanPool>(
-            *terms_, options.limits, options.showFoundText, options.lineProgress, threads, progress_,
+            *terms_, limits, options.showFoundText, options.lineProgress, threads, progress_,
             [this](size_t seq, LineRecord&& record) {
                 // Streamed occurrences are written on a scanning thread while this
                 // thread waits for that very file, so the writer is never shared.
-                if (cancel_.confirmed()) return false;
+                if (cancel_.confirmed() || writer_->failed()) return false;
                 writeRecord(seq, record);
                 return true;
             });
@@ -118,6 +126,7 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
     }
     writer_->close();
     result_.resultsError = writer_->error();
+    result_.resultsErrno = writer_->errorNumber();
     progress_.phase = ProgressCounters::Phase::Done;
 
     if (aborted)
@@ -207,7 +216,8 @@ bool SearchEngine::scanFolder(const std::string& folder, const std::shared_ptr<F
 
 bool SearchEngine::cancelled() {
     if (stopped_) return true;
-    if (!cancel_.check()) return false;
+    // Nothing found after a failed write could be kept: the search ends there.
+    if (!writer_->failed() && !cancel_.check()) return false;
     stopped_ = true;
     if (pool_) pool_->stop();
     return true;

@@ -17,6 +17,7 @@ namespace engine {
 using VisitedFolders = std::set<std::pair<uint64_t, uint64_t>>;
 
 class TermSet;
+class OutputFile;
 class ResultsWriter;
 struct FileEntry;
 class FileMask;
@@ -29,8 +30,11 @@ struct SearchOptions {
     bool searchSubFolders = false;
     bool caseSensitive = false;
     bool showFoundText = false;
-    std::string resultsFile;        // deleted and created anew; ignored when resultsFd >= 0
-    int resultsFd = -1;             // write the results there instead (standard output)
+    // Where the results go: `results`, opened (and locked) by the caller for the
+    // length of the run, else the file at `resultsFile`, opened here as a shell's ">"
+    // opens it. Either is emptied only when the search starts writing, and never read.
+    std::string resultsFile;
+    OutputFile* results = nullptr;
     std::string groupSeparator = ",";
     bool lineProgress = false;      // count the lines of long files for the progress display
     unsigned threads = 0;           // scanning threads; 0: one per processor
@@ -61,8 +65,10 @@ struct SearchResult {
     int64_t filesRead = 0;
     int64_t bytesSearched = 0;
     int64_t totalFound = 0;
-    // Why the results file could not be written; empty when it was.
+    // Why the results file could not be written; empty when it was. The first failed
+    // write stops the search.
     std::string resultsError;
+    int resultsErrno = 0;  // the system's error number of that failure
 };
 
 // Runs one search on the calling thread: counts, walks, scans and writes the results
