@@ -59,7 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ExitCase{{"-e", "x", "-m", "*.doc", "data"}, 2, "No files found"},
                     ExitCase{{"-e", "x", "missing"}, 2, "does not exist"},
                     ExitCase{{"-e", "x", "-o", "no/such/folder/out.txt", "data"}, 2, "cannot create the output file"},
-                    ExitCase{{"-e", "x", "-f", "no-such-terms.txt", "data"}, 2, "cannot read the terms file"},
+                    ExitCase{{"-e", "x", "-f", "no-such-terms.txt", "data"}, 2,
+                             "cannot read the terms file no-such-terms.txt: No such file or directory"},
+                    ExitCase{{"-f", "data", "data"}, 2, "cannot read the terms file data: Is a directory"},
+                    ExitCase{{"-e", "alpha", "-f", "data", "data"}, 2, "data: Is a directory"},
                     ExitCase{{"--bogus", "data"}, 2, "bogus"}));
 
 TEST_F(CommandLine, ExistingOutputIsKeptWhenNothingIsSearched) {
@@ -68,5 +71,41 @@ TEST_F(CommandLine, ExistingOutputIsKeptWhenNothingIsSearched) {
     EXPECT_EQ(RunSearch({"-e", "x", "-m", "*.doc", "-o", output, "data"}, {folder_.path()}).status, 2);
     EXPECT_EQ(ReadFile(output), "old");
 }
+
+} // namespace
+
+namespace {
+
+TEST_F(CommandLine, TermsFileDashIsStandardInput) {
+    RunOptions options{folder_.path()};
+    options.input = "alpha\n";
+    const Outcome o = RunSearch({"-q", "-f", "-", "data"}, options);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, " \r\n" + data() + "/a.txt\r\n  Found: \"ALPHA\"\r\n");
+}
+
+struct EncodedTerms {
+    const char* name;
+    std::string bytes;
+};
+
+class TermsFileEncodings : public CommandLine, public testing::WithParamInterface<EncodedTerms> {};
+
+// "gamma" and "beta" as the file holds them: each encoding must give both terms, with
+// no byte order mark glued to the first.
+TEST_P(TermsFileEncodings, AreDecodedToTheirTerms) {
+    folder_.write("terms.txt", GetParam().bytes);
+    const Outcome o = RunSearch({"-q", "-f", "terms.txt", "data"}, {folder_.path()});
+    EXPECT_EQ(o.status, 0) << o.err;
+    const std::string a = data() + "/a.txt";
+    EXPECT_EQ(o.out, " \r\n" + a + "\r\n  Found: \"BETA\"\r\n \r\n" + a + "\r\n  Found: \"GAMMA\"\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boms, TermsFileEncodings,
+    testing::Values(EncodedTerms{"Utf8", "\xEF\xBB\xBF" "beta\r\ngamma\r\n"},
+                    EncodedTerms{"Utf16Le", std::string("\xFF\xFE" "b\0e\0t\0a\0\r\0\n\0g\0a\0m\0m\0a\0", 24)},
+                    EncodedTerms{"Utf16Be", std::string("\xFE\xFF" "\0b\0e\0t\0a\0\r\0\n\0g\0a\0m\0m\0a", 24)}),
+    [](const testing::TestParamInfo<EncodedTerms>& info) { return info.param.name; });
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "../search/engine/TestFolder.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -14,6 +15,15 @@ Outcome RunSearch(const std::vector<std::string>& args, const RunOptions& option
     TestFolder capture;
     chmod(capture.path().c_str(), 0777);
     const std::string outPath = capture.path() + "/out", errPath = capture.path() + "/err";
+    const std::string inPath = capture.path() + "/in";
+    {
+        const int in = open(inPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (in < 0 || write(in, options.input.data(), options.input.size()) != ssize_t(options.input.size())) return {};
+        close(in);
+    }
+    const bool outputPipe = options.readOutputBytes != size_t(-1);
+    int pipeEnds[2] = {-1, -1};
+    if (outputPipe && pipe(pipeEnds) != 0) return {};
     std::vector<std::string> all = {TRAWLIX_SEARCH_BIN};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -23,26 +33,45 @@ Outcome RunSearch(const std::vector<std::string>& args, const RunOptions& option
     Outcome o;
     const pid_t pid = fork();
     if (pid == 0) {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        const int out = outputPipe ? pipeEnds[1] : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        const int in = open(inPath.c_str(), O_RDONLY);
+        dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        if (outputPipe) close(pipeEnds[0]);
+        if (options.fileSizeLimit != RLIM_INFINITY) {
+            // Past the limit a write fails with EFBIG, as on a full disk, instead of a signal.
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         if (chdir(options.cwd.c_str()) != 0) _exit(126);
         if (options.uid != uid_t(-1) && (setgid(options.uid) != 0 || setuid(options.uid) != 0)) _exit(126);
         execv(argv[0], argv.data());
         _exit(127);
     }
+    if (outputPipe) {
+        close(pipeEnds[1]);
+        char buffer[4096];
+        while (o.out.size() < options.readOutputBytes) {
+            const ssize_t n = read(pipeEnds[0], buffer, std::min(sizeof buffer, options.readOutputBytes - o.out.size()));
+            if (n <= 0) break;
+            o.out.append(buffer, size_t(n));
+        }
+        close(pipeEnds[0]);
+    }
     if (pid < 0) return o;
     if (options.interruptAfterMs >= 0) {
         usleep(useconds_t(options.interruptAfterMs) * 1000);
-        kill(pid, SIGINT);
+        kill(pid, options.interruptSignal);
     }
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     o.peakMemoryKb = usage.ru_maxrss;
-    o.out = ReadFile(outPath);
+    if (!outputPipe) o.out = ReadFile(outPath);
     o.err = ReadFile(errPath);
     return o;
 }

@@ -1,5 +1,8 @@
 #pragma once
+#include <csignal>
+#include <cstddef>
 #include <string>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -16,6 +19,11 @@ struct RunOptions {
     std::string cwd = ".";
     uid_t uid = uid_t(-1);          // run as this user (when the test runs as root)
     int interruptAfterMs = -1;      // send Ctrl+C's signal after this long
+    int interruptSignal = SIGINT;   // ... or this one
+    std::string input{};            // standard input
+    // Standard output is a pipe whose reader takes this many bytes and then goes away.
+    size_t readOutputBytes = size_t(-1);
+    rlim_t fileSizeLimit = RLIM_INFINITY;  // the largest file it may write
 };
 
 // Runs trawlix-search with these arguments, no shell involved.

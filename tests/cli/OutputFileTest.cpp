@@ -1,0 +1,231 @@
+// Where trawlix-search writes its results: whatever is at the output path is written
+// through as a shell's ">" would, never deleted or replaced; a busy or unwritable
+// output stops it before it searches; a failed write, a closed pipe or a stop signal
+// leave results that end with a whole record.
+#include "RunSearch.h"
+
+#include "../search/engine/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+std::string Entry(const std::string& path) { return " \r\n" + path + "\r\n  Found: \"NEEDLE\"\r\n"; }
+
+struct stat Lstat(const std::string& path) {
+    struct stat st {};
+    lstat(path.c_str(), &st);
+    return st;
+}
+
+class OutputPath : public testing::Test {
+public:
+    std::string path(const std::string& relative) const { return folder_.path() + "/" + relative; }
+
+protected:
+    void SetUp() override { hit_ = folder_.write("data/hit.txt", "a needle"); }
+    std::string data() const { return folder_.path() + "/data"; }
+    Outcome search(const std::string& output, RunOptions options = {}) {
+        return RunSearch({"-q", "-e", "needle", "-o", output, data()}, options);
+    }
+    TestFolder folder_;
+    std::string hit_;
+};
+
+// One kind of thing at the output path: how the test makes it, and where the results
+// must then be found. The thing itself must still be of the same kind afterwards.
+struct Target {
+    const char* name;
+    // Makes what lies at the output path; returns false to skip the case.
+    std::function<bool(OutputPath&, const std::string& output)> make;
+    // The file the results must reach; empty: the output path itself.
+    const char* readFrom;
+};
+
+class OutputTargets : public OutputPath, public testing::WithParamInterface<Target> {};
+
+TEST_P(OutputTargets, AreWrittenThroughAndKeepTheirKind) {
+    const std::string output = path("out");
+    if (!GetParam().make(*this, output)) GTEST_SKIP() << "cannot make a " << GetParam().name << " here";
+    const struct stat before = Lstat(output);
+    std::string received;
+    std::thread reader;
+    if (S_ISFIFO(before.st_mode)) reader = std::thread([&] { received = ReadFile(output); });
+    const Outcome o = search(output);
+    if (reader.joinable()) reader.join();
+    EXPECT_EQ(o.status, 0) << o.err;
+    const struct stat after = Lstat(output);
+    EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT) << "the output path changed its kind";
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the output path was replaced";
+    if (S_ISFIFO(before.st_mode)) {
+        EXPECT_EQ(received, Entry(hit_));
+    } else if (!S_ISCHR(before.st_mode)) {
+        EXPECT_EQ(ReadFile(*GetParam().readFrom ? path(GetParam().readFrom) : output), Entry(hit_));
+    }
+}
+
+bool Write(const std::string& file, const std::string& content) {
+    std::ofstream out(file, std::ios::binary);
+    out << content;
+    return bool(out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OutputTargets,
+    testing::Values(
+        Target{"longer old file",
+               [](OutputPath&, const std::string& out) { return Write(out, std::string(5000, 'x')); }, ""},
+        Target{"link to a file",
+               [](OutputPath& t, const std::string& out) {
+                   return Write(t.path("target.txt"), "old") && symlink("target.txt", out.c_str()) == 0;
+               },
+               "target.txt"},
+        Target{"link to nowhere",
+               [](OutputPath&, const std::string& out) { return symlink("made.txt", out.c_str()) == 0; },
+               "made.txt"},
+        Target{"FIFO with a reader", [](OutputPath&, const std::string& out) { return mkfifo(out.c_str(), 0644) == 0; },
+               ""},
+        // A null device of the test's own: the machine's /dev/null is never put at risk.
+        Target{"character device",
+               [](OutputPath&, const std::string& out) { return mknod(out.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+               ""}),
+    [](const testing::TestParamInfo<Target>& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
+TEST_F(OutputPath, WritableFileInAFolderTheUserCannotWriteIsWritten) {
+    const passwd* nobody = getpwnam("nobody");
+    if (geteuid() != 0 || !nobody) GTEST_SKIP() << "needs root to hand the file to user 'nobody'";
+    const std::string locked = folder_.mkdir("locked"), output = locked + "/out.txt";
+    ASSERT_TRUE(Write(output, "old results"));
+    chmod(folder_.path().c_str(), 0755);
+    chmod(data().c_str(), 0755);
+    chmod(hit_.c_str(), 0644);
+    ASSERT_EQ(chown(output.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    chmod(locked.c_str(), 0555);
+    RunOptions options;
+    options.uid = nobody->pw_uid;
+    const Outcome o = search(output, options);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(ReadFile(output), Entry(hit_));
+}
+
+TEST_F(OutputPath, HeldByAnotherSearchIsRefusedBeforeSearching) {
+    const std::string output = path("busy.txt");
+    ASSERT_TRUE(Write(output, "the other search's results"));
+    const int held = open(output.c_str(), O_WRONLY);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    const Outcome o = search(output);
+    close(held);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find("another search"), std::string::npos) << o.err;
+    EXPECT_EQ(ReadFile(output), "the other search's results");
+}
+
+TEST_F(OutputPath, InsideTheSearchedTreeIsNeverSearched) {
+    folder_.write("data/sub/more.txt", "needle");
+    const std::string output = data() + "/zz.txt";
+    const auto run = [&] { return RunSearch({"-q", "-r", "-e", "needle", "-o", output, data()}); };
+    ASSERT_EQ(run().status, 0);
+    const std::string first = ReadFile(output);
+    EXPECT_EQ(first, Entry(data() + "/sub/more.txt") + Entry(hit_));
+    ASSERT_EQ(run().status, 0);
+    EXPECT_EQ(ReadFile(output), first);
+}
+
+TEST_F(OutputPath, SameAsTheTermsFileIsRefusedAndLeftAsItIs) {
+    const std::string terms = path("terms.txt");
+    ASSERT_TRUE(Write(terms, "needle\r\n"));
+    const Outcome o = RunSearch({"-q", "-f", terms, "-o", terms, data()});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find("terms file"), std::string::npos) << o.err;
+    EXPECT_EQ(ReadFile(terms), "needle\r\n");
+}
+
+// Enough occurrences that the results outgrow the writer's buffer many times over.
+std::string ManyHits() {
+    std::string text;
+    for (int i = 0; i < 4000; ++i) text += "needle number " + std::to_string(i) + " in a line of its own\n";
+    return text;
+}
+
+// Every line of a results file ends with CR LF, the last one included.
+bool EndsWithWholeRecords(const std::string& results) {
+    if (results.empty()) return true;
+    if (results.size() < 2 || results.compare(results.size() - 2, 2, "\r\n") != 0) return false;
+    for (size_t i = 0; i < results.size(); ++i)
+        if ((results[i] == '\n') != (i > 0 && results[i - 1] == '\r')) return false;
+    return true;
+}
+
+TEST_F(OutputPath, FailedWriteStopsAndCutsBackToTheLastWholeRecord) {
+    for (int i = 0; i < 20; ++i) folder_.write("data/many" + std::to_string(i) + ".txt", ManyHits());
+    const std::string output = path("full.txt");
+    const std::vector<std::string> args = {"-q", "-s", "-j", "1", "-e", "needle", "-o", output, data()};
+    ASSERT_EQ(RunSearch(args).status, 0);
+    const std::string whole = ReadFile(output);
+    // Past the limit every write fails as on a full disk.
+    RunOptions full;
+    full.fileSizeLimit = 100000;
+    ASSERT_GT(whole.size(), full.fileSizeLimit * 4);
+    const Outcome o = RunSearch(args, full);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find("cannot write the results file " + output + ": File too large"), std::string::npos) << o.err;
+    const std::string cut = ReadFile(output);
+    EXPECT_TRUE(EndsWithWholeRecords(cut));
+    EXPECT_GT(cut.size(), 0u);
+    EXPECT_LE(cut.size(), full.fileSizeLimit);
+    EXPECT_EQ(whole.compare(0, cut.size(), cut), 0) << "the results up to the failure are not what a full run writes";
+}
+
+TEST_F(OutputPath, ClosedPipeEndsTheSearchQuietly) {
+    for (int i = 0; i < 20; ++i) folder_.write("data/many" + std::to_string(i) + ".txt", ManyHits());
+    RunOptions head;
+    head.readOutputBytes = 10;
+    const Outcome o = RunSearch({"-s", "-e", "needle", data()}, head);
+    EXPECT_EQ(o.status, 141);
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.out, " \r\n" + data().substr(0, 7));
+}
+
+struct StopCase {
+    int signal;
+    int status;
+};
+
+class StopSignals : public OutputPath, public testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopSignals, EndTheSearchWithWholeRecordsAndASummary) {
+    // The same big file under many names: a search that is still busy when the signal comes.
+    const std::string big = folder_.write("data/big/0.txt", ManyHits() + ManyHits() + ManyHits());
+    for (int i = 1; i < 400; ++i) ASSERT_EQ(link(big.c_str(), (data() + "/big/" + std::to_string(i) + ".txt").c_str()), 0);
+    const std::string output = path("stopped.txt");
+    RunOptions options;
+    options.interruptAfterMs = 300;
+    options.interruptSignal = GetParam().signal;
+    const Outcome o = RunSearch({"-s", "-r", "-j", "1", "-e", "needle", "-o", output, data()}, options);
+    EXPECT_EQ(o.status, GetParam().status) << o.err;
+    EXPECT_NE(o.err.find("Files Searched: "), std::string::npos) << o.err;
+    const std::string results = ReadFile(output);
+    EXPECT_TRUE(EndsWithWholeRecords(results));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignals,
+                         testing::Values(StopCase{SIGINT, 130}, StopCase{SIGTERM, 143}, StopCase{SIGHUP, 129}),
+                         [](const testing::TestParamInfo<StopCase>& info) { return std::to_string(info.param.signal); });
+
+} // namespace

@@ -1,0 +1,61 @@
+// The results file's life in one run: opened without harm to what is there, held
+// against a second search, emptied only once the search writes.
+#include "TestFolder.h"
+
+#include "search/engine/OutputFile.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class OutputFileTest : public testing::Test {
+protected:
+    std::string path(const std::string& name) const { return folder_.path() + "/" + name; }
+    TestFolder folder_;
+};
+
+TEST_F(OutputFileTest, SecondOpenWhileTheFirstHoldsItIsRefusedAsBusy) {
+    engine::OutputFile first, second;
+    ASSERT_TRUE(first.open(path("found.txt")));
+    EXPECT_FALSE(second.open(path("found.txt")));
+    EXPECT_TRUE(second.busy());
+    EXPECT_NE(second.error().find(path("found.txt")), std::string::npos) << second.error();
+    first.close();
+    EXPECT_TRUE(second.open(path("found.txt")));
+}
+
+TEST_F(OutputFileTest, OldContentStaysUntilTheSearchStartsWriting) {
+    folder_.write("found.txt", "old results");
+    engine::OutputFile file;
+    ASSERT_TRUE(file.open(path("found.txt")));
+    EXPECT_EQ(ReadFile(path("found.txt")), "old results");
+    file.close();
+    EXPECT_EQ(ReadFile(path("found.txt")), "old results");
+    ASSERT_TRUE(file.open(path("found.txt")));
+    ASSERT_TRUE(file.start());
+    file.close();
+    EXPECT_EQ(ReadFile(path("found.txt")), "");
+}
+
+TEST_F(OutputFileTest, FileMadeByARunThatWroteNothingIsRemovedAgain) {
+    engine::OutputFile file;
+    ASSERT_TRUE(file.open(path("new.txt")));
+    file.close();
+    EXPECT_EQ(ReadFile(path("new.txt")), "<missing>");
+    ASSERT_TRUE(file.open(path("new.txt")));
+    ASSERT_TRUE(file.start());
+    file.close();
+    EXPECT_EQ(ReadFile(path("new.txt")), "");
+}
+
+TEST_F(OutputFileTest, FolderAtThePathIsRefusedWithTheSystemsReason) {
+    engine::OutputFile file;
+    EXPECT_FALSE(file.open(folder_.mkdir("sub")));
+    EXPECT_FALSE(file.busy());
+    EXPECT_EQ(file.error(), path("sub") + ": Is a directory");
+}
+
+} // namespace
