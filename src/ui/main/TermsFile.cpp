@@ -2,6 +2,7 @@
 
 #include "app/LosslessText.h"
 #include "platform/AtomicFile.h"
+#include "search/engine/TermsFileText.h"
 
 #include <QFile>
 
@@ -10,8 +11,11 @@ QString TermsFile::Load(const QString& path, const std::function<void()>& yield)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
         return QString();
+    // Editors on other systems save with a byte order mark, and often in UTF-16.
+    const QByteArray bytes = file.readAll();
+    const std::string decoded = engine::DecodeTermsBytes(bytes.toStdString());
     QString text;
-    for (const QByteArray& line : SplitLines(file.readAll())) {
+    for (const QByteArray& line : SplitLines(QByteArray::fromStdString(decoded))) {
         if (yield)
             yield();
         text += DecodeLossless(line) + QLatin1Char('\n');

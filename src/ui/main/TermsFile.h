@@ -10,7 +10,8 @@
 class TermsFile {
 public:
     // The box text for a file: its lines (ended by CR, LF or CR LF) joined by "\n". A
-    // missing, empty or unreadable file gives an empty text. `yield` runs before each
+    // missing, empty or unreadable file gives an empty text. A file with a UTF-8 or
+    // UTF-16 byte order mark is decoded; any other is read as UTF-8. `yield` runs before each
     // line so the window stays responsive.
     static QString Load(const QString& path, const std::function<void()>& yield);
 

@@ -48,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"EmptyLastLineKept", "alpha\r\nbeta\r\n\r\n", "alpha\nbeta\n"},
                       LoadCase{"EveryLineEnd", "a\rb\nc\r\nd", "a\nb\nc\nd"},
                       LoadCase{"OnlyBreaks", "\r\n\r\n\r\n", "\n\n"},
-                      LoadCase{"SpacesKept", "  two  spaces \r\n", "  two  spaces "}),
+                      LoadCase{"SpacesKept", "  two  spaces \r\n", "  two  spaces "},
+                      LoadCase{"Utf8ByteOrderMark", "\xEF\xBB\xBF" "caf\xC3\xA9\r\nb", "caf\xC3\xA9\nb"},
+                      LoadCase{"Utf16LittleEndian", Bytes("\xFF\xFE" "c\0\xE9\0\r\0\n\0b\0"), "c\xC3\xA9\nb"},
+                      LoadCase{"Utf16BigEndian", Bytes("\xFE\xFF" "\0c\0\xE9\0\r\0\n\0b"), "c\xC3\xA9\nb"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TermsFileTest, MissingFileGivesEmptyBox)
