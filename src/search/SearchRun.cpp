@@ -106,21 +106,13 @@ void SearchRun::Search()
 bool SearchRun::OpenResultsFile()
 {
     results_ = std::make_unique<engine::OutputFile>();
-    if (results_->open(PathBytes(ResultsFile())))
-        return true;
-    const bool busy = results_->busy();
-    const QString reason = QString::fromLocal8Bit(QByteArray::fromStdString(results_->error()));
+    if (results_->open(PathBytes(ResultsFile())) || !results_->busy())
+        return true; // a file that cannot be created is reported when the search ends
+    QMessageBox::critical(host_.window, QStringLiteral("Results File In Use"),
+                          QStringLiteral("Another search is writing its results to the same file. Wait until it "
+                                         "ends, then search again.\n\n")
+                              + QString::fromLocal8Bit(QByteArray::fromStdString(results_->error())));
     results_.reset();
-    // Nothing is searched: what is found could not be kept.
-    if (busy)
-        QMessageBox::critical(host_.window, QStringLiteral("Results File In Use"),
-                              QStringLiteral("Another search is writing its results to the same file. Wait until "
-                                             "it ends, then search again.\n\n")
-                                  + reason);
-    else
-        QMessageBox::critical(host_.window, QStringLiteral("Results Not Saved"),
-                              QStringLiteral("The results file cannot be created, so nothing was searched.\n\n")
-                                  + reason);
     return false;
 }
 

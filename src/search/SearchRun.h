@@ -74,8 +74,8 @@ signals:
     void finished();
 
 private:
-    // Opens and locks the results file for the run; false (after telling why) when
-    // it cannot be written or another search holds it.
+    // Opens and locks the results file for the run; false, after telling so, when
+    // another search holds it: nothing is searched then.
     bool OpenResultsFile();
     void StartWorker(const engine::SearchOptions& options);
     void Tick();

@@ -4,6 +4,7 @@
 #include "SearchTestSupport.h"
 #include "app/Globals.h"
 #include "search/StatusForm.h"
+#include "search/engine/OutputFile.h"
 #include "search/engine/ProgressCounters.h"
 
 #include <QDir>
@@ -73,6 +74,7 @@ private slots:
     void resultsNeverOverwriteTheUsersFile();
     void resultsThatCannotBeWrittenAreReported_data();
     void resultsThatCannotBeWrittenAreReported();
+    void resultsFileHeldByAnotherSearchIsRefused();
 
 private:
     // Starts the search and waits until it has ended.
@@ -446,6 +448,28 @@ void tst_SearchRun::resultsThatCannotBeWrittenAreReported()
     QCOMPARE(script.Seen().size(), lastTitle.isEmpty() ? 1 : 2);
     if (!lastTitle.isEmpty())
         QCOMPARE(script.Seen()[1].title, lastTitle);
+    QVERIFY(main_->window.isVisible());
+}
+
+void tst_SearchRun::resultsFileHeldByAnotherSearchIsRefused()
+{
+    const QString found = sandbox_->DataPath(QStringLiteral("found.txt"));
+    sandbox_->Write(found, "the other search's results\r\n");
+    sandbox_->Write(QStringLiteral("a.txt"), "needle");
+    // What a second instance of the program holds while its search runs.
+    engine::OutputFile other;
+    QVERIFY(other.open(QFile::encodeName(found).toStdString()));
+    MessageBoxScript script({Button::Ok});
+    run_->Search();
+    QCOMPARE(finished_->count(), 1);
+
+    QCOMPARE(script.Seen().size(), 1);
+    QCOMPARE(script.Seen()[0].title, QStringLiteral("Results File In Use"));
+    QCOMPARE(script.Seen()[0].icon, QMessageBox::Critical);
+    QVERIFY2(script.Seen()[0].text.contains(found), qPrintable(script.Seen()[0].text));
+    QCOMPARE(run_->Form(), nullptr);
+    QCOMPARE(main_->views, 0);
+    QCOMPARE(ReadBytes(found), QByteArray("the other search's results\r\n"));
     QVERIFY(main_->window.isVisible());
 }
 

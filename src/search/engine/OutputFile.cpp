@@ -26,6 +26,7 @@ bool OutputFile::open(const std::string& path) {
     path_ = path;
     error_.clear();
     busy_ = false;
+    errorNumber_ = 0;
     // Created exclusively first, to know whether this run made the file; a path that
     // exists (or a link to nowhere, which O_EXCL refuses) is then opened as it is.
     fd_ = OpenRetrying(path, O_CREAT | O_EXCL);
@@ -33,6 +34,7 @@ bool OutputFile::open(const std::string& path) {
     if (fd_ < 0 && errno == EEXIST) fd_ = OpenRetrying(path, 0);
     if (fd_ < 0 && errno == ENOENT) fd_ = OpenRetrying(path, O_CREAT);
     if (fd_ < 0) {
+        errorNumber_ = errno;
         error_ = path + ": " + std::strerror(errno);
         return false;
     }
@@ -44,6 +46,7 @@ bool OutputFile::open(const std::string& path) {
     // /dev/null do not spoil each other's results.
     if (regular_ && flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         busy_ = true;
+        errorNumber_ = errno;
         error_ = path + ": another search is writing its results there";
         close();
         return false;

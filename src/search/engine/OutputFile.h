@@ -37,6 +37,8 @@ public:
     const std::string& error() const { return error_; }
     // open() failed because another search holds the file.
     bool busy() const { return busy_; }
+    // The system's error number of that failure.
+    int errorNumber() const { return errorNumber_; }
 
     // Empties a regular file this object opened; devices, FIFOs and attached
     // descriptors are written as they are. Once started the file is never removed.
@@ -56,6 +58,7 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool busy_ = false;
+    int errorNumber_ = 0;
     FileIdentity identity_;
 };
 

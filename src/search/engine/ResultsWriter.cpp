@@ -91,14 +91,21 @@ void ResultsWriter::endRecord() {
 void ResultsWriter::flush() {
     if (file_ && deferred_) {
         deferred_ = false;
-        if (!file_->start()) fail("cannot empty the results file");
+        if (file_->fd() < 0) {
+            errno = file_->errorNumber();
+            fail("cannot create the results file");
+        } else if (!file_->start()) {
+            writeFailed_ = true;
+            fail("cannot empty the results file");
+        }
     }
     size_t done = 0;
-    while (file_ && !failed() && done < buffer_.size()) {
+    while (file_ && file_->fd() >= 0 && !writeFailed_ && done < buffer_.size()) {
         const ssize_t n = write(file_->fd(), buffer_.data() + done, buffer_.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n == 0) errno = EIO;
+            writeFailed_ = true;
             fail("cannot write the results file");
             // What reached the file of the record it stopped in goes again: the file
             // ends with the last whole record.

@@ -12,7 +12,8 @@ class OutputFile;
 // found line or line records, every line ending in CR LF. Buffered, and written only
 // in whole records. The first failed write is remembered and ends all writing; the
 // file is then cut back to its last whole record, so it never ends half-way through
-// a line. Never throws.
+// a line. A file that could not be opened takes nothing, and says so in error().
+// Never throws.
 class ResultsWriter {
 public:
     explicit ResultsWriter(std::string groupSeparator);
@@ -20,7 +21,7 @@ public:
     ResultsWriter(const ResultsWriter&) = delete;
     ResultsWriter& operator=(const ResultsWriter&) = delete;
 
-    // Writes into `file`, which must stay open until close(): emptied now, or with
+    // Writes into `file`, which must outlive the writing: emptied now, or with
     // `onFirstWrite` only once something is written or the writer is closed, so that
     // abandon() can leave an old file untouched.
     void begin(OutputFile& file, bool onFirstWrite);
@@ -33,8 +34,9 @@ public:
 
     // Flushes; false when anything could not be written. The file stays open.
     bool close();
-    bool failed() const { return !error_.empty(); }
-    // Why writing failed, empty when it did not.
+    // A write failed: nothing more can be written, and a search should stop.
+    bool failed() const { return writeFailed_; }
+    // Why the results are not all in the file, empty when they are.
     const std::string& error() const { return error_; }
     // The system's error number of that failure (EPIPE: the reader went away).
     int errorNumber() const { return errorNumber_; }
@@ -53,6 +55,7 @@ private:
     OutputFile* file_ = nullptr;
     int64_t written_ = 0;  // bytes of whole records in the file
     bool deferred_ = false;
+    bool writeFailed_ = false;
     std::string error_;
     int errorNumber_ = 0;
 };
