@@ -11,6 +11,7 @@
 #include "ui/auxiliary/HelpMenu.h"
 #include "ui/auxiliary/ProgramImages.h"
 #include "ui/auxiliary/StartupScreens.h"
+#include "ui/main/SessionEnd.h"
 #include "ui/main/frmMain.h"
 #include "ui/viewer/ShowLastSearchResults.h"
 #include "update/UpdateSettings.h"
@@ -67,13 +68,21 @@ int main(int argc, char** argv)
 
     frmMain window;
     mainWindow = &window;
-    QObject::connect(&window, &frmMain::programEnding, &app, [] { QCoreApplication::exit(0); });
+    // The end can come while the start-up screens still run their own event loops
+    // (a signal during the splash or the Quick Start): then there is no loop to enter.
+    bool ending = false;
+    QObject::connect(&window, &frmMain::programEnding, &app, [&ending] {
+        ending = true;
+        QCoreApplication::exit(0);
+    });
+    new SessionEnd(&window);
     viewer::AddViewLastSearchResults(window.fileMenu(), window.MenuFileRefresh(), &window);
     AddSearchCommand(&window);
     FillHelpMenu(window.helpMenu(), &window);
     window.Load();
 
     ShowStartupScreens(&window);
-
+    if (ending)
+        return 0;
     return app.exec();
 }

@@ -205,6 +205,13 @@ QString frmMain::SearchTermsText() const
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
+    SaveState();
+    event->accept();
+    emit programEnding();
+}
+
+void frmMain::SaveState()
+{
     const QString general = QStringLiteral("General");
     WriteIniString(general, QStringLiteral("Directory"), Dir1_->path(), gblIniFile);
     WriteIniString(general, QStringLiteral("Open With"), gblOpenWith, gblIniFile);
@@ -215,8 +222,6 @@ void frmMain::closeEvent(QCloseEvent* event)
     FormPosition(this, 2);
     SaveTerms();
     SaveFolders();
-    event->accept();
-    emit programEnding();
 }
 
 void frmMain::resizeEvent(QResizeEvent* event)

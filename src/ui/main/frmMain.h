@@ -76,6 +76,10 @@ public slots:
     // Replaces the terms box's text with the lines of a text file.
     void LoadTermsFile(const QString& path);
 
+    // Writes what the window's close keeps for the next start: the settings, the
+    // window's place, the search terms and the folder history.
+    void SaveState();
+
 signals:
     // The Search button was clicked; the search run answers it.
     void searchRequested();

@@ -1,6 +1,7 @@
 #include "ui/main/BoxText.h"
 #include "ui/main/FileList.h"
 #include "ui/main/FolderList.h"
+#include "ui/main/SessionEnd.h"
 #include "ui/main/TextFileEditor.h"
 #include "ui/main/frmMain.h"
 
@@ -25,10 +26,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -395,6 +398,33 @@ private slots:
         window_->txtSearchTerms()->setPlainText(QStringLiteral("  \n"));  // blanks are not empty
         CloseProgram();
         QCOMPARE(ReadAll(TermsPath()), QByteArray("  \r\n\r\n"));
+    }
+
+    void systemEndingTheProgramSavesAsExitDoes_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("SIGTERM") << SIGTERM << false;
+        QTest::newRow("SIGHUP") << SIGHUP << false;
+        // A search or the results viewer hides the main window.
+        QTest::newRow("SIGTERM while hidden") << SIGTERM << true;
+    }
+    void systemEndingTheProgramSavesAsExitDoes()
+    {
+        QFETCH(int, signal);
+        QFETCH(bool, hidden);
+        StartProgram();
+        new SessionEnd(window_.get());
+        window_->txtSearchTerms()->setPlainText(QStringLiteral("typed, never saved"));
+        window_->txtFileMask()->setText(QStringLiteral("*.log"));
+        QSignalSpy ending(window_.get(), &frmMain::programEnding);
+        if (hidden)
+            window_->hide();
+        raise(signal);
+        QTRY_COMPARE(ending.count(), 1);
+        QCOMPARE(ReadAll(TermsPath()), QByteArray("typed, never saved\r\n"));
+        QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("File Pattern"), QString(), gblIniFile),
+                 QStringLiteral("*.log"));
     }
 
     void termsWithInvalidUtf8LoadAndSaveByteForByte()

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace platform {
+
+// SIGTERM and SIGHUP, what kill, a service manager or the end of a terminal or
+// desktop session send, turned into a Qt signal on the thread that made this object:
+// the handler only writes to a pipe, and the program answers in its event loop as it
+// would to a user. One at a time per process; its going gives the signals back their
+// default action.
+class QuitSignals : public QObject {
+    Q_OBJECT
+
+public:
+    explicit QuitSignals(QObject* parent = nullptr);
+    ~QuitSignals() override;
+
+signals:
+    void received();
+
+private:
+    void Drain();
+
+    QSocketNotifier* notifier_ = nullptr;
+};
+
+} // namespace platform
