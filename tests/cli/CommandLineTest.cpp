@@ -87,6 +87,7 @@ TEST_F(CommandLine, TermsFileDashIsStandardInput) {
 struct EncodedTerms {
     const char* name;
     std::string bytes;
+    friend void PrintTo(const EncodedTerms& c, std::ostream* out) { *out << c.name; }
 };
 
 class TermsFileEncodings : public CommandLine, public testing::WithParamInterface<EncodedTerms> {};

@@ -51,6 +51,7 @@ struct Target {
     std::function<bool(OutputPath&, const std::string& output)> make;
     // The file the results must reach; empty: the output path itself.
     const char* readFrom;
+    friend void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
 };
 
 class OutputTargets : public OutputPath, public testing::WithParamInterface<Target> {};
@@ -58,13 +59,21 @@ class OutputTargets : public OutputPath, public testing::WithParamInterface<Targ
 TEST_P(OutputTargets, AreWrittenThroughAndKeepTheirKind) {
     const std::string output = path("out");
     if (!GetParam().make(*this, output)) GTEST_SKIP() << "cannot make a " << GetParam().name << " here";
-    const struct stat before = Lstat(output);
+    // Held open, so that a file deleted and made anew could not reuse the inode number.
+    const int held = open(output.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    struct stat before {};
+    ASSERT_EQ(fstat(held, &before), 0);
     std::string received;
     std::thread reader;
     if (S_ISFIFO(before.st_mode)) reader = std::thread([&] { received = ReadFile(output); });
     const Outcome o = search(output);
     if (reader.joinable()) reader.join();
     EXPECT_EQ(o.status, 0) << o.err;
+    struct stat original {};
+    fstat(held, &original);
+    close(held);
+    EXPECT_GT(original.st_nlink, 0u) << "the output path was deleted";
     const struct stat after = Lstat(output);
     EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT) << "the output path changed its kind";
     EXPECT_EQ(after.st_ino, before.st_ino) << "the output path was replaced";
@@ -205,6 +214,7 @@ TEST_F(OutputPath, ClosedPipeEndsTheSearchQuietly) {
 struct StopCase {
     int signal;
     int status;
+    friend void PrintTo(const StopCase& c, std::ostream* out) { *out << "signal " << c.signal; }
 };
 
 class StopSignals : public OutputPath, public testing::WithParamInterface<StopCase> {};
