@@ -27,6 +27,21 @@ bool Enter(const FolderListing& listing, VisitedFolders& visited) {
     return listing.listed && !listing.pseudoFileSystem && visited.emplace(listing.device, listing.inode).second;
 }
 
+// Lets the writer finish with the results file, writing what it holds, however the run
+// ends (a scan error throws), while that file is still open.
+class CloseWriterAtExit {
+public:
+    explicit CloseWriterAtExit(std::unique_ptr<ResultsWriter>& writer) : writer_(writer) {}
+    ~CloseWriterAtExit() {
+        if (writer_) writer_->close();
+    }
+    CloseWriterAtExit(const CloseWriterAtExit&) = delete;
+    CloseWriterAtExit& operator=(const CloseWriterAtExit&) = delete;
+
+private:
+    std::unique_ptr<ResultsWriter>& writer_;
+};
+
 } // namespace
 
 SearchEngine::SearchEngine(ProgressCounters& progress, CancelGate& cancel) : progress_(progress), cancel_(cancel) {}
@@ -49,6 +64,8 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
             throw std::runtime_error("cannot create the results file " + ownResults->error());
         results = ownResults.get();
     }
+    writer_.reset();
+    const CloseWriterAtExit closeWriter(writer_);
     const std::string folder = WithTrailingSlash(options.folder);
     progress_.setFolder(folder);
     mask_ = std::make_unique<FileMask>(options.mask);
