@@ -48,6 +48,7 @@ bool OutputFile::open(const std::string& path) {
         busy_ = true;
         errorNumber_ = errno;
         error_ = path + ": another search is writing its results there";
+        created_ = false; // made here a moment ago, but the other search writes into it now
         close();
         return false;
     }
