@@ -68,7 +68,12 @@ TEST_P(OutputTargets, AreWrittenThroughAndKeepTheirKind) {
     std::thread reader;
     if (S_ISFIFO(before.st_mode)) reader = std::thread([&] { received = ReadFile(output); });
     const Outcome o = search(output);
-    if (reader.joinable()) reader.join();
+    if (reader.joinable()) {
+        // A search that never opened the FIFO must not leave the reader waiting for ever.
+        const int release = open(output.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (release >= 0) close(release);
+        reader.join();
+    }
     EXPECT_EQ(o.status, 0) << o.err;
     struct stat original {};
     fstat(held, &original);
