@@ -11,11 +11,20 @@ namespace platform {
 namespace {
 
 int gPipe[2] = {-1, -1};
+volatile sig_atomic_t gReceived = 0;
 
 constexpr int kSignals[] = {SIGTERM, SIGHUP};
 
-extern "C" void OnQuitSignal(int)
+extern "C" void OnQuitSignal(int number)
 {
+    // The first asks the program to end as File > Exit does; should that hang, a
+    // second one ends it at once.
+    if (gReceived != 0) {
+        signal(number, SIG_DFL);
+        raise(number);
+        return;
+    }
+    gReceived = 1;
     const int saved = errno;
     const char byte = 1;
     // A full pipe already holds a request: nothing is lost by dropping this one.
@@ -50,6 +59,7 @@ QuitSignals::~QuitSignals()
     close(gPipe[0]);
     close(gPipe[1]);
     gPipe[0] = gPipe[1] = -1;
+    gReceived = 0;
 }
 
 void QuitSignals::Drain()

@@ -9,8 +9,8 @@ namespace platform {
 // SIGTERM and SIGHUP, what kill, a service manager or the end of a terminal or
 // desktop session send, turned into a Qt signal on the thread that made this object:
 // the handler only writes to a pipe, and the program answers in its event loop as it
-// would to a user. One at a time per process; its going gives the signals back their
-// default action.
+// would to a user. A second signal ends the program at once. One at a time per
+// process; its going gives the signals back their default action.
 class QuitSignals : public QObject {
     Q_OBJECT
 
