@@ -43,7 +43,7 @@ void FlowText::onStart() {
     }
     if (In(rules_.textIn, name)) ++textDepth_;
     if (In(rules_.cells, name)) {
-        if (cellsInRow_++ > 0) out_ += '\t';
+        if (cellsInRow_++ > 0) put("\t");
         spacePending_ = false;
         ++cellDepth_;
     } else if (In(rules_.breaks, name)) {
@@ -67,10 +67,13 @@ void FlowText::onEnd() {
     if (In(rules_.cells, name)) {
         if (cellDepth_ > 0) --cellDepth_;
         spacePending_ = false;
-    } else if (In(rules_.lineEnds, name) && !(rules_.collapseSpace && lineEmpty_)) {
+    } else if (In(rules_.lineEnds, name)) {
         // Word and slide paragraphs keep their empty lines, so that line numbers count
         // paragraphs; HTML-like nesting would only add blank lines.
-        endLine();
+        if (rules_.collapseSpace && lineEmpty_ && cellDepth_ == 0)
+            cellsInRow_ = 0;
+        else
+            endLine();
     }
 }
 

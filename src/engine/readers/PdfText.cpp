@@ -20,18 +20,16 @@ void QuietPoppler() {
     std::call_once(once, [] { poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr); });
 }
 
-// Poppler ends lines with "\n" and pages with a form feed; a CR would end a line for
-// the scanner too, so every line end becomes one "\n".
+// Poppler ends lines with "\n", blocks with an empty line and pages with a form feed;
+// only text lines become lines (a CR would end one too, so each line end is one "\n").
 void AppendLines(const std::vector<char>& utf8, std::string& out) {
-    bool lastCR = false;
     for (char c : utf8) {
         if (c == '\f') continue;
-        if (c == '\n' && lastCR) {
-            lastCR = false;
+        if (c == '\r' || c == '\n') {
+            if (!out.empty() && out.back() != '\n') out += '\n';
             continue;
         }
-        lastCR = c == '\r';
-        out += lastCR ? '\n' : c;
+        out += c;
     }
     if (!out.empty() && out.back() != '\n') out += '\n';
 }
