@@ -20,7 +20,13 @@ std::string SharedStrings::load(TextSource& part, uint64_t maxBytes) {
         case XmlReader::Event::End:
             if (xml.name() == "rPh" && phonetic > 0) --phonetic;
             if (xml.name() == "t") inText = false;
-            if (xml.name() == "si") strings_.push_back(std::move(current)), current.clear();
+            if (xml.name() == "si") {
+                // Millions of empty strings cost memory too, not only their text.
+                total += sizeof(std::string);
+                if (total > maxBytes) return "shared strings larger than " + std::to_string(maxBytes) + " bytes";
+                strings_.push_back(std::move(current));
+                current.clear();
+            }
             break;
         case XmlReader::Event::Text:
             if (!inText) break;

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"GzipPastTheTotal",
                     [] {
                         std::string text;
-                        for (int i = 0; text.size() < (5u << 20); ++i) text += std::to_string(i * 7919) + "\n";
+                        for (uint64_t i = 0; text.size() < (5u << 20); ++i) text += std::to_string(i * 7919) + "\n";
                         return MakeArchive(Container::Single, {{"x", text}}, "gzip");
                     },
                     Status::Failed, "expands to more than 4194304 bytes"},
