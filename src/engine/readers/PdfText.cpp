@@ -50,8 +50,6 @@ PdfText::PdfText(int fd, ReadBudget& budget) : budget_(budget) {
 
 PdfText::~PdfText() = default;
 
-int PdfText::pages() const { return doc_ ? doc_->pages() : 0; }
-
 bool PdfText::nextPage() {
     if (!failure().empty() || !doc_ || page_ >= doc_->pages()) return false;
     if (std::string stop = budget_.cancelled(); !stop.empty()) {

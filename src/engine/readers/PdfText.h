@@ -22,8 +22,6 @@ public:
     ~PdfText() override;
     size_t read(char* buf, size_t n) override;
 
-    int pages() const;
-
 private:
     bool nextPage();
 

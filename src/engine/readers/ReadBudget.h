@@ -39,7 +39,6 @@ public:
     const std::string& stopped() const { return stopped_; }
 
     const ReadLimits& limits() const { return limits_; }
-    uint64_t extracted() const { return extracted_; }
 
 private:
     ReadLimits limits_;

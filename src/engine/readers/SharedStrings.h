@@ -16,7 +16,6 @@ public:
 
     // The string at `index`, or "" for an index the part did not define.
     const std::string& at(size_t index) const;
-    size_t size() const { return strings_.size(); }
 
 private:
     std::vector<std::string> strings_;

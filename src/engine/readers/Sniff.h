@@ -16,7 +16,4 @@ constexpr size_t kSniffBytes = 512;
 // fine: a short file is simply not a tar.
 Format SniffFormat(const uint8_t* head, size_t n);
 
-// True for the formats libarchive opens.
-inline bool IsArchiveFormat(Format f) { return f != Format::Text && f != Format::Pdf; }
-
 } // namespace engine::readers

@@ -42,6 +42,25 @@ TEST_P(HostileFiles, EndWithAReason) {
 
 std::string Zeros(size_t n) { return std::string(n, '0'); }
 
+uint32_t Crc32(const std::string& bytes, size_t from, size_t n) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (size_t i = from; i < from + n; ++i) {
+        crc ^= static_cast<unsigned char>(bytes[i]);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// A valid 7z whose start header claims a header of 64 GB, its checksum made right.
+std::string SevenZipClaimingAHugeHeader() {
+    std::string bytes = MakeArchive(Container::SevenZip, {{"a.txt", "alpha"}});
+    const uint64_t huge = uint64_t{64} << 30;
+    for (int i = 0; i < 8; ++i) bytes[20 + i] = static_cast<char>(huge >> (8 * i));
+    const uint32_t crc = Crc32(bytes, 12, 20);
+    for (int i = 0; i < 4; ++i) bytes[8 + i] = static_cast<char>(crc >> (8 * i));
+    return bytes;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileFiles,
     testing::Values(
@@ -69,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                         return zip.substr(0, zip.size() / 2);
                     },
                     Status::Failed, ""},
+        HostileCase{"SevenZipHeaderLargerThanTheFile", SevenZipClaimingAHugeHeader, Status::Failed,
+                    "damaged 7z header: it claims more than the file holds"},
         HostileCase{"DamagedPdf", [] { return std::string("%PDF-1.4\nnot a pdf at all\n"); }, Status::Failed, "damaged PDF"},
         HostileCase{"LockedPdf", [] { return MakePdf({{"Secret"}}, true); }, Status::Failed, "encrypted PDF"},
         HostileCase{"DamagedXml", [] { return MakeDocx("<w:p><w:t>open"); }, Status::Failed, "word/document.xml: "},
