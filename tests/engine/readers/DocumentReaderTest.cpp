@@ -128,6 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"TarGz", [] { return MakeArchive(Container::Tar, kTree, "gzip"); }, kTreeTexts},
                     FormatCase{"TarXz", [] { return MakeArchive(Container::Tar, kTree, "xz"); }, kTreeTexts},
                     FormatCase{"SevenZip", [] { return MakeArchive(Container::SevenZip, kTree); }, kTreeTexts},
+                    // A member that only looks like a document is searched as it is.
+                    FormatCase{"MemberThatOnlyLooksLikeAPdf",
+                               [] { return MakeArchive(Container::Zip, {{"fake.pdf", "%PDF-1.4 and no more\n"}}); },
+                               Texts{{"fake.pdf", "%PDF-1.4 and no more\n"}}},
                     FormatCase{"Nested",
                                [] {
                                    return MakeArchive(
