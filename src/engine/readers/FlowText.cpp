@@ -51,7 +51,7 @@ void FlowText::onStart() {
     } else if (In(rules_.tabs, name)) {
         put("\t");
     } else if (In(rules_.spaces, name)) {
-        const long count = std::clamp(std::atol(xml_.attribute("c").c_str()), 1L, kMaxSpaces);
+        const long count = std::clamp(std::strtol(xml_.attribute("c").c_str(), nullptr, 10), 1L, kMaxSpaces);
         put(std::string(static_cast<size_t>(count), ' '));
         spacePending_ = false;
     }
