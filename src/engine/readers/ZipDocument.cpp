@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -67,7 +68,8 @@ ZipDocument::ZipDocument(int fd, ReadBudget& budget) : fd_(fd), budget_(budget) 
 void ZipDocument::list() {
     Archive archive(fd_);
     bool manifest = false, mimetype = false;
-    std::map<unsigned long, std::string> sheets, slides;
+    std::map<unsigned long, std::string> sheets, slides, headers, footers;
+    std::vector<std::string> notes;
     std::string main;
     while (archive.next()) {
         const std::string name = archive.path();
@@ -77,6 +79,9 @@ void ZipDocument::list() {
         if (name == "xl/sharedStrings.xml") sharedStrings_ = name;
         if (auto n = PartNumber(name, "xl/worksheets/sheet")) sheets.emplace(*n, name);
         if (auto n = PartNumber(name, "ppt/slides/slide")) slides.emplace(*n, name);
+        if (auto n = PartNumber(name, "word/header")) headers.emplace(*n, name);
+        if (auto n = PartNumber(name, "word/footer")) footers.emplace(*n, name);
+        if (name == "word/footnotes.xml" || name == "word/endnotes.xml") notes.push_back(name);
         if (std::string stop = budget_.cancelled(); !stop.empty()) {
             failure_ = stop;
             return;
@@ -88,7 +93,12 @@ void ZipDocument::list() {
     }
     if (manifest && main == "word/document.xml") {
         kind_ = Kind::Word;
+        // The body first, then what a reader of the page sees around it.
         parts_ = {main};
+        std::sort(notes.begin(), notes.end(), std::greater<>());
+        parts_.insert(parts_.end(), notes.begin(), notes.end());
+        for (auto& [n, name] : headers) parts_.push_back(name);
+        for (auto& [n, name] : footers) parts_.push_back(name);
     } else if (manifest && main == "xl/workbook.xml") {
         kind_ = Kind::Workbook;
         for (auto& [n, name] : sheets) parts_.push_back(name);

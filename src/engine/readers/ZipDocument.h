@@ -9,7 +9,8 @@ class ReadBudget;
 // What a zip file holds when it is a document rather than an archive, decided by its
 // manifest ([Content_Types].xml with the main part of Word, Excel or PowerPoint; the
 // "mimetype" member of OpenDocument and EPUB), and which parts carry its text, in
-// reading order.
+// reading order (a Word body is followed by its footnotes, endnotes, headers and
+// footers).
 class ZipDocument {
 public:
     enum class Kind { None, Word, Workbook, Slides, OpenDocument, Book };

@@ -47,6 +47,20 @@ INSTANTIATE_TEST_SUITE_P(
                            R"(<w:r><w:instrText>PAGE</w:instrText><w:t>End</w:t></w:r></w:p>)");
                    },
                    {{"", "Hello world\n\nA\tB\nC\nr1c1 more\tr1c2\nEnd\n"}}},
+        FormatCase{"DocxNotesHeadersFooters",
+                   [] {
+                       const auto part = [](const char* root, const char* text) {
+                           return std::string("<w:") + root + " xmlns:w=\"urn:w\"><w:p><w:r><w:t>" + text +
+                                  "</w:t></w:r></w:p></w:" + root + ">";
+                       };
+                       return MakeDocx("<w:p><w:r><w:t>Body</w:t></w:r></w:p>",
+                                       {{"word/footer1.xml", part("ftr", "Footer")},
+                                        {"word/header2.xml", part("hdr", "Header two")},
+                                        {"word/header1.xml", part("hdr", "Header one")},
+                                        {"word/endnotes.xml", part("endnotes", "Endnote")},
+                                        {"word/footnotes.xml", part("footnotes", "Footnote")}});
+                   },
+                   {{"", "Body\nFootnote\nEndnote\nHeader one\nHeader two\nFooter\n"}}},
         FormatCase{"Xlsx",
                    [] {
                        return MakeXlsx({"<t>Name</t>", "<t>Part</t><rPh><t>ignored</t></rPh>",

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <unistd.h>
 
 using engine::readers::ReadLimits;
 using Status = engine::readers::DocumentReader::Status;
@@ -114,16 +115,15 @@ TEST(NestedArchives, StopOpeningAtTheDepthLimit) {
 
 // A member named to climb out of the folder is a label only: nothing is written.
 TEST(MemberPaths, WithDotDotAreLabelsOnly) {
-    TestFolder folder;
-    const auto before = std::distance(std::filesystem::directory_iterator(std::filesystem::temp_directory_path()),
-                                      std::filesystem::directory_iterator());
+    const std::string name = "escape-" + std::to_string(::getpid()) + ".txt";
     const ReadOutcome out =
-        ReadDocument(MakeArchive(Container::Tar, {{"../../escape.txt", "out\n"}, {"/etc/abs.txt", "abs\n"}}));
-    EXPECT_EQ(out.texts, (Texts{{"../../escape.txt", "out\n"}, {"etc/abs.txt", "abs\n"}}));
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::temp_directory_path() / "escape.txt"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::temp_directory_path()),
-                            std::filesystem::directory_iterator()),
-              before);
+        ReadDocument(MakeArchive(Container::Tar, {{"../../" + name, "out\n"}, {"/etc/abs.txt", "abs\n"}}));
+    EXPECT_EQ(out.texts, (Texts{{"../../" + name, "out\n"}, {"etc/abs.txt", "abs\n"}}));
+    namespace fs = std::filesystem;
+    for (const fs::path& where : {fs::current_path(), fs::current_path().parent_path(),
+                                  fs::current_path().parent_path().parent_path(), fs::temp_directory_path(),
+                                  fs::temp_directory_path().parent_path(), fs::path("/")})
+        EXPECT_FALSE(fs::exists(where / name)) << where;
 }
 
 // An entity naming a local file is never fetched, and an entity bomb never expands.
@@ -160,5 +160,26 @@ TEST(Cancel, StopsALongExtraction) {
     ASSERT_EQ(out.texts.size(), 1u);
     EXPECT_LT(out.texts[0].second.size(), 1u << 20);
 }
+
+struct CancelCase {
+    const char* name;
+    std::function<std::string()> make;
+};
+
+class CancelEveryReader : public testing::TestWithParam<CancelCase> {};
+
+TEST_P(CancelEveryReader, EndsWithCancelled) {
+    const ReadOutcome out = ReadDocument(GetParam().make(), {}, [] { return true; });
+    EXPECT_EQ(out.result.status, Status::Cancelled) << out.result.reason;
+    for (const auto& [inner, text] : out.texts) EXPECT_EQ(text, "") << inner;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CancelEveryReader,
+    testing::Values(CancelCase{"Pdf", [] { return MakePdf({{"one"}, {"two"}}); }},
+                    CancelCase{"Docx", [] { return MakeDocx("<w:p><w:r><w:t>x</w:t></w:r></w:p>"); }},
+                    CancelCase{"Tar", [] { return MakeArchive(Container::Tar, {{"a.txt", "a"}}); }},
+                    CancelCase{"SevenZip", [] { return MakeArchive(Container::SevenZip, {{"a.txt", "a"}}); }}),
+    [](const auto& info) { return info.param.name; });
 
 } // namespace

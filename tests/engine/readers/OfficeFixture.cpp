@@ -11,12 +11,15 @@ const char* kContentTypes =
 
 } // namespace
 
-std::string MakeDocx(const std::string& body) {
+std::string MakeDocx(const std::string& body, const std::vector<std::pair<std::string, std::string>>& more) {
     const std::string document =
         R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
         R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>)" +
         body + "</w:body></w:document>";
-    return MakeArchive(Container::Zip, {{"[Content_Types].xml", kContentTypes}, {"word/document.xml", document}});
+    std::vector<Member> members{{"[Content_Types].xml", kContentTypes}};
+    for (const auto& [path, xml] : more) members.push_back({path, xml});
+    members.push_back({"word/document.xml", document});
+    return MakeArchive(Container::Zip, members);
 }
 
 std::string MakeXlsx(const std::vector<std::string>& shared, const std::vector<std::string>& sheets) {

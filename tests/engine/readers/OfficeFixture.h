@@ -6,8 +6,9 @@
 // Office documents, OpenDocument files and books made for the tests: a zip with the
 // manifest and the parts a reader looks for, XML written by hand.
 
-// A .docx whose body is `body` (w: elements).
-std::string MakeDocx(const std::string& body);
+// A .docx whose body is `body` (w: elements), with more parts (footnotes, headers)
+// given whole.
+std::string MakeDocx(const std::string& body, const std::vector<std::pair<std::string, std::string>>& more = {});
 // A .xlsx with shared strings `shared` (one <si> each) and sheets of <row> elements,
 // named sheet1.xml, sheet2.xml … in the zip in the order given.
 std::string MakeXlsx(const std::vector<std::string>& shared, const std::vector<std::string>& sheets);
