@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 using engine::readers::ReadLimits;
 using Status = engine::readers::DocumentReader::Status;
@@ -177,6 +178,24 @@ TEST(Visitor, StopsTheReadingWhenItSaysSo) {
     const ReadOutcome out = ReadDocument(MakeArchive(Container::Zip, kTree), {}, {}, 7, 1);
     EXPECT_EQ(out.result.status, Status::Read);
     EXPECT_EQ(out.texts, (Texts{{"a.txt", "alpha\n"}}));
+}
+
+// The scanner reads files on several threads: each reader keeps its state to itself.
+TEST(Readers, WorkOnSeveralThreadsAtOnce) {
+    const std::vector<std::pair<std::string, Texts>> files{
+        {MakePdf({{"Alpha"}, {"Beta"}}), {{"", "Alpha\nBeta\n"}}},
+        {MakeDocx("<w:p><w:r><w:t>Word</w:t></w:r></w:p>"), {{"", "Word\n"}}},
+        {MakeArchive(Container::Tar, kTree, "xz"), kTreeTexts}};
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(4, 0);
+    for (size_t t = 0; t < wrong.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 10; ++round)
+                for (const auto& [bytes, texts] : files)
+                    if (ReadDocument(bytes).texts != texts) ++wrong[t];
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
 } // namespace
