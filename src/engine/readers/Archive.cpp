@@ -1,0 +1,95 @@
+#include "Archive.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <cstdint>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine::readers {
+namespace {
+
+// libarchive 3.6 sizes its buffer for a 7z file's header by what the start header
+// claims, so a file of a few hundred bytes can make it allocate gigabytes. A header
+// that cannot lie inside the file is refused before libarchive sees it.
+bool SevenZipHeaderFits(int fd) {
+    unsigned char start[32];
+    struct stat st {};
+    if (::pread(fd, start, sizeof start, 0) != static_cast<ssize_t>(sizeof start) ||
+        std::memcmp(start, "7z\xBC\xAF\x27\x1C", 6) != 0)
+        return true;
+    if (::fstat(fd, &st) != 0) return false;
+    const auto le64 = [&](size_t at) {
+        uint64_t v = 0;
+        for (int i = 7; i >= 0; --i) v = v << 8 | start[at + static_cast<size_t>(i)];
+        return v;
+    };
+    const uint64_t offset = le64(12), size = le64(20), fileSize = static_cast<uint64_t>(st.st_size);
+    return offset <= fileSize && size <= fileSize - offset && sizeof start + offset + size <= fileSize;
+}
+
+} // namespace
+
+Archive::Archive(int fd) : a_(archive_read_new()) {
+    if (!a_) {
+        error_ = "out of memory";
+        return;
+    }
+    archive_read_support_filter_gzip(a_);
+    archive_read_support_filter_bzip2(a_);
+    archive_read_support_filter_xz(a_);
+    archive_read_support_filter_lzma(a_);
+    archive_read_support_filter_zstd(a_);
+    archive_read_support_format_zip(a_);
+    archive_read_support_format_7zip(a_);
+    archive_read_support_format_tar(a_);
+    archive_read_support_format_raw(a_);
+    if (!SevenZipHeaderFits(fd))
+        error_ = "damaged 7z header: it claims more than the file holds";
+    else if (::lseek(fd, 0, SEEK_SET) != 0 || archive_read_open_fd(a_, fd, 64 * 1024) != ARCHIVE_OK)
+        setError("cannot be opened as an archive");
+}
+
+Archive::~Archive() {
+    if (a_) archive_read_free(a_);
+}
+
+void Archive::setError(const char* fallback) {
+    const char* text = a_ ? archive_error_string(a_) : nullptr;
+    error_ = text ? text : fallback;
+}
+
+bool Archive::next() {
+    if (!error_.empty()) return false;
+    const int r = archive_read_next_header(a_, &entry_);
+    if (r == ARCHIVE_EOF) return false;
+    if (r < ARCHIVE_WARN) {
+        setError("damaged archive");
+        return false;
+    }
+    return true;
+}
+
+std::string Archive::path() const {
+    const char* p = archive_entry_pathname(entry_);
+    if (!p) p = archive_entry_pathname_utf8(entry_);
+    return p ? p : "";
+}
+
+bool Archive::isRegularFile() const { return archive_entry_filetype(entry_) == AE_IFREG; }
+
+bool Archive::isEncrypted() const { return archive_entry_is_encrypted(entry_); }
+
+bool Archive::isSingleFile() const { return archive_format(a_) == ARCHIVE_FORMAT_RAW; }
+
+ssize_t Archive::readData(char* buf, size_t n) {
+    const la_ssize_t got = archive_read_data(a_, buf, n);
+    if (got < 0) {
+        setError("damaged member");
+        return -1;
+    }
+    return got;
+}
+
+} // namespace engine::readers

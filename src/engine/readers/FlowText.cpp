@@ -1,0 +1,129 @@
+#include "FlowText.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace engine::readers {
+namespace {
+
+bool In(const FlowRules::Names& names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// A text:s element may ask for any number of spaces; a hostile part must not turn
+// one element into megabytes.
+constexpr long kMaxSpaces = 256;
+
+} // namespace
+
+void FlowText::put(std::string_view s) {
+    if (s.empty()) return;
+    out_ += s;
+    lineEmpty_ = false;
+}
+
+void FlowText::endLine() {
+    if (cellDepth_ > 0) {
+        // A paragraph inside a table cell: the row stays one line.
+        if (!lineEmpty_) spacePending_ = true;
+        return;
+    }
+    out_ += '\n';
+    lineEmpty_ = true;
+    spacePending_ = false;
+    cellsInRow_ = 0;
+}
+
+void FlowText::onStart() {
+    const std::string_view name = xml_.name();
+    if (skipDepth_ > 0 || In(rules_.skip, name)) {
+        ++skipDepth_;
+        return;
+    }
+    if (In(rules_.textIn, name)) ++textDepth_;
+    if (In(rules_.cells, name)) {
+        if (cellsInRow_++ > 0) put("\t");
+        spacePending_ = false;
+        ++cellDepth_;
+    } else if (In(rules_.breaks, name)) {
+        endLine();
+    } else if (In(rules_.tabs, name)) {
+        put("\t");
+    } else if (In(rules_.spaces, name)) {
+        const long count = std::clamp(std::strtol(xml_.attribute("c").c_str(), nullptr, 10), 1L, kMaxSpaces);
+        put(std::string(static_cast<size_t>(count), ' '));
+        spacePending_ = false;
+    }
+}
+
+void FlowText::onEnd() {
+    const std::string_view name = xml_.name();
+    if (skipDepth_ > 0) {
+        --skipDepth_;
+        return;
+    }
+    if (In(rules_.textIn, name) && textDepth_ > 0) --textDepth_;
+    if (In(rules_.cells, name)) {
+        if (cellDepth_ > 0) --cellDepth_;
+        spacePending_ = false;
+    } else if (In(rules_.lineEnds, name)) {
+        // Word and slide paragraphs keep their empty lines, so that line numbers count
+        // paragraphs; HTML-like nesting would only add blank lines.
+        if (rules_.collapseSpace && lineEmpty_ && cellDepth_ == 0)
+            cellsInRow_ = 0;
+        else
+            endLine();
+    }
+}
+
+void FlowText::onText(std::string_view text) {
+    if (skipDepth_ > 0 || (!rules_.textIn.empty() && textDepth_ == 0)) return;
+    std::string piece;
+    piece.reserve(text.size() + 1);
+    for (char c : text) {
+        const bool lineEnd = c == '\n' || c == '\r';
+        if (!rules_.collapseSpace) {
+            // A line end inside a run of text would split its paragraph's line.
+            if (spacePending_) piece += ' ';
+            spacePending_ = false;
+            piece += lineEnd ? ' ' : c;
+        } else if (lineEnd || c == ' ' || c == '\t') {
+            spacePending_ = spacePending_ || !lineEmpty_ || !piece.empty();
+        } else {
+            if (spacePending_) piece += ' ';
+            spacePending_ = false;
+            piece += c;
+        }
+    }
+    put(piece);
+}
+
+size_t FlowText::read(char* buf, size_t n) {
+    while (outAt_ == out_.size() && !done_) {
+        out_.clear();
+        outAt_ = 0;
+        // Gather a few KB at a time: one call per XML node would cost more than the text.
+        while (out_.size() < 16 * 1024 && !done_) {
+            switch (xml_.next()) {
+            case XmlReader::Event::Start: onStart(); break;
+            case XmlReader::Event::End: onEnd(); break;
+            case XmlReader::Event::Text: onText(xml_.text()); break;
+            case XmlReader::Event::Done:
+                if (!lineEmpty_) endLine();
+                done_ = true;
+                break;
+            case XmlReader::Event::Error:
+                fail(xml_.error());
+                done_ = true;
+                break;
+            }
+        }
+    }
+    const size_t take = std::min(n, out_.size() - outAt_);
+    std::memcpy(buf, out_.data() + outAt_, take);
+    outAt_ += take;
+    return take;
+}
+
+} // namespace engine::readers

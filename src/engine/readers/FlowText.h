@@ -1,0 +1,38 @@
+#pragma once
+#include "FlowRules.h"
+#include "TextSource.h"
+#include "XmlReader.h"
+
+#include <string>
+
+namespace engine::readers {
+
+// The text of an XML part as lines: what FlowRules call a paragraph, a row or a
+// slide line ends with "\n". Reads the part as it goes; holds one chunk of text.
+class FlowText : public TextSource {
+public:
+    // `part` and `rules` must outlive the source.
+    FlowText(TextSource& part, const FlowRules& rules) : xml_(part), rules_(rules) {}
+    size_t read(char* buf, size_t n) override;
+
+private:
+    void onStart();
+    void onEnd();
+    void onText(std::string_view text);
+    void endLine();
+    void put(std::string_view s);
+
+    XmlReader xml_;
+    const FlowRules& rules_;
+    int skipDepth_ = 0;
+    int textDepth_ = 0;
+    int cellDepth_ = 0;
+    int cellsInRow_ = 0;
+    bool lineEmpty_ = true;
+    bool spacePending_ = false;
+    bool done_ = false;
+    std::string out_;
+    size_t outAt_ = 0;
+};
+
+} // namespace engine::readers

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace engine::readers {
+
+// How far a reader may go with one file before it gives up with a reason.
+struct ReadLimits {
+    // Decompressed bytes of all members and parts of one file together.
+    uint64_t maxExtractedBytes = uint64_t{8} << 30;
+    // Decompressed bytes per byte of the file; checked once ratioFloor bytes came out,
+    // since small files legitimately shrink a lot.
+    uint64_t maxRatio = 1000;
+    uint64_t ratioFloor = uint64_t{64} << 20;
+    // Containers inside containers: the file itself is depth 0.
+    int maxDepth = 4;
+    // A part read whole to be looked up in (a spreadsheet's shared strings, a book's
+    // table of contents) may not be larger than this.
+    uint64_t maxIndexBytes = uint64_t{64} << 20;
+};
+
+// The limits and the cancel request of one file's reading, shared by every source
+// that reads from it, however deeply nested.
+class ReadBudget {
+public:
+    // True = the search was cancelled; asked between chunks of every long extraction.
+    using CancelCheck = std::function<bool()>;
+
+    ReadBudget(ReadLimits limits, uint64_t fileSize, CancelCheck cancel)
+        : limits_(limits), fileSize_(fileSize), cancel_(std::move(cancel)) {}
+
+    // Counts `n` more extracted bytes; returns why reading must stop, or "".
+    std::string charge(uint64_t n);
+    // Returns "cancelled" once the cancel check says so, else "".
+    std::string cancelled();
+    // Why the whole file's reading stopped (a limit or a cancel), once it did: no
+    // fallback to the file's plain bytes helps then.
+    const std::string& stopped() const { return stopped_; }
+
+    const ReadLimits& limits() const { return limits_; }
+
+private:
+    ReadLimits limits_;
+    uint64_t fileSize_;
+    CancelCheck cancel_;
+    uint64_t extracted_ = 0;
+    std::string stopped_;
+};
+
+} // namespace engine::readers

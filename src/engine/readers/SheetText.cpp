@@ -1,0 +1,71 @@
+#include "SheetText.h"
+
+#include "SharedStrings.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace engine::readers {
+namespace {
+
+// A cell holds at most 32,767 characters; more is a hostile part, not a cell.
+constexpr size_t kMaxCellBytes = 4 * 32767;
+
+void AppendOneLine(std::string& out, std::string_view text) {
+    for (char c : text) out += (c == '\n' || c == '\r') ? ' ' : c;
+}
+
+} // namespace
+
+void SheetText::onStart() {
+    const std::string_view name = xml_.name();
+    if (name == "rPh") ++phonetic_;
+    if (name == "row") cellsInRow_ = 0;
+    if (name == "c") {
+        type_ = xml_.attribute("t");
+        value_.clear();
+    }
+    if (name == "v" || name == "t") inValue_ = phonetic_ == 0;
+}
+
+void SheetText::onEnd() {
+    const std::string_view name = xml_.name();
+    if (name == "rPh" && phonetic_ > 0) --phonetic_;
+    if (name == "v" || name == "t") inValue_ = false;
+    if (name == "c") {
+        if (cellsInRow_++ > 0) out_ += '\t';
+        if (type_ == "s")
+            AppendOneLine(out_, shared_.at(static_cast<size_t>(std::strtoull(value_.c_str(), nullptr, 10))));
+        else
+            AppendOneLine(out_, value_);
+    }
+    if (name == "row") out_ += '\n';
+}
+
+size_t SheetText::read(char* buf, size_t n) {
+    while (outAt_ == out_.size() && !done_) {
+        out_.clear();
+        outAt_ = 0;
+        while (out_.size() < 16 * 1024 && !done_) {
+            switch (xml_.next()) {
+            case XmlReader::Event::Start: onStart(); break;
+            case XmlReader::Event::End: onEnd(); break;
+            case XmlReader::Event::Text:
+                if (inValue_ && value_.size() < kMaxCellBytes) value_ += xml_.text();
+                break;
+            case XmlReader::Event::Done: done_ = true; break;
+            case XmlReader::Event::Error:
+                fail(xml_.error());
+                done_ = true;
+                break;
+            }
+        }
+    }
+    const size_t take = std::min(n, out_.size() - outAt_);
+    std::memcpy(buf, out_.data() + outAt_, take);
+    outAt_ += take;
+    return take;
+}
+
+} // namespace engine::readers

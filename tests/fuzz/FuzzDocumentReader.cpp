@@ -1,0 +1,29 @@
+// Any bytes as a file: archives, compressed files, zip documents and what they nest.
+// Every read ends, within the limits, with texts or a reason.
+#include "engine/readers/DocumentReader.h"
+#include "engine/readers/TextSource.h"
+
+#include <cstdlib>
+#include <sys/mman.h>
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace engine::readers;
+    const int fd = memfd_create("fuzz", MFD_CLOEXEC);
+    if (fd < 0 || ::write(fd, data, size) != static_cast<ssize_t>(size)) std::abort();
+    ReadLimits limits;
+    limits.maxExtractedBytes = 8 << 20;
+    limits.ratioFloor = 1 << 20;
+    limits.maxIndexBytes = 1 << 20;
+    uint64_t handedOut = 0;
+    const auto result = DocumentReader(limits).read(fd, [&](const std::string&, TextSource& text) {
+        char buf[4096];
+        while (const size_t got = text.read(buf, sizeof buf)) handedOut += got;
+        return true;
+    });
+    ::close(fd);
+    // Text handed out past the limit means a limit that does not hold.
+    if (handedOut > 2 * limits.maxExtractedBytes + (64 << 20)) std::abort();
+    if (result.status == DocumentReader::Status::Failed && result.reason.empty()) std::abort();
+    return 0;
+}
