@@ -130,6 +130,35 @@ TEST_P(DeepTreeTest, FindsTheFilesAtEveryDepthAndWritesTheirWholePaths) {
                                      << " expected";
 }
 
+// Below the folders that stay open, a link leads out of the tree and deep down
+// elsewhere: the way back up is found by name, and the rest of the tree is still read.
+TEST(DeepTree, WayBackFromALinkedFolderIsFoundByName) {
+    TestFolder folder;
+    TestFolder elsewhere;
+    std::string deep;
+    for (int level = 0; level < 40; ++level) deep += "e/";
+    elsewhere.write(deep + "far.txt", "needle");
+    std::string near;
+    for (int level = 0; level < 40; ++level) near += "n/";
+    folder.write(near + "near.txt", "needle");
+    folder.write(near + "z/last.txt", "needle");
+    std::filesystem::create_directory_symlink(elsewhere.path(), folder.path() + "/" + near + "link");
+    engine::SearchOptions options;
+    options.folder = folder.path();
+    options.termsText = "needle";
+    options.searchSubFolders = true;
+    options.resultsFile = folder.path() + ".found.txt";
+    engine::ProgressCounters progress;
+    engine::CancelGate gate;
+    const engine::SearchResult result = engine::SearchEngine(progress, gate).run(options);
+    const std::string results = ReadFile(options.resultsFile);
+    std::remove(options.resultsFile.c_str());
+    const std::string base = folder.path() + "/" + near;
+    auto entry = [](const std::string& path) { return " \r\n" + path + "\r\n  Found: \"NEEDLE\"\r\n"; };
+    EXPECT_EQ(results, entry(base + "link/" + deep + "far.txt") + entry(base + "z/last.txt") + entry(base + "near.txt"));
+    EXPECT_EQ(result.totalFound, 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, DeepTreeTest, testing::Bool(),
                          [](const auto& info) { return info.param ? "FoundText" : "FoundTerms"; });
 
