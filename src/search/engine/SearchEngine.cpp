@@ -147,6 +147,7 @@ bool SearchEngine::countFolderTotals(const std::string& folder) {
 void SearchEngine::searchFolderTree(const std::string& start) {
     const SearchOptions::Totals totals = options_->totals;
     FolderWalk walk(start, totals == SearchOptions::Totals::CountWhileSearching);
+    pendingAfterLastStep_ = cancel_.pending();
     while (!stopped_ && walk.next()) {
         const FolderListing& listing = walk.listing();
         if (totals != SearchOptions::Totals::CountFirst) {
@@ -225,13 +226,20 @@ void SearchEngine::consumeNext() {
         --filesPending_;
         consumeFile(step.seq, JoinPath(*step.folder, step.name));
     }
+    pendingAfterLastStep_ = cancel_.pending();
 }
 
 void SearchEngine::reachFolder(const std::string& folder) {
-    // A click still pending here met no cancel point since it was made: the walk ends
-    // without a question. A stop needs no question either way.
-    if (cancel_.pending()) {
-        aborted_ = !cancel_.stopRequested();
+    if (cancel_.stopRequested()) {
+        halt();
+        return;
+    }
+    // A click that was already pending when the writer finished its last step met no
+    // cancel point on the way here: the walk ends without a question. A click made
+    // since then came while the walk listed folders ahead, which the user does not
+    // see; it is asked about at this folder's first cancel point.
+    if (pendingAfterLastStep_ && cancel_.pending()) {
+        aborted_ = true;
         halt();
         return;
     }

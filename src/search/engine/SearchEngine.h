@@ -46,7 +46,7 @@ enum class SearchOutcome {
     Found,         // something was found and written
     NothingFound,  // the results file is empty
     Cancelled,     // the user confirmed a cancel, or it was pending during the count
-    Aborted        // a cancel was still pending when the walk reached a folder, with no
+    Aborted        // a cancel was still pending when the writer reached a folder, with no
                    // cancel point between the click and that folder
 };
 
@@ -114,6 +114,8 @@ private:
     std::string writingPath_;         // of the file being written
     size_t headWritten_ = SIZE_MAX;   // sequence number of the last file whose entry head is out
     bool aborted_ = false;
+    // Whether a cancel was pending when the writer finished its last step.
+    bool pendingAfterLastStep_ = false;
     bool stopped_ = false;
 };
 
