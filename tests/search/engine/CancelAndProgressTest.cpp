@@ -49,10 +49,12 @@ int64_t SmallFilesInManyFolders(const TestFolder& folder) {
     return kFolders * kFiles;
 }
 
-// Large files without a hit: the writer waits for each of them a long time.
+// Large files without a hit: the writer waits for each of them a long time. The line
+// scan reads zeros more slowly than the whole-file test, so it is given smaller ones.
+template <int kMiB>
 int64_t LargeFiles(const TestFolder& folder) {
     folder.mkdir("d");
-    for (const char* name : {"d/a.bin", "d/b.bin", "c.bin"}) WriteSparse(folder.path() + "/" + name, "x", off_t(256) << 20);
+    for (const char* name : {"d/a.bin", "d/b.bin", "c.bin"}) WriteSparse(folder.path() + "/" + name, "x", off_t(kMiB) << 20);
     return 3;
 }
 
@@ -74,7 +76,7 @@ TEST_P(CancelTest, ClickIsAlwaysAskedAboutAndTheAnswerDecides) {
     std::atomic<int> asked{0};
     engine::CancelGate gate([&] { return ++asked, yes; });
     std::thread clicker([&] {
-        while (progress.filesRead < 2 && progress.phase != engine::ProgressCounters::Phase::Done) std::this_thread::yield();
+        while (progress.filesRead < 1 && progress.phase != engine::ProgressCounters::Phase::Done) std::this_thread::yield();
         gate.raise();
     });
     engine::SearchEngine searchEngine(progress, gate);
@@ -95,8 +97,8 @@ TEST_P(CancelTest, ClickIsAlwaysAskedAboutAndTheAnswerDecides) {
 const Tree kTrees[] = {
     {"SmallFilesInManyFoldersWithFoundText", SmallFilesInManyFolders, true},
     {"SmallFilesInManyFolders", SmallFilesInManyFolders, false},
-    {"LargeFilesWithFoundText", LargeFiles, true},
-    {"LargeFiles", LargeFiles, false},
+    {"LargeFilesWithFoundText", LargeFiles<256>, true},
+    {"LargeFiles", LargeFiles<1024>, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Trees, CancelTest, testing::Combine(testing::ValuesIn(kTrees), testing::Bool()),
