@@ -168,11 +168,17 @@ void ScanPool::scan(FileScanner& scanner, Job& job) {
         job.bytesRead = int64_t(bytes);
         if (atHead()) progress_.fileBytesRead = int64_t(bytes);
     };
+    // The line count is taken at the first line the matcher points at, but the file
+    // is line-scanned only when that line really holds a term: it shows from the
+    // first occurrence on.
+    int64_t lineCount = 0;
+    auto showLineCount = [&] {
+        if (lineCount == 0 || result.lineCount != 0) return;
+        result.lineCount = job.lineCount = lineCount;
+        if (atHead()) progress_.lineCount = lineCount;
+    };
     if (lineProgress_) {
-        progress.count = [&](int64_t count) {
-            result.lineCount = job.lineCount = count;
-            if (atHead()) progress_.lineCount = count;
-        };
+        progress.count = [&](int64_t count) { lineCount = count; };
         progress.reached = [&](int64_t line) {
             job.lineNumber = line;
             if (atHead()) progress_.lineNumber = line;
@@ -185,6 +191,7 @@ void ScanPool::scan(FileScanner& scanner, Job& job) {
         } else {
             bool streaming = false;
             auto sink = [&](int64_t lineNumber, size_t termIndex, std::string_view snippet) {
+                showLineCount();
                 job.lineNumber = lineNumber;
                 if (atHead()) progress_.lineNumber = lineNumber;
                 LineRecord record{lineNumber, termIndex, std::string(snippet)};

@@ -206,7 +206,9 @@ TEST(ProgressAtCancelPoints, LongFilesShowTheirLinesOnlyWhenTheLineScanReadsThem
             folder.write(name, "needle\r\n" + longText);
             longWithHit.insert(name);
         } else if (f % 3 == 1) {
-            folder.write(name, longText); // long, but no hit: no line scan
+            // Long, but no hit: no line scan. A character whose upper case is ASCII
+            // makes the scanners look at its line, which finds nothing there.
+            folder.write(name, (f % 2 ? "\xC4\xB1\r\n" : "") + longText);
         } else {
             folder.write(name, "needle\r\n");
         }
