@@ -224,7 +224,7 @@ void SearchEngine::consumeNext() {
         reachFolder(*step.folder);
     } else {
         --filesPending_;
-        consumeFile(step.seq, JoinPath(*step.folder, step.name));
+        consumeFile(step.seq, step.name, JoinPath(*step.folder, step.name));
     }
     pendingAfterLastStep_ = cancel_.pending();
 }
@@ -246,10 +246,10 @@ void SearchEngine::reachFolder(const std::string& folder) {
     progress_.setFolder(folder);
 }
 
-void SearchEngine::consumeFile(size_t seq, const std::string& path) {
+void SearchEngine::consumeFile(size_t seq, const std::string& name, const std::string& path) {
     // The display shows the file being written from its start, whatever the scanners
     // are reading ahead of it.
-    progress_.setFile(path.substr(path.rfind('/') + 1));
+    progress_.setFile(name);
     progress_.setFoundTerm({});
     progress_.lineCount = 0;
     progress_.lineNumber = 0;

@@ -84,7 +84,7 @@ private:
     // Takes the next queued step in line: a folder reached or a file's results.
     void consumeNext();
     void reachFolder(const std::string& folder);
-    void consumeFile(size_t seq, const std::string& name);
+    void consumeFile(size_t seq, const std::string& name, const std::string& path);
     bool writeFoundTerms(const std::string& path, const FileResult& result);
     bool writeFoundLines(size_t seq, const FileResult& result);
     // Writes one occurrence, with the entry head before a file's first one.
