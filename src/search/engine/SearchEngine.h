@@ -91,6 +91,7 @@ private:
     void writeRecord(size_t seq, const LineRecord& record);
     // A cancel point: asks when a cancel is pending; true when the search must stop.
     bool cancelled();
+    // Stops the scanners and the walk: the search ends where it is.
     void halt();
 
     ProgressCounters& progress_;
