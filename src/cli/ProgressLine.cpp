@@ -35,7 +35,7 @@ void ProgressLine::draw() {
     if (progress_.phase == Phase::Counting) {
         line = engine::CountingText(progress_.totalFiles, progress_.totalBytes, separator_);
     } else if (progress_.phase == Phase::Searching) {
-        percent_ = engine::PercentDone(progress_.bytesSearched, progress_.totalBytes, percent_);
+        percent_ = engine::PercentDone(progress_.bytesSearchedSoFar(), progress_.totalBytes, percent_);
         line = engine::ReadingFileText(progress_.filesRead, progress_.totalFiles, separator_) + "  " +
                engine::PercentText(percent_) + "  Total Found: " +
                engine::FormatGrouped(int64_t(progress_.totalFound), separator_) + "  " + progress_.file();

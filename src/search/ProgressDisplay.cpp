@@ -76,7 +76,7 @@ void ProgressDisplay::Sample(const engine::ProgressCounters& counters)
     if (const int64_t found = counters.totalFound; found > 0)
         form_->SetTotalFound(QStringLiteral("Total Found: ") + Grouped(found));
     ShowLineProgress(counters);
-    UpdateProgress(counters.bytesSearched, counters.totalBytes);
+    UpdateProgress(counters.bytesSearchedSoFar(), counters.totalBytes);
 }
 
 void ProgressDisplay::StartSearching(const engine::ProgressCounters& counters)

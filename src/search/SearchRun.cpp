@@ -65,7 +65,6 @@ void SearchRun::Search()
     if (IsRunning())
         return;
     cancelConfirmed_ = false;
-    cancelWhileCounting_ = false;
     failure_.clear();
 
     const SearchInput input = host_.readInput();
@@ -151,10 +150,6 @@ void SearchRun::CancelClicked()
     // The window outlives the search by its closing messages; by then there is nothing to stop.
     if (!gate_)
         return;
-    // Read before the flag goes up: a click the count sees ends the run without a word.
-    const auto phase = progress_.phase.load();
-    cancelWhileCounting_ = phase == engine::ProgressCounters::Phase::Idle
-        || phase == engine::ProgressCounters::Phase::Counting;
     gate_->raise();
 }
 
@@ -166,7 +161,6 @@ bool SearchRun::AskCancel()
         cancelConfirmed_ = true;
         return true;
     }
-    cancelWhileCounting_ = false;
     return false;
 }
 
@@ -200,10 +194,7 @@ void SearchRun::Finish()
                                                                                         : messages::kNoFilesFound));
             break;
         case engine::SearchOutcome::Aborted:
-            if (cancelWhileCounting_)
-                EndCancelled(false);
-            else
-                EndAborted();
+            EndAborted();
             break;
         case engine::SearchOutcome::Cancelled:
             EndCancelled(cancelConfirmed_);

@@ -107,6 +107,4 @@ private:
     bool ticking_ = false;
     // The user answered Yes to the cancel question of this run.
     bool cancelConfirmed_ = false;
-    // The Cancel click of this run came while the files were still being counted.
-    bool cancelWhileCounting_ = false;
 };

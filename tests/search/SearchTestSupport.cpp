@@ -53,6 +53,11 @@ void SearchSandbox::WriteSparse(const QString& relative, qint64 size) const
 
 void SearchSandbox::MakeEmptyFolders(int count)
 {
+    MakeFolders(count, 0);
+}
+
+void SearchSandbox::MakeFolders(int count, int filesEach)
+{
     const QString memory = QStringLiteral("/dev/shm");
     const QString base = QFileInfo(memory).isWritable() ? memory : QDir::tempPath();
     folders_ = std::make_unique<QTemporaryDir>(base + QStringLiteral("/trawlix-folders-XXXXXX"));
@@ -62,8 +67,11 @@ void SearchSandbox::MakeEmptyFolders(int count)
     if (!QFile::link(folders_->path(), dir_.filePath(QStringLiteral("tree"))))
         throw std::runtime_error("cannot link the search folder");
     for (int i = 0; i < count; ++i) {
-        if (!QDir().mkdir(Tree(QStringLiteral("d%1").arg(i, 5, 10, QLatin1Char('0')))))
+        const QString folder = QStringLiteral("d%1").arg(i, 5, 10, QLatin1Char('0'));
+        if (!QDir().mkdir(Tree(folder)))
             throw std::runtime_error("cannot make a test folder");
+        for (int f = 0; f < filesEach; ++f)
+            Write(folder + QStringLiteral("/f%1.txt").arg(f), "haystack\r\n");
     }
 }
 

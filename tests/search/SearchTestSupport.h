@@ -31,6 +31,8 @@ public:
     // `count` empty folders in the search folder: walking them takes long enough for a
     // test to act between two of them.
     void MakeEmptyFolders(int count);
+    // The same, each folder holding `filesEach` small files without the term "needle".
+    void MakeFolders(int count, int filesEach);
 
 private:
     QTemporaryDir dir_;

@@ -115,30 +115,36 @@ void tst_ProgressDisplay::searchStartsAtTheFirstFile()
 void tst_ProgressDisplay::totalsLineFollowsTheBytes_data()
 {
     QTest::addColumn<qint64>("bytesSearched");
+    QTest::addColumn<qint64>("fileBytesRead");  // of the file being read
     QTest::addColumn<qint64>("totalBytes");
     QTest::addColumn<QString>("totals");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("barTwips");
 
-    QTest::newRow("under half a KByte") << qint64(499) << qint64(2000)
+    QTest::newRow("under half a KByte") << qint64(499) << qint64(0) << qint64(2000)
                                         << "Total KBytes Searched:  of 2 (24% Complete)" << "Search 24% Complete" << 1716;
-    QTest::newRow("45 percent") << qint64(900) << qint64(2000) << "Total KBytes Searched: 1 of 2 (45% Complete)"
-                                << "Search 45% Complete" << 3218;
-    QTest::newRow("all") << qint64(2500000) << qint64(2500000)
+    QTest::newRow("45 percent") << qint64(900) << qint64(0) << qint64(2000)
+                                << "Total KBytes Searched: 1 of 2 (45% Complete)" << "Search 45% Complete" << 3218;
+    QTest::newRow("45 percent, half of it in the file being read")
+        << qint64(450) << qint64(450) << qint64(2000) << "Total KBytes Searched: 1 of 2 (45% Complete)"
+        << "Search 45% Complete" << 3218;
+    QTest::newRow("all") << qint64(2500000) << qint64(0) << qint64(2500000)
                          << "Total KBytes Searched: 2,500 of 2,500 (100% Complete)" << "Search 100% Complete" << 7150;
-    QTest::newRow("nothing to read") << qint64(0) << qint64(0) << "Total KBytes Searched:  of  (< 1% Complete)"
+    QTest::newRow("nothing to read") << qint64(0) << qint64(0) << qint64(0) << "Total KBytes Searched:  of  (< 1% Complete)"
                                      << "Search < 1% Complete" << 0;
 }
 
 void tst_ProgressDisplay::totalsLineFollowsTheBytes()
 {
     QFETCH(qint64, bytesSearched);
+    QFETCH(qint64, fileBytesRead);
     QFETCH(qint64, totalBytes);
     QFETCH(QString, totals);
     QFETCH(QString, caption);
     QFETCH(int, barTwips);
 
     Searching(1, bytesSearched, totalBytes);
+    counters_.fileBytesRead = fileBytesRead;
     second_ = 7;
     display_->Sample(counters_);
     QCOMPARE(Text("lblTotalComplete"), totals);

@@ -209,17 +209,27 @@ void tst_SearchRun::cancelAnsweredNoThenYes_data()
 {
     QTest::addColumn<bool>("withHits");
     QTest::addColumn<bool>("viewResults");
+    // Many folders of small files without a hit ahead of the large file, subfolders and
+    // found text on: the walk runs far ahead of the file being written.
+    QTest::addColumn<bool>("manyFolders");
 
-    QTest::newRow("hits, view them") << true << true;
-    QTest::newRow("hits, do not view them") << true << false;
-    QTest::newRow("no hits") << false << false;
+    QTest::newRow("hits, view them") << true << true << false;
+    QTest::newRow("hits, do not view them") << true << false << false;
+    QTest::newRow("no hits") << false << false << false;
+    QTest::newRow("many folders of small files, no hits") << false << false << true;
 }
 
 void tst_SearchRun::cancelAnsweredNoThenYes()
 {
     QFETCH(bool, withHits);
     QFETCH(bool, viewResults);
+    QFETCH(bool, manyFolders);
 
+    if (manyFolders) {
+        sandbox_->MakeFolders(300, 100);
+        main_->input.searchSubFolders = true;
+        main_->input.showFoundText = true;
+    }
     sandbox_->Write(QStringLiteral("a.txt"), withHits ? "needle" : "haystack");
     sandbox_->WriteSparse(QStringLiteral("big.bin"), kLongFile);
     MessageBoxScript script;

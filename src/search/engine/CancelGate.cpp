@@ -4,13 +4,16 @@ namespace engine {
 
 bool CancelGate::check() {
     if (confirmed_.load(std::memory_order_relaxed)) return true;
-    if (!raised_.load(std::memory_order_relaxed)) return false;
-    const bool stop = stopped_.load(std::memory_order_relaxed) || !confirm_ || confirm_();
-    if (stop) {
+    if (!pending()) return false;
+    std::lock_guard lock(asking_);
+    if (confirmed_.load(std::memory_order_relaxed)) return true;
+    const uint64_t clicks = clicks_.load(std::memory_order_relaxed);
+    if (clicks == answered_.load(std::memory_order_relaxed)) return false; // answered while this thread waited
+    if (stopped_.load(std::memory_order_relaxed) || !confirm_ || confirm_()) {
         confirmed_.store(true, std::memory_order_relaxed);
         return true;
     }
-    raised_.store(false, std::memory_order_relaxed);
+    answered_.store(clicks, std::memory_order_relaxed);
     return false;
 }
 

@@ -104,13 +104,7 @@ bool IsPseudoFileSystem(int fd) {
 // straight from the descriptor that then serves as the folder's handle: a walk lists
 // thousands of folders, and every system call saved per folder shows.
 template <typename Fn>
-bool ForEachEntry(const std::string& folder, Fn&& fn, struct stat* folderStat = nullptr,
-                  std::shared_ptr<FolderHandle>* handle = nullptr, bool* pseudo = nullptr) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    auto held = std::make_shared<FolderHandle>(fd);
-    if (folderStat && fstat(fd, folderStat) != 0) return false;
-    if (pseudo) *pseudo = IsPseudoFileSystem(fd);
+void ForEachEntry(int fd, Fn&& fn) {
     alignas(dirent64) char buffer[32 * 1024];
     for (;;) {
         const ssize_t got = getdents64(fd, buffer, sizeof buffer);
@@ -123,8 +117,6 @@ bool ForEachEntry(const std::string& folder, Fn&& fn, struct stat* folderStat = 
             fn(fd, entry->d_name, entry->d_type);
         }
     }
-    if (handle) *handle = std::move(held);
-    return true;
 }
 
 void SortEntries(std::vector<FileEntry>& files) {
@@ -182,7 +174,9 @@ bool NameLess(std::string_view a, std::string_view b) {
 std::vector<FileEntry> ListFolderFiles(const std::string& folder, std::string_view mask) {
     std::vector<FileEntry> files;
     const FileMask fileMask(mask);
-    ForEachEntry(folder, [&](int dirFd, const char* entryName, unsigned char type) {
+    const std::shared_ptr<FolderHandle> handle = FolderHandle::Open(folder);
+    if (!handle) return files;
+    ForEachEntry(handle->fd(), [&](int dirFd, const char* entryName, unsigned char type) {
         const std::string_view name = entryName;
         if (name.front() == '.' || !fileMask.matches(name)) return;
         const EntryType t = TypeOf(dirFd, entryName, type, true);
@@ -193,22 +187,25 @@ std::vector<FileEntry> ListFolderFiles(const std::string& folder, std::string_vi
 }
 
 FolderListing ListFolder(const std::string& folder, bool withSizes) {
+    return ListFolderAt(FolderHandle::Open(folder), withSizes);
+}
+
+FolderListing ListFolderAt(std::shared_ptr<FolderHandle> handle, bool withSizes) {
     FolderListing listing;
     struct stat st {};
-    listing.listed = ForEachEntry(
-        folder,
-        [&](int dirFd, const char* name, unsigned char type) {
-            const EntryType t = TypeOf(dirFd, name, type, withSizes);
-            if (t.isDir)
-                listing.subfolders.emplace_back(name);
-            else if (t.isFile)
-                listing.files.push_back({name, t.size});
-        },
-        &st, &listing.handle, &listing.pseudoFileSystem);
-    if (listing.listed) {
-        listing.device = uint64_t(st.st_dev);
-        listing.inode = uint64_t(st.st_ino);
-    }
+    if (!handle || fstat(handle->fd(), &st) != 0) return listing;
+    listing.listed = true;
+    listing.device = uint64_t(st.st_dev);
+    listing.inode = uint64_t(st.st_ino);
+    listing.pseudoFileSystem = IsPseudoFileSystem(handle->fd());
+    ForEachEntry(handle->fd(), [&](int dirFd, const char* name, unsigned char type) {
+        const EntryType t = TypeOf(dirFd, name, type, withSizes);
+        if (t.isDir)
+            listing.subfolders.emplace_back(name);
+        else if (t.isFile)
+            listing.files.push_back({name, t.size});
+    });
+    listing.handle = std::move(handle);
     std::sort(listing.subfolders.begin(), listing.subfolders.end(), NameLess);
     SortEntries(listing.files);
     return listing;

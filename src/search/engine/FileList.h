@@ -57,5 +57,7 @@ struct FolderListing {
     std::vector<FileEntry> files;
 };
 FolderListing ListFolder(const std::string& folder, bool withSizes);
+// The same of a folder already open; the listing keeps the handle.
+FolderListing ListFolderAt(std::shared_ptr<FolderHandle> handle, bool withSizes);
 
 } // namespace engine

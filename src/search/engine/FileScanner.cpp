@@ -147,23 +147,24 @@ hs_stream_t* FileScanner::freshStream(const hs_database_t* db) {
 }
 
 FileScanner::Status FileScanner::findTerms(int dirFd, const std::string& name, std::vector<uint8_t>& present,
-                                           const AbortCheck& abort) {
+                                           const AbortCheck& abort, const ScanProgress& progress) {
     present.assign(terms_.uniqueCount(), 0);
     OpenFile file;
     lastSize_ = 0;
     if (!file.open(dirFd, name, limits_.neverRead)) return Status::Unreadable;
     lastSize_ = file.limit;
     bool rescue = false;
-    Status status = presenceScan(file, terms_.preferredSpace(), present, rescue, abort);
+    Status status = presenceScan(file, terms_.preferredSpace(), present, rescue, abort, progress);
     if (status == Status::Done && rescue) {
         present.assign(terms_.uniqueCount(), 0);
-        status = presenceScan(file, ScanSpace::Keyed, present, rescue, abort);
+        status = presenceScan(file, ScanSpace::Keyed, present, rescue, abort, progress);
     }
     return status;
 }
 
 FileScanner::Status FileScanner::presenceScan(OpenFile& file, ScanSpace space, std::vector<uint8_t>& present,
-                                              bool& rescue, const AbortCheck& abort) {
+                                              bool& rescue, const AbortCheck& abort,
+                                              const ScanProgress& progress) {
     PresenceContext ctx{&terms_, &present, terms_.uniqueCount()};
     hs_stream_t* stream = freshStream(terms_.presenceDatabase(space));
 
@@ -191,6 +192,7 @@ FileScanner::Status FileScanner::presenceScan(OpenFile& file, ScanSpace space, s
         if (rc == HS_SCAN_TERMINATED) break;
         if (rc != HS_SUCCESS) throw std::runtime_error("scan failed: " + std::to_string(rc));
         if (atEnd && carry == 0) break;
+        if (progress.read) progress.read(offset);
         if (abort && abort()) return Status::Aborted;
     }
     rescue = ctx.rescue;
@@ -198,7 +200,7 @@ FileScanner::Status FileScanner::presenceScan(OpenFile& file, ScanSpace space, s
 }
 
 FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, const RecordSink& sink,
-                                           const AbortCheck& abort, const LineProgress& lineProgress) {
+                                           const AbortCheck& abort, const ScanProgress& progress) {
     OpenFile file;
     lastSize_ = 0;
     if (!file.open(dirFd, name, limits_.neverRead)) return Status::Unreadable;
@@ -235,7 +237,7 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
     LinesContext ctx{};
 
     auto processLine = [&](uint64_t start, uint64_t end, uint64_t number, const uint8_t* inBuffer) -> bool {
-        if (lineProgress.count && !counted) {
+        if (progress.count && !counted) {
             counted = true;
             if (file.limit >= kLineProgressMinSize) {
                 std::vector<uint8_t> block(1 << 16);
@@ -247,7 +249,7 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
                     last = block[got - 1];
                     at += got;
                 }
-                lineProgress.count(int64_t(lines + (last != '\r' && last != '\n')));
+                progress.count(int64_t(lines + (last != '\r' && last != '\n')));
             }
         }
         auto emit = [&](size_t t, std::string_view snippet) { return sink(int64_t(number), t, snippet); };
@@ -430,7 +432,8 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
         }
         std::memmove(buffer_.data(), buffer_.data() + region, carry);
         base += region;
-        if (lineProgress.reached) lineProgress.reached(int64_t(lineIndex + 1));
+        if (progress.reached) progress.reached(int64_t(lineIndex + 1));
+        if (progress.read) progress.read(offset);
         if (abort && abort()) return Status::Aborted;
     }
     return Status::Done;

@@ -30,10 +30,12 @@ struct ScanLimits {
     FileIdentity neverRead;
 };
 
-// Where the line scan of a long file is, for a progress display: `count` receives the
-// file's line count before its first occurrence (files of 10,000 bytes or more), and
-// `reached` the line reached after every buffer.
-struct LineProgress {
+// How far the scan of a file is, for a progress display: `read` receives the bytes
+// read so far after every buffer; for the line scan, `count` receives the file's line
+// count before its first occurrence (files of 10,000 bytes or more), and `reached`
+// the line reached after every buffer.
+struct ScanProgress {
+    std::function<void(uint64_t)> read;
     std::function<void(int64_t)> count;
     std::function<void(int64_t)> reached;
 };
@@ -57,12 +59,13 @@ public:
     // Which unique terms the file holds anywhere (present[id] set to 1). A file that
     // cannot be opened or is not a regular file holds none.
     // Files are opened by name relative to the open folder `dirFd` (or AT_FDCWD).
-    Status findTerms(int dirFd, const std::string& name, std::vector<uint8_t>& present, const AbortCheck& abort);
+    Status findTerms(int dirFd, const std::string& name, std::vector<uint8_t>& present, const AbortCheck& abort,
+                     const ScanProgress& progress = {});
 
     // Every occurrence the line scan reports, with its line number (lines end at CR,
     // LF or CR LF).
     Status findLines(int dirFd, const std::string& name, const RecordSink& sink, const AbortCheck& abort,
-                     const LineProgress& lineProgress = {});
+                     const ScanProgress& progress = {});
 
     // The size of the file last opened, as it was when opened; 0 when it could not be.
     uint64_t lastSize() const { return lastSize_; }
@@ -71,7 +74,7 @@ private:
     struct OpenFile;
     struct LineScratch;
     Status presenceScan(OpenFile& file, ScanSpace space, std::vector<uint8_t>& present, bool& rescue,
-                        const AbortCheck& abort);
+                        const AbortCheck& abort, const ScanProgress& progress);
     // A stream of `db` at its start, with scratch space that fits it.
     hs_stream* freshStream(const hs_database* db);
 

@@ -35,7 +35,7 @@ std::string ProgressCounters::foundTerm() const {
 void ProgressCounters::reset() {
     phase = Phase::Idle;
     totalFiles = totalBytes = countedFilesShown = countedBytesShown = 0;
-    filesRead = bytesSearched = totalFound = lineNumber = lineCount = 0;
+    filesRead = bytesSearched = fileBytesRead = totalFound = lineNumber = lineCount = 0;
     std::lock_guard lock(mutex_);
     folder_.clear();
     file_.clear();

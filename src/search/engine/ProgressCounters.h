@@ -20,11 +20,16 @@ public:
     std::atomic<int64_t> countedFilesShown{0};
     std::atomic<int64_t> countedBytesShown{0};
     std::atomic<int64_t> filesRead{0};
+    // Bytes of the files written so far, and how far the file being written has been
+    // read: a long file moves the total on while it is read.
     std::atomic<int64_t> bytesSearched{0};
+    std::atomic<int64_t> fileBytesRead{0};
     std::atomic<int64_t> totalFound{0};
     // Line progress of the file being scanned line by line; lineCount is 0 otherwise.
     std::atomic<int64_t> lineNumber{0};
     std::atomic<int64_t> lineCount{0};
+
+    int64_t bytesSearchedSoFar() const { return bytesSearched + fileBytesRead; }
 
     void setFolder(const std::string& folder);
     void setFile(const std::string& name);

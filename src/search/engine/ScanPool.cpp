@@ -21,6 +21,10 @@ struct ScanPool::Job {
     std::string name;
     bool done = false;
     std::unique_ptr<FileResult> result = std::make_unique<FileResult>();
+    // How far its scanner has got, kept while the job is not next in line.
+    std::atomic<int64_t> bytesRead{0};
+    std::atomic<int64_t> lineCount{0};
+    std::atomic<int64_t> lineNumber{0};
 };
 
 ScanPool::ScanPool(const TermSet& terms, ScanLimits limits, bool showFoundText, bool lineProgress, unsigned threads,
@@ -60,7 +64,6 @@ size_t ScanPool::submit(const std::shared_ptr<const FolderHandle>& folder, std::
 std::unique_ptr<FileResult> ScanPool::next(const std::function<bool()>& idle) {
     if (taken_.empty() && !takeReady(idle)) return nullptr;
     std::unique_ptr<FileResult> result = std::move(taken_.front().second);
-    progress_.filesRead = int64_t(taken_.front().first + 1);
     taken_.pop_front();
     return result;
 }
@@ -70,10 +73,7 @@ bool ScanPool::takeReady(const std::function<bool()>& idle) {
     if (jobs_.empty()) return false;
     if (doneAhead_ == 0) {
         head_ = jobs_.front()->seq;
-        progress_.filesRead = int64_t(head_ + 1);
-        progress_.setFile(jobs_.front()->name);
-        progress_.lineNumber = 0;
-        progress_.lineCount = 0;
+        showHeadProgress(*jobs_.front());
         // While this thread waits for the file next in line, that file may write its own
         // occurrences: nothing else writes in the meantime.
         waiting_ = true;
@@ -105,6 +105,13 @@ bool ScanPool::takeReady(const std::function<bool()>& idle) {
         ++consumed_;
     }
     return true;
+}
+
+void ScanPool::showHeadProgress(const Job& job) {
+    // Its scanner may have begun before the job's turn; from now on it reports itself.
+    progress_.fileBytesRead = job.bytesRead.load();
+    progress_.lineCount = job.lineCount.load();
+    progress_.lineNumber = job.lineNumber.load();
 }
 
 bool ScanPool::nextReady() const {
@@ -150,19 +157,42 @@ void ScanPool::work(FileScanner& scanner) {
 
 void ScanPool::scan(FileScanner& scanner, Job& job) {
     const auto abort = [this] { return stopping_.load(); };
-    const auto atHead = [this, &job] { return head_.load(std::memory_order_relaxed) == job.seq; };
+    const auto atHead = [this, &job] { return head_.load() == job.seq; };
     FileResult& result = *job.result;
     if (stopping_ || !job.folder) {
         result.aborted = true;
         return;
     }
+    ScanProgress progress;
+    progress.read = [&](uint64_t bytes) {
+        job.bytesRead = int64_t(bytes);
+        if (atHead()) progress_.fileBytesRead = int64_t(bytes);
+    };
+    // The line count is taken at the first line the matcher points at, but the file
+    // is line-scanned only when that line really holds a term: it shows from the
+    // first occurrence on.
+    int64_t lineCount = 0;
+    auto showLineCount = [&] {
+        if (lineCount == 0 || result.lineCount != 0) return;
+        result.lineCount = job.lineCount = lineCount;
+        if (atHead()) progress_.lineCount = lineCount;
+    };
+    if (lineProgress_) {
+        progress.count = [&](int64_t count) { lineCount = count; };
+        progress.reached = [&](int64_t line) {
+            job.lineNumber = line;
+            if (atHead()) progress_.lineNumber = line;
+        };
+    }
     try {
         FileScanner::Status status;
         if (!showFoundText_) {
-            status = scanner.findTerms(job.folder->fd(), job.name, result.present, abort);
+            status = scanner.findTerms(job.folder->fd(), job.name, result.present, abort, progress);
         } else {
             bool streaming = false;
             auto sink = [&](int64_t lineNumber, size_t termIndex, std::string_view snippet) {
+                showLineCount();
+                job.lineNumber = lineNumber;
                 if (atHead()) progress_.lineNumber = lineNumber;
                 LineRecord record{lineNumber, termIndex, std::string(snippet)};
                 if (!streaming) {
@@ -191,16 +221,7 @@ void ScanPool::scan(FileScanner& scanner, Job& job) {
                 }
                 return !stopping_ && stream_(job.seq, std::move(record));
             };
-            LineProgress lines;
-            if (lineProgress_) {
-                lines.count = [&](int64_t count) {
-                    if (atHead()) progress_.lineCount = count;
-                };
-                lines.reached = [&](int64_t line) {
-                    if (atHead()) progress_.lineNumber = line;
-                };
-            }
-            status = scanner.findLines(job.folder->fd(), job.name, sink, abort, lines);
+            status = scanner.findLines(job.folder->fd(), job.name, sink, abort, progress);
         }
         result.aborted = status == FileScanner::Status::Aborted;
     } catch (const std::exception& error) {

@@ -31,6 +31,7 @@ struct FileResult {
     std::vector<LineRecord> records;  // with found text: the occurrences, in file order
     size_t bufferedBytes = 0;         // what `records` holds while the file waits for its turn
     uint64_t size = 0;                // the file's size when it was opened
+    int64_t lineCount = 0;            // lines counted for the progress display; 0 when not counted
     bool aborted = false;
     std::string error;                // why the scan failed; the search cannot go on
 };
@@ -47,6 +48,8 @@ public:
     using Stream = std::function<bool(size_t seq, LineRecord&& record)>;
 
     // `lineProgress`: count the lines of long files with occurrences, for the display.
+    // How far the file next in line has been read, and its line progress, go to
+    // `progress` as its scanner gets on, also when it was begun before its turn.
     ScanPool(const TermSet& terms, ScanLimits limits, bool showFoundText, bool lineProgress, unsigned threads,
              ProgressCounters& progress, Stream stream);
     ~ScanPool();
@@ -100,10 +103,13 @@ private:
     size_t wanted_ = 0;                       // how many of them the waiting consumer waits for
     size_t blocked_ = 0;                      // scanners waiting for their file's turn to write
     bool waiting_ = false;                    // the consumer waits in next() for that job
-    // The job next in line: only its scanner reports line progress, so the display
-    // follows the file the results are waiting for.
+    // The job next in line: only its scanner reports progress, so the display follows
+    // the file the results are waiting for.
     std::atomic<size_t> head_{0};
     bool shutdown_ = false;
+    // Shows the progress the job next in line has made so far (called under the lock).
+    void showHeadProgress(const Job& job);
+
     // Results taken off the queue and not yet returned by next(), with their sequence
     // numbers; only the consuming thread touches them.
     std::deque<std::pair<size_t, std::unique_ptr<FileResult>>> taken_;

@@ -2,6 +2,7 @@
 
 #include "FileList.h"
 #include "FileScanner.h"
+#include "FolderWalk.h"
 #include "OutputFile.h"
 #include "ResultsWriter.h"
 #include "TermList.h"
@@ -19,13 +20,9 @@ namespace {
 // walk, done by the thread that also writes, keeps the scanners busy through a run of
 // small folders. Their names are small and the pool bounds what their results hold.
 constexpr size_t kMaxPending = 1024;
-
-// Whether the walk enters a folder: once per tree, so that links back into the tree
-// (or several links to one folder) neither loop nor multiply the work; never into a
-// kernel file system, whose files are no documents and may never end.
-bool Enter(const FolderListing& listing, VisitedFolders& visited) {
-    return listing.listed && !listing.pseudoFileSystem && visited.emplace(listing.device, listing.inode).second;
-}
+// Folders the walk may be ahead of the writer: each one with files keeps a descriptor
+// open until they are scanned.
+constexpr size_t kMaxFoldersPending = 128;
 
 // Lets the writer finish with the results file, writing what it holds, however the run
 // ends (a scan error throws), while that file is still open.
@@ -80,17 +77,18 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
             terms_->presenceDatabase(terms_->preferredSpace());
     }
     stopped_ = false;
+    aborted_ = false;
     pending_.clear();
+    filesPending_ = foldersPending_ = 0;
     headWritten_ = SIZE_MAX;
 
     progress_.phase = ProgressCounters::Phase::Counting;
     std::vector<FileEntry> files;
     const bool countFirst = !options.searchSubFolders || options.totals == SearchOptions::Totals::CountFirst;
+    // A cancel that cut the count short ends the run without a walk (and without a word).
+    bool countCut = false;
     if (options.searchSubFolders) {
-        if (countFirst) {
-            VisitedFolders visited;
-            countFolderTotals(folder, visited);
-        }
+        if (countFirst) countCut = !countFolderTotals(folder);
     } else {
         files = ListFolderFiles(folder, options.mask);
         for (const FileEntry& f : files) {
@@ -119,19 +117,18 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
             *terms_, limits, options.showFoundText, options.lineProgress, threads, progress_,
             [this](size_t seq, LineRecord&& record) {
                 // Streamed occurrences are written on a scanning thread while this
-                // thread waits for that very file, so the writer is never shared.
-                if (cancel_.confirmed() || writer_->failed()) return false;
+                // thread waits for that very file, so the writer is never shared. The
+                // cancel points around them are the same as for buffered ones; nothing
+                // found after a failed write could be kept.
+                if (writer_->failed() || cancel_.check()) return false;
                 writeRecord(seq, record);
-                return true;
+                return !writer_->failed() && !cancel_.check();
             });
     }
-    bool aborted = false;
     if (options.searchSubFolders) {
-        VisitedFolders visited;
-        searchFolderTree(folder, visited);
-        aborted = !stopped_ && !cancel_.confirmed() && cancel_.pending();
+        if (!countCut) searchFolderTree(folder);
     } else {
-        scanFolder(folder, FolderHandle::Open(folder), files);
+        queueFolder(std::make_shared<const std::string>(folder), FolderHandle::Open(folder), files, false);
     }
     while (!stopped_ && !pending_.empty()) consumeNext();
     pool_.reset();
@@ -146,7 +143,7 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
     result_.resultsErrno = writer_->errorNumber();
     progress_.phase = ProgressCounters::Phase::Done;
 
-    if (aborted)
+    if (aborted_)
         result_.outcome = SearchOutcome::Aborted;
     else if (stopped_ || cancel_.confirmed() || cancel_.pending())
         result_.outcome = SearchOutcome::Cancelled;
@@ -155,110 +152,154 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
     return result_;
 }
 
-void SearchEngine::countFolderTotals(const std::string& folder, VisitedFolders& visited) {
-    const FolderListing listing = ListFolder(folder, true);
-    if (!Enter(listing, visited)) return;
-    for (const std::string& sub : listing.subfolders) {
-        countFolderTotals(JoinPath(folder, sub), visited);
-        if (cancel_.pending()) break;
-    }
-    for (const FileEntry& f : listing.files) {
-        if (cancel_.pending()) break;
-        ++result_.totalFiles;
-        result_.totalBytes += int64_t(f.size);
-        progress_.totalFiles = result_.totalFiles;
-        progress_.totalBytes = result_.totalBytes;
-        if (result_.totalFiles % 1000 == 0) {
-            progress_.countedFilesShown = result_.totalFiles;
-            progress_.countedBytesShown = result_.totalBytes;
+bool SearchEngine::countFolderTotals(const std::string& folder) {
+    FolderWalk walk(folder, true);
+    while (walk.next()) {
+        for (const FileEntry& f : walk.listing().files) {
+            if (cancel_.pending()) return false;
+            ++result_.totalFiles;
+            result_.totalBytes += int64_t(f.size);
+            progress_.totalFiles = result_.totalFiles;
+            progress_.totalBytes = result_.totalBytes;
+            if (result_.totalFiles % 1000 == 0) {
+                progress_.countedFilesShown = result_.totalFiles;
+                progress_.countedBytesShown = result_.totalBytes;
+            }
         }
+        if (cancel_.pending()) return false;
     }
+    return true;
 }
 
-void SearchEngine::searchFolderTree(const std::string& folderIn, VisitedFolders& visited) {
-    if (stopped_ || cancel_.pending()) return;
-    const std::string folder = WithTrailingSlash(folderIn);
+void SearchEngine::searchFolderTree(const std::string& start) {
     const SearchOptions::Totals totals = options_->totals;
-    const FolderListing listing = ListFolder(folder, totals == SearchOptions::Totals::CountWhileSearching);
-    if (!Enter(listing, visited)) return;
-    if (totals != SearchOptions::Totals::CountFirst) {
-        // Counted here instead of in a pass before the search: every file of the tree.
-        result_.totalFiles += int64_t(listing.files.size());
-        for (const FileEntry& f : listing.files) result_.totalBytes += int64_t(f.size);
-        progress_.totalFiles = result_.totalFiles;
-        progress_.totalBytes = result_.totalBytes;
+    FolderWalk walk(start, totals == SearchOptions::Totals::CountWhileSearching);
+    pendingAfterLastStep_ = cancel_.pending();
+    while (!stopped_ && walk.next()) {
+        const FolderListing& listing = walk.listing();
+        if (totals != SearchOptions::Totals::CountFirst) {
+            // Counted here instead of in a pass before the search: every file of the tree.
+            result_.totalFiles += int64_t(listing.files.size());
+            for (const FileEntry& f : listing.files) result_.totalBytes += int64_t(f.size);
+            progress_.totalFiles = result_.totalFiles;
+            progress_.totalBytes = result_.totalBytes;
+        }
+        // The folder's files as the file list shows them: the mask applied, hidden ones out.
+        std::vector<FileEntry> files;
+        for (const FileEntry& f : listing.files)
+            if (f.name.front() != '.' && mask_->matches(f.name)) files.push_back(f);
+        queueFolder(std::make_shared<const std::string>(walk.path()), listing.handle, files, true);
     }
-    for (const std::string& sub : listing.subfolders) {
-        searchFolderTree(folder + sub, visited);
-        if (stopped_ || cancel_.pending()) return;
-    }
-    // A cancel still pending here was never confirmed: the run ends as aborted.
-    if (stopped_ || cancel_.pending()) return;
-    progress_.setFolder(folder);
-    // The folder's files as the file list shows them: the mask applied, hidden ones out.
-    std::vector<FileEntry> files;
-    for (const FileEntry& f : listing.files)
-        if (f.name.front() != '.' && mask_->matches(f.name)) files.push_back(f);
-    scanFolder(folder, listing.handle, files);
 }
 
-bool SearchEngine::scanFolder(const std::string& folder, const std::shared_ptr<FolderHandle>& handle,
-                              const std::vector<FileEntry>& files) {
+void SearchEngine::queueFolder(const std::shared_ptr<const std::string>& folder,
+                               const std::shared_ptr<FolderHandle>& handle, const std::vector<FileEntry>& files,
+                               bool walkStep) {
     if (!pool_) {
         // No terms: every file is read as containing none.
         for (size_t i = 0; i < files.size(); ++i) progress_.filesRead = ++result_.filesRead;
-        return true;
+        return;
+    }
+    // The walk runs ahead of the writer, but never far: what the user sees (and what a
+    // cancel is judged by) is where the writer is.
+    if (walkStep) {
+        writeUntilBelow(kMaxPending, kMaxFoldersPending);
+        if (stopped_) return;
+        pending_.push_back({0, folder, {}});
+        ++foldersPending_;
     }
     size_t next = 0;
-    while (next < files.size()) {
-        // Keep the scanners busy, but never let the results waiting to be written pile
-        // up; files go to the scanners and come back in batches, not one by one.
-        if (pending_.size() >= kMaxPending) {
-            while (!stopped_ && pending_.size() > kMaxPending / 2) consumeNext();
-            if (stopped_) return false;
-        }
-        const size_t take = std::min(files.size() - next, kMaxPending - pending_.size());
+    while (!stopped_ && next < files.size()) {
+        // Files go to the scanners and come back in batches, not one by one.
+        if (filesPending_ >= kMaxPending) writeUntilBelow(kMaxPending / 2, kMaxFoldersPending);
+        if (stopped_) return;
+        const size_t take = std::min(files.size() - next, kMaxPending - filesPending_);
         std::vector<std::string> names;
         names.reserve(take);
         for (size_t i = next; i < next + take; ++i) names.push_back(files[i].name);
         const size_t first = pool_->submit(handle, std::move(names));
-        for (size_t i = 0; i < take; ++i) pending_.push_back({first + i, JoinPath(folder, files[next + i].name)});
+        for (size_t i = 0; i < take; ++i) pending_.push_back({first + i, folder, files[next + i].name});
+        filesPending_ += take;
         next += take;
     }
     // What is done is written as the walk goes on, so that the results and the
     // progress keep up with the scanners.
-    while (!stopped_ && pool_->nextReady()) consumeNext();
-    return !stopped_;
+    while (!stopped_ && !pending_.empty() && (pending_.front().name.empty() || pool_->nextReady())) consumeNext();
+}
+
+void SearchEngine::writeUntilBelow(size_t files, size_t folders) {
+    while (!stopped_ && !pending_.empty() && (filesPending_ >= files || foldersPending_ >= folders)) consumeNext();
 }
 
 bool SearchEngine::cancelled() {
     if (stopped_) return true;
     // Nothing found after a failed write could be kept: the search ends there.
     if (!writer_->failed() && !cancel_.check()) return false;
-    stopped_ = true;
-    if (pool_) pool_->stop();
+    halt();
     return true;
 }
 
-bool SearchEngine::consumeNext() {
+void SearchEngine::halt() {
+    stopped_ = true;
+    if (pool_) pool_->stop();
+}
+
+void SearchEngine::consumeNext() {
+    const PendingStep step = std::move(pending_.front());
+    pending_.pop_front();
+    if (step.name.empty()) {
+        --foldersPending_;
+        reachFolder(*step.folder);
+    } else {
+        --filesPending_;
+        consumeFile(step.seq, step.name, JoinPath(*step.folder, step.name));
+    }
+    pendingAfterLastStep_ = cancel_.pending();
+}
+
+void SearchEngine::reachFolder(const std::string& folder) {
+    if (cancel_.stopRequested()) {
+        halt();
+        return;
+    }
+    // A click that was already pending when the writer finished its last step met no
+    // cancel point on the way here: the walk ends without a question. A click made
+    // since then came while the walk listed folders ahead, which the user does not
+    // see; it is asked about at this folder's first cancel point.
+    if (pendingAfterLastStep_ && cancel_.pending()) {
+        aborted_ = true;
+        halt();
+        return;
+    }
+    progress_.setFolder(folder);
+}
+
+void SearchEngine::consumeFile(size_t seq, const std::string& name, const std::string& path) {
+    // The display shows the file being written from its start, whatever the scanners
+    // are reading ahead of it.
+    progress_.setFile(name);
+    progress_.setFoundTerm({});
+    progress_.lineCount = 0;
+    progress_.lineNumber = 0;
+    progress_.fileBytesRead = 0;
+    progress_.filesRead = ++result_.filesRead;
+    writingPath_ = path;
     std::unique_ptr<FileResult> result = pool_->next([this] { return !cancelled(); });
     if (result && !result->error.empty()) {
-        stopped_ = true;
-        pool_->stop();
+        halt();
         throw std::runtime_error(result->error);
     }
     if (!result || result->aborted) {
         // Only a confirmed cancel abandons a file.
-        stopped_ = true;
-        pool_->stop();
-        return false;
+        halt();
+        return;
     }
-    const PendingFile& file = pending_.front();
-    const bool goOn = options_->showFoundText ? writeFoundLines(file.seq, *result) : writeFoundTerms(file.path, *result);
-    ++result_.filesRead;
+    progress_.lineCount = result->lineCount;
+    const bool goOn = options_->showFoundText ? writeFoundLines(seq, *result) : writeFoundTerms(path, *result);
+    progress_.lineCount = 0;
+    progress_.fileBytesRead = 0;
     progress_.bytesSearched = result_.bytesSearched += int64_t(result->size);
-    pending_.pop_front();
-    return goOn;
+    if (!goOn) halt();
 }
 
 bool SearchEngine::writeFoundTerms(const std::string& path, const FileResult& result) {
@@ -278,14 +319,17 @@ void SearchEngine::writeRecord(size_t seq, const LineRecord& record) {
         // The entry head goes out with the first occurrence: a file holds a term
         // exactly when its line scan reports at least one.
         headWritten_ = seq;
-        writer_->entryHead(pending_.front().path);
+        writer_->entryHead(writingPath_);
         progress_.totalFound = ++result_.totalFound;
         progress_.setFoundTerm(terms_->foundForm(record.termIndex));
     }
+    progress_.lineNumber = record.lineNumber;
     writer_->lineRecord(record.lineNumber, record.snippet);
 }
 
 bool SearchEngine::writeFoundLines(size_t seq, const FileResult& result) {
+    // A file without occurrences was tested for every term: a cancel point too.
+    if (result.records.empty()) return !cancelled();
     for (const LineRecord& record : result.records) {
         if (cancelled()) return false;
         writeRecord(seq, record);

@@ -6,15 +6,11 @@
 
 #include <cstdint>
 #include <deque>
-#include <set>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
-
-// Folders already entered by a walk, by device and inode.
-using VisitedFolders = std::set<std::pair<uint64_t, uint64_t>>;
 
 class TermSet;
 class OutputFile;
@@ -54,7 +50,8 @@ enum class SearchOutcome {
     Found,         // something was found and written
     NothingFound,  // the results file is empty
     Cancelled,     // the user confirmed a cancel, or it was pending during the count
-    Aborted        // a cancel was still pending when the walk reached a folder
+    Aborted        // a cancel was still pending when the writer reached a folder, with no
+                   // cancel point between the click and that folder
 };
 
 // What a search found and counted.
@@ -81,19 +78,27 @@ public:
     SearchResult run(const SearchOptions& options);
 
 private:
-    void countFolderTotals(const std::string& folder, VisitedFolders& visited);
-    void searchFolderTree(const std::string& folder, VisitedFolders& visited);
-    // Hands the files of one folder to the scanners; false once the search stops.
-    bool scanFolder(const std::string& folder, const std::shared_ptr<FolderHandle>& handle,
-                    const std::vector<FileEntry>& files);
-    // Writes the results of the next file in line; false once the search stops.
-    bool consumeNext();
+    // Counts every file of the tree; false when a cancel cut the count short.
+    bool countFolderTotals(const std::string& folder);
+    void searchFolderTree(const std::string& folder);
+    // Queues the files of one folder for the scanners, after the folder's own step
+    // when the walk reached it; writes what is ready meanwhile.
+    void queueFolder(const std::shared_ptr<const std::string>& folder, const std::shared_ptr<FolderHandle>& handle,
+                     const std::vector<FileEntry>& files, bool walkStep);
+    // Writes until fewer than `files` files and `folders` folders wait to be written.
+    void writeUntilBelow(size_t files, size_t folders);
+    // Takes the next queued step in line: a folder reached or a file's results.
+    void consumeNext();
+    void reachFolder(const std::string& folder);
+    void consumeFile(size_t seq, const std::string& name, const std::string& path);
     bool writeFoundTerms(const std::string& path, const FileResult& result);
     bool writeFoundLines(size_t seq, const FileResult& result);
     // Writes one occurrence, with the entry head before a file's first one.
     void writeRecord(size_t seq, const LineRecord& record);
     // A cancel point: asks when a cancel is pending; true when the search must stop.
     bool cancelled();
+    // Stops the scanners and the walk: the search ends where it is.
+    void halt();
 
     ProgressCounters& progress_;
     CancelGate& cancel_;
@@ -103,13 +108,21 @@ private:
     std::unique_ptr<ResultsWriter> writer_;
     std::unique_ptr<ScanPool> pool_;
     std::unique_ptr<FileMask> mask_;
-    // Files handed to the pool and not yet written, in order.
-    struct PendingFile {
+    // What the writer has still to go through, in order: the folders the walk reached
+    // (empty `name`) and the files handed to the scanners.
+    struct PendingStep {
         size_t seq;
-        std::string path;
+        std::shared_ptr<const std::string> folder;
+        std::string name;
     };
-    std::deque<PendingFile> pending_;
+    std::deque<PendingStep> pending_;
+    size_t filesPending_ = 0;
+    size_t foldersPending_ = 0;
+    std::string writingPath_;         // of the file being written
     size_t headWritten_ = SIZE_MAX;   // sequence number of the last file whose entry head is out
+    bool aborted_ = false;
+    // Whether a cancel was pending when the writer finished its last step.
+    bool pendingAfterLastStep_ = false;
     bool stopped_ = false;
 };
 

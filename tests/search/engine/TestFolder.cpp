@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-TestFolder::TestFolder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "trawlix-test-XXXXXX").string();
+TestFolder::TestFolder() : TestFolder(std::filesystem::temp_directory_path().string()) {}
+
+TestFolder::TestFolder(const std::string& base) {
+    std::string tmpl = (std::filesystem::path(base) / "trawlix-test-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
     path_ = tmpl;
 }

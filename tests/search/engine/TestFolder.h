@@ -7,6 +7,9 @@
 class TestFolder {
 public:
     TestFolder();
+    // In `base` instead of the temporary folder (in memory, say, where thousands of
+    // folders come and go quickly).
+    explicit TestFolder(const std::string& base);
     ~TestFolder();
     TestFolder(const TestFolder&) = delete;
     TestFolder& operator=(const TestFolder&) = delete;

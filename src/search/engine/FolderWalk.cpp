@@ -1,0 +1,85 @@
+#include "FolderWalk.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace engine {
+namespace {
+
+// Folders kept open below the start folder: enough that ordinary trees never reopen
+// one, few enough to stay far below any limit on open descriptors.
+constexpr size_t kOpenFolders = 32;
+
+std::shared_ptr<FolderHandle> OpenAt(int dirFd, const char* name) {
+    const int fd = openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return fd < 0 ? nullptr : std::make_shared<FolderHandle>(fd);
+}
+
+bool Is(const std::shared_ptr<FolderHandle>& handle, const FolderListing& listing) {
+    struct stat st {};
+    return handle && fstat(handle->fd(), &st) == 0 && uint64_t(st.st_dev) == listing.device &&
+           uint64_t(st.st_ino) == listing.inode;
+}
+
+} // namespace
+
+FolderWalk::FolderWalk(std::string start, bool withSizes) : start_(std::move(start)), withSizes_(withSizes) {}
+
+bool FolderWalk::enter(const FolderListing& listing) {
+    return listing.listed && !listing.pseudoFileSystem && visited_.emplace(listing.device, listing.inode).second;
+}
+
+void FolderWalk::push(std::string name, FolderListing listing) {
+    const size_t parentPathLength = path_.size();
+    path_.append(name).append("/");
+    stack_.push_back({std::move(name), parentPathLength, std::move(listing)});
+    // The start folder stays open, for finding the way back down when all else fails.
+    if (stack_.size() > kOpenFolders + 1) stack_[stack_.size() - kOpenFolders - 1].listing.handle.reset();
+}
+
+void FolderWalk::pop() {
+    Frame done = std::move(stack_.back());
+    stack_.pop_back();
+    path_.resize(done.parentPathLength);
+    if (stack_.empty() || stack_.back().listing.handle) return;
+    stack_.back().listing.handle = reopen(stack_.size() - 1, done.listing.handle ? done.listing.handle->fd() : -1);
+}
+
+std::shared_ptr<FolderHandle> FolderWalk::reopen(size_t index, int childFd) const {
+    const FolderListing& listing = stack_[index].listing;
+    // Its child's ".." is the folder itself, unless the child was reached by a link.
+    if (childFd >= 0)
+        if (std::shared_ptr<FolderHandle> parent = OpenAt(childFd, ".."); Is(parent, listing)) return parent;
+    // Then down from the start folder, name by name.
+    std::shared_ptr<FolderHandle> at = stack_[0].listing.handle;
+    for (size_t i = 1; at && i <= index; ++i) at = OpenAt(at->fd(), stack_[i].name.c_str());
+    return Is(at, listing) ? at : nullptr;
+}
+
+bool FolderWalk::next() {
+    if (!started_) {
+        started_ = true;
+        FolderListing root = ListFolder(start_, withSizes_);
+        if (!enter(root)) return false;
+        stack_.push_back({std::string(), 0, std::move(root)});
+        path_ = start_;
+    } else if (!stack_.empty()) {
+        pop();
+    }
+    while (!stack_.empty()) {
+        Frame& top = stack_.back();
+        if (!top.listing.handle) {
+            // It could not be opened again (moved or removed meanwhile): nothing more
+            // of it can be read.
+            pop();
+            continue;
+        }
+        if (top.nextSubfolder == top.listing.subfolders.size()) return true;
+        const std::string& name = top.listing.subfolders[top.nextSubfolder++];
+        FolderListing listing = ListFolderAt(OpenAt(top.listing.handle->fd(), name.c_str()), withSizes_);
+        if (enter(listing)) push(name, std::move(listing));
+    }
+    return false;
+}
+
+} // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+#include "FileList.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// Walks a folder tree in scan order: every folder after all of its subfolders,
+// subfolders in name order, depth first, the start folder last. Each folder is
+// opened relative to its parent's descriptor, so no path length limits the depth, and
+// the walk keeps its own stack, so neither does the thread's stack. Only the folders
+// nearest the one being walked stay open; the others are opened again on the way back.
+class FolderWalk {
+public:
+    // `start` ends in "/"; `withSizes` reads every file's size with the listings.
+    FolderWalk(std::string start, bool withSizes);
+
+    // Moves to the next folder in scan order; false when the walk is over.
+    bool next();
+
+    // The folder reached, with a trailing "/", and its listing (its handle open).
+    const std::string& path() const { return path_; }
+    const FolderListing& listing() const { return stack_.back().listing; }
+
+private:
+    struct Frame {
+        std::string name;        // relative to the parent frame
+        size_t parentPathLength; // of path_ before this frame's name was added
+        FolderListing listing;
+        size_t nextSubfolder = 0;
+    };
+    // Whether the walk enters a folder: once per tree, never into a kernel file system.
+    bool enter(const FolderListing& listing);
+    void push(std::string name, FolderListing listing);
+    void pop();
+    // Opens the folder of the frame at `index` again after it was closed to save
+    // descriptors; `childFd` is the folder just left, or -1.
+    std::shared_ptr<FolderHandle> reopen(size_t index, int childFd) const;
+
+    std::string start_;
+    bool withSizes_;
+    bool started_ = false;
+    std::string path_;
+    std::vector<Frame> stack_;
+    // Folders already entered, by device and inode: links back into the tree (or
+    // several links to one folder) neither loop nor multiply the work.
+    std::set<std::pair<uint64_t, uint64_t>> visited_;
+};
+
+} // namespace engine

@@ -1,0 +1,251 @@
+// A Cancel on a running search: it is asked about at the next cancel point whatever
+// the walk and the scanners are doing, and what the progress shows at those points
+// describes the file being written.
+#include "TestFolder.h"
+
+#include "search/engine/SearchEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <set>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using engine::SearchOutcome;
+
+// A file of `size` bytes that takes no disk: `head` followed by a hole of zeros.
+void WriteSparse(const std::string& path, const std::string& head, off_t size) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, head.data(), head.size()), ssize_t(head.size()));
+    ASSERT_EQ(ftruncate(fd, size), 0);
+    close(fd);
+}
+
+std::string Lines(int count, const std::string& line) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += line + "\r\n";
+    return text;
+}
+
+struct Tree {
+    std::string name;
+    // Builds the tree in the folder; returns the number of files a search reads.
+    std::function<int64_t(const TestFolder&)> make;
+    bool showFoundText;
+};
+
+// Many folders of small files without a hit: the walk runs far ahead of the writer.
+int64_t SmallFilesInManyFolders(const TestFolder& folder) {
+    constexpr int kFolders = 6, kFiles = 1500;
+    for (int d = 0; d < kFolders; ++d)
+        for (int f = 0; f < kFiles; ++f)
+            folder.write("d" + std::to_string(d) + "/f" + std::to_string(f) + ".txt", "haystack\r\n");
+    return kFolders * kFiles;
+}
+
+// Large files without a hit: the writer waits for each of them a long time. The line
+// scan reads zeros more slowly than the whole-file test, so it is given smaller ones.
+template <int kMiB>
+int64_t LargeFiles(const TestFolder& folder) {
+    folder.mkdir("d");
+    for (const char* name : {"d/a.bin", "d/b.bin", "c.bin"}) WriteSparse(folder.path() + "/" + name, "x", off_t(kMiB) << 20);
+    return 3;
+}
+
+class CancelTest : public testing::TestWithParam<std::tuple<Tree, bool>> {};
+
+// The cancel comes once the writer has begun on the files; whatever it is doing then,
+// the question is asked, No lets the search run to its end and Yes stops it.
+TEST_P(CancelTest, ClickIsAlwaysAskedAboutAndTheAnswerDecides) {
+    const auto& [tree, yes] = GetParam();
+    TestFolder folder;
+    const int64_t files = tree.make(folder);
+    engine::SearchOptions options;
+    options.folder = folder.path();
+    options.termsText = "needle";
+    options.searchSubFolders = true;
+    options.showFoundText = tree.showFoundText;
+    options.resultsFile = folder.path() + ".found.txt";
+    engine::ProgressCounters progress;
+    std::atomic<int> asked{0};
+    engine::CancelGate gate([&] { return ++asked, yes; });
+    std::thread clicker([&] {
+        while (progress.filesRead < 1 && progress.phase != engine::ProgressCounters::Phase::Done) std::this_thread::yield();
+        gate.raise();
+    });
+    engine::SearchEngine searchEngine(progress, gate);
+    const engine::SearchResult result = searchEngine.run(options);
+    clicker.join();
+    std::remove(options.resultsFile.c_str());
+
+    EXPECT_EQ(asked, 1);
+    if (yes) {
+        EXPECT_EQ(result.outcome, SearchOutcome::Cancelled);
+        EXPECT_LT(result.bytesSearched, result.totalBytes);
+    } else {
+        EXPECT_EQ(result.outcome, SearchOutcome::NothingFound);
+        EXPECT_EQ(result.filesRead, files);
+    }
+}
+
+const Tree kTrees[] = {
+    {"SmallFilesInManyFoldersWithFoundText", SmallFilesInManyFolders, true},
+    {"SmallFilesInManyFolders", SmallFilesInManyFolders, false},
+    {"LargeFilesWithFoundText", LargeFiles<256>, true},
+    {"LargeFiles", LargeFiles<1024>, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Trees, CancelTest, testing::Combine(testing::ValuesIn(kTrees), testing::Bool()),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).name + (std::get<1>(info.param) ? "Yes" : "No");
+                         });
+
+TEST(CancelPendingAtAFolder, EndsTheWalkWithoutAQuestionWhenNothingWasCheckedSince) {
+    TestFolder folder;
+    for (int d = 0; d < 50; ++d) folder.write("d" + std::to_string(d) + "/a.txt", "needle");
+    engine::SearchOptions options;
+    options.folder = folder.path();
+    options.termsText = "needle";
+    options.searchSubFolders = true;
+    options.totals = engine::SearchOptions::Totals::FilesOnly;
+    options.resultsFile = folder.path() + ".found.txt";
+    engine::ProgressCounters progress;
+    int asked = 0;
+    engine::CancelGate gate([&] { return ++asked, false; });
+    gate.raise();
+    const engine::SearchResult result = engine::SearchEngine(progress, gate).run(options);
+    std::remove(options.resultsFile.c_str());
+    EXPECT_EQ(result.outcome, SearchOutcome::Aborted);
+    EXPECT_EQ(asked, 0);
+}
+
+// What the progress shows at a cancel point.
+struct Seen {
+    std::string folder;
+    std::string file;
+    int64_t lineCount;
+    int64_t bytesSearched;
+};
+
+// Runs a search that is asked about a cancel at every cancel point (and answers No),
+// noting what the progress shows there. A click pending when the walk reaches a
+// folder would end it there, so this is for searches of one folder.
+std::vector<Seen> SeenAtEveryCancelPoint(const engine::SearchOptions& options) {
+    engine::ProgressCounters progress;
+    std::vector<Seen> seen;
+    engine::CancelGate* gatePtr = nullptr;
+    engine::CancelGate gate([&] {
+        seen.push_back({progress.folder(), progress.file(), progress.lineCount, progress.bytesSearchedSoFar()});
+        gatePtr->raise();
+        return false;
+    });
+    gatePtr = &gate;
+    gate.raise();
+    engine::SearchEngine(progress, gate).run(options);
+    return seen;
+}
+
+engine::SearchOptions OptionsFor(const TestFolder& folder) {
+    engine::SearchOptions options;
+    options.folder = folder.path();
+    options.termsText = "needle";
+    options.resultsFile = folder.path() + ".found.txt";
+    options.lineProgress = true;
+    return options;
+}
+
+TEST(ProgressAtCancelPoints, FolderAndFileAreTheFileBeingWritten) {
+    // Many small folders: the walk lists far ahead of the file being written.
+    TestFolder folder;
+    for (int d = 0; d < 100; ++d)
+        for (int f = 0; f < 40; ++f) {
+            const std::string sub = "d" + std::to_string(d);
+            folder.write(sub + "/" + sub + "f" + std::to_string(f), "haystack");
+        }
+    engine::SearchOptions options = OptionsFor(folder);
+    options.searchSubFolders = true;
+    engine::ProgressCounters progress;
+    std::vector<Seen> seen;
+    std::atomic<bool> done{false};
+    engine::CancelGate gate([&] {
+        seen.push_back({progress.folder(), progress.file(), 0, 0});
+        return false;
+    });
+    // Clicks again and again; one that the walk meets at a folder ends the search early.
+    std::thread clicker([&] {
+        while (progress.filesRead == 0 && !done) std::this_thread::yield();
+        while (!done) {
+            gate.raise();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    engine::SearchEngine(progress, gate).run(options);
+    done = true;
+    clicker.join();
+    std::remove(options.resultsFile.c_str());
+    ASSERT_FALSE(seen.empty());
+    for (const Seen& s : seen) {
+        const std::string path = s.folder + s.file;
+        EXPECT_EQ(access(path.c_str(), F_OK), 0) << "folder " << s.folder << " and file " << s.file << " disagree";
+    }
+}
+
+TEST(ProgressAtCancelPoints, LongFilesShowTheirLinesOnlyWhenTheLineScanReadsThem) {
+    TestFolder folder;
+    const std::string longText = Lines(20000, "line");
+    std::set<std::string> longWithHit;
+    for (int f = 0; f < 24; ++f) {
+        const std::string name = "f" + std::to_string(f / 10) + std::to_string(f % 10);
+        if (f % 3 == 0) {
+            folder.write(name, "needle\r\n" + longText);
+            longWithHit.insert(name);
+        } else if (f % 3 == 1) {
+            // Long, but no hit: no line scan. A character whose upper case is ASCII
+            // makes the scanners look at its line, which finds nothing there.
+            folder.write(name, (f % 2 ? "\xC4\xB1\r\n" : "") + longText);
+        } else {
+            folder.write(name, "needle\r\n");
+        }
+    }
+    engine::SearchOptions options = OptionsFor(folder);
+    options.showFoundText = true;
+    options.threads = 3;
+    const std::vector<Seen> seen = SeenAtEveryCancelPoint(options);
+    std::remove(options.resultsFile.c_str());
+
+    std::set<std::string> shownWithLines;
+    for (const Seen& s : seen) {
+        if (s.lineCount == 0) continue;
+        EXPECT_TRUE(longWithHit.count(s.file)) << s.file << " shows a line count";
+        EXPECT_EQ(s.lineCount, 20001) << s.file;
+        shownWithLines.insert(s.file);
+    }
+    EXPECT_EQ(shownWithLines, longWithHit);
+}
+
+class BytesDuringALongFileTest : public testing::TestWithParam<bool> {};
+
+TEST_P(BytesDuringALongFileTest, AdvanceWhileItIsRead) {
+    const bool showFoundText = GetParam();
+    TestFolder folder;
+    constexpr off_t kSize = off_t(1) << 30;
+    WriteSparse(folder.path() + "/big.bin", showFoundText ? "needle\r\n" : "x", kSize);
+    engine::SearchOptions options = OptionsFor(folder);
+    options.showFoundText = showFoundText;
+    const std::vector<Seen> seen = SeenAtEveryCancelPoint(options);
+    std::remove(options.resultsFile.c_str());
+    bool partway = false;
+    for (const Seen& s : seen) partway = partway || (s.bytesSearched > 0 && s.bytesSearched < kSize);
+    EXPECT_TRUE(partway);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BytesDuringALongFileTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "FoundText" : "FoundTerms"; });
+
+} // namespace
