@@ -120,6 +120,11 @@ void QuickStart::CloseWindowClicked()
     done(QDialog::Accepted);
 }
 
+void QuickStart::reject()
+{
+    CloseWindowClicked();
+}
+
 void QuickStart::done(int result)
 {
     gblShowQuickStart = !chkDoNotShowAgain_->isChecked();

@@ -170,9 +170,10 @@ void frmMain::CreateControls()
 
     btnSearch_ = new QPushButton(QStringLiteral("&Search"), client_);
     btnSearch_->raise();  // at small heights it lies over the options frame
-
-    CMDialog1_ = new QFileDialog(this);
-    CMDialog1_->setOption(QFileDialog::DontUseNativeDialog);
+    // Enter presses the button that has the focus, as in a dialog: after an import the
+    // focus is on Search, so Enter starts the search.
+    btnSearch_->setAutoDefault(true);
+    btnImportTerms_->setAutoDefault(true);
 
     connect(Drv_DriveList_, &QComboBox::currentIndexChanged, this, &frmMain::ChangeDrive);
     connect(Dir1_, &FolderList::pathChanged, this, &frmMain::FolderChanged);
@@ -404,16 +405,20 @@ void frmMain::LoadTermsFile(const QString& path)
 
 void frmMain::ImportTerms()
 {
+    // A dialog of its own each time, gone when it closes: its file-name completion list
+    // comes up when the folder has been read, which may be after Enter closed the dialog,
+    // and would then float over this window.
+    QFileDialog dialog(this);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     const QString textFiles = QStringLiteral("Text Files (*.txt)");
-    CMDialog1_->setAcceptMode(QFileDialog::AcceptOpen);
-    CMDialog1_->setFileMode(QFileDialog::AnyFile);
-    CMDialog1_->setNameFilters({QStringLiteral("All Files (*)"), textFiles});
-    CMDialog1_->selectNameFilter(textFiles);
-    CMDialog1_->setDirectory(gblDataPath);
-    CMDialog1_->setWindowTitle(QString());
-    if (CMDialog1_->exec() != QDialog::Accepted)
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral("All Files (*)"), textFiles});
+    dialog.selectNameFilter(textFiles);
+    dialog.setDirectory(gblDataPath);
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    const QStringList chosen = CMDialog1_->selectedFiles();
+    const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return;
     LoadTermsFile(chosen.first());

@@ -8,7 +8,6 @@ class FolderList;
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QFileDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -55,9 +54,6 @@ public:
     QLabel* lblFiles() const { return lblFiles_; }
     QPushButton* btnImportTerms() const { return btnImportTerms_; }
     QGroupBox* frameOptions() const { return frameOptions_; }
-
-    // The open-file dialog of the terms import, which the results viewer borrows.
-    QFileDialog* CMDialog1() const { return CMDialog1_; }
 
     // The terms box's text exactly as typed, lines separated by "\n".
     QString SearchTermsText() const;
@@ -131,7 +127,6 @@ private:
     QCheckBox* chkShowFoundText_ = nullptr;
     QLabel* Label1_ = nullptr;
     QPushButton* btnSearch_ = nullptr;
-    QFileDialog* CMDialog1_ = nullptr;
 
     // The folder last shown on each volume, so returning to a volume returns there.
     QHash<QString, QString> volumeFolders_;

@@ -5,6 +5,7 @@
 #include "FileCommands.h"
 #include "PathLineLookup.h"
 #include "ProgramCall.h"
+#include "ProgramFileFilter.h"
 #include "ResultsModel.h"
 
 #include "app/FormPosition.h"
@@ -112,6 +113,7 @@ void frmDisplay::BuildControls() {
 
   btnBrowse = new QPushButton(QStringLiteral("Browse..."), frameOptions);
   btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
+  btnBrowse->setAutoDefault(true);  // Enter presses it when it has the focus
   PlaceInTwips(btnBrowse, 6435, 720, 855, 255);
   connect(btnBrowse, &QPushButton::clicked, this, &frmDisplay::BrowseForProgram);
 
@@ -228,18 +230,15 @@ void frmDisplay::BrowseForProgram() {
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setDirectory(platform::ProgramFilesFolder());
   dialog.setNameFilters({kAllProgramsFilter, kExecutablesFilter});
-  // Programs carry no name extension here: "Executable Files" lists the files the
-  // user may run instead.
-  const auto applyFilter = [&dialog](const QString& nameFilter) {
-    QDir::Filters filters = QDir::AllEntries | QDir::NoDotAndDotDot;
-    if (nameFilter == kExecutablesFilter) {
-      filters = QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot;
-    }
-    dialog.setFilter(filters);
-  };
-  connect(&dialog, &QFileDialog::filterSelected, &dialog, applyFilter);
+  // Programs carry no name extension here: "Executable Files" lists the folders and
+  // the files the user may run instead.
+  auto* programs = new ProgramFileFilter(&dialog);
+  dialog.setProxyModel(programs);
+  connect(&dialog, &QFileDialog::filterSelected, programs, [programs](const QString& nameFilter) {
+    programs->setProgramsOnly(nameFilter == kExecutablesFilter);
+  });
   dialog.selectNameFilter(kExecutablesFilter);
-  applyFilter(kExecutablesFilter);
+  programs->setProgramsOnly(true);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return;
   }

@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -320,7 +321,8 @@ private slots:
         QCOMPARE(window_->cmbFolders()->count(), 0);
     }
 
-    void historyIsWrittenOnceFolderWithoutRegardToCase()
+    // Folders whose names differ only in case are two folders here: both stay.
+    void historyKeepsFoldersThatDifferOnlyInCase()
     {
         const QString lower = Folder(QStringLiteral("alpha"));
         const QString upper = Folder(QStringLiteral("Alpha"));
@@ -329,9 +331,9 @@ private slots:
         ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
         WriteFile(gblFoldersFile, (beta + "\r\n" + lower + "\r\n" + upper + "\n" + beta + "\r\n" + home_ + "gone/\r\n").toUtf8());
         StartProgram();
-        QCOMPARE(Items(window_->cmbFolders()), (QStringList{lower, upper, beta, beta}));
+        QCOMPARE(Items(window_->cmbFolders()), (QStringList{upper, lower, beta, beta}));
         CloseProgram();
-        QCOMPARE(ReadAll(gblFoldersFile), (home_ + "\r\n" + lower + "\r\n" + beta + "\r\n").toUtf8());
+        QCOMPARE(ReadAll(gblFoldersFile), (home_ + "\r\n" + upper + "\r\n" + lower + "\r\n" + beta + "\r\n").toUtf8());
     }
 
     void importReplacesTheTermsOrLeavesThemOnCancel_data()
@@ -380,6 +382,51 @@ private slots:
         QCOMPARE(w->SearchTermsText(), expected);
         if (!cancel)
             QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->btnSearch()));
+    }
+
+    // The name typed into the import dialog and confirmed with Enter at once, as a user
+    // does: the dialog's completion list, which came up once the folder was read, used
+    // to float over the main window and take the next key. Enter then presses Search.
+    void enterAfterATypedImportPressesSearch_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter);
+    }
+    void enterAfterATypedImportPressesSearch()
+    {
+        QFETCH(int, key);
+        StartProgram();
+        frmMain* w = window_.get();
+        WriteFile(gblDataPath + QStringLiteral("colours.txt"), "red\r\ngreen\r\n");
+        WriteFile(gblDataPath + QStringLiteral("colder.txt"), "blue\r\n");
+        QString title;
+        AnswerModal([&title](QWidget* modal) {
+            title = modal->windowTitle();
+            auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->setFocus();
+            QTest::keyClicks(name, QStringLiteral("colours.txt"));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        QTest::mouseClick(w->btnImportTerms(), Qt::LeftButton);
+        QTest::qWait(500);  // time for the folder to be read
+        QCOMPARE(w->SearchTermsText(), QStringLiteral("red\ngreen"));
+        QFileDialog plain;
+        plain.setAcceptMode(QFileDialog::AcceptOpen);
+        QCOMPARE(title, plain.windowTitle());
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY2(!(window->isVisible() && window->windowType() == Qt::Popup), qPrintable(window->objectName()));
+
+        QSignalSpy search(w, &frmMain::searchRequested);
+        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->btnSearch()));
+        QTest::keyClick(w->focusWidget(), Qt::Key(key));
+        QCOMPARE(search.size(), 1);
+        w->chkShowFoundText()->setFocus();
+        QTest::keyClick(w->chkShowFoundText(), Qt::Key_Tab);
+        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->btnSearch()));
+        QTest::keyClick(w->focusWidget(), Qt::Key(key));
+        QCOMPARE(search.size(), 2);
     }
 
     void emptyTermsBoxLeavesTheTermsFileAlone()
