@@ -67,6 +67,15 @@ HelpWindow::HelpWindow(QWidget* owner, const QUrl& home)
     connect(browser_, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] { setWindowTitle(HelpTitle(browser_->documentTitle())); });
 
+    // The pages fix their own colours, so the pane fixes its ground and plain text with
+    // them rather than take a dark theme's.
+    QPalette page = browser_->palette();
+    page.setColor(QPalette::Base, Qt::white);
+    page.setColor(QPalette::Text, QColor(0x1a, 0x1a, 0x1a));
+    page.setColor(QPalette::Link, QColor(0x0b, 0x4f, 0xa8));
+    page.setColor(QPalette::LinkVisited, QColor(0x5b, 0x2a, 0x86));
+    browser_->setPalette(page);
+
     // Links to web pages go to the user's browser; the help pages stay inside.
     browser_->setOpenExternalLinks(true);
 

@@ -15,8 +15,16 @@ FileList::FileList(QWidget* parent) : QListView(parent)
     setModel(&model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
-    // Listed for information only: the files are searched, not picked.
-    SetColour(this, QPalette::Text, palette().color(QPalette::Disabled, QPalette::Text));
+    // Listed for information only: the files are searched, not picked, so they are
+    // greyed. Not with the palette's disabled text, which many palettes make too faint
+    // to read: a grey between text and ground that still reads well on both kinds.
+    const QColor text = palette().color(QPalette::Text);
+    const QColor ground = palette().color(QPalette::Base);
+    constexpr float kTowardsGround = 0.4F;
+    SetColour(this, QPalette::Text,
+              QColor::fromRgbF(text.redF() + (ground.redF() - text.redF()) * kTowardsGround,
+                               text.greenF() + (ground.greenF() - text.greenF()) * kTowardsGround,
+                               text.blueF() + (ground.blueF() - text.blueF()) * kTowardsGround));
 }
 
 bool FileList::setFolder(const QString& folder)

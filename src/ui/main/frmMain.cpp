@@ -60,8 +60,7 @@ QCheckBox* WhiteCheckBox(const QString& text, QWidget* parent)
 {
     auto* box = new QCheckBox(text, parent);
     box->setFont(WindowFontOfParentWeight(kArial, 8.25));
-    box->setAutoFillBackground(true);
-    SetColour(box, QPalette::Window, Qt::white);
+    PaintBackground(box, Qt::white);
     SetColour(box, QPalette::Button, Qt::white);
     return box;
 }
@@ -82,7 +81,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(gblProgName);
     setFont(WindowFont(kSansSerif, 8.25, true));
-    SetColour(this, QPalette::Window, kBackColour);
+    PaintBackground(this, kBackColour);
     CreateMenus();
     CreateControls();
 
@@ -107,6 +106,8 @@ void frmMain::CreateMenus()
     MenuFileSeparator_ = fileMenu_->addSeparator();
     MenuFileExit_ = fileMenu_->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
 
+    // The titles are drawn on the window's own grey.
+    SetColour(menuBar(), QPalette::ButtonText, InkOn(kBackColour));
     helpMenu_ = menuBar()->addMenu(QStringLiteral("&Help"));
     helpMenu_->menuAction()->setVisible(false);
     helpMenu_->installEventFilter(this);
@@ -151,8 +152,7 @@ void frmMain::CreateControls()
 
     frameOptions_ = new QGroupBox(QStringLiteral("Options"), client_);
     frameOptions_->setFont(WindowFont(kSansSerif, 8.25));
-    frameOptions_->setAutoFillBackground(true);
-    SetColour(frameOptions_, QPalette::Window, Qt::white);
+    PaintBackground(frameOptions_, Qt::white);
     SetColour(frameOptions_, QPalette::Button, Qt::white);  // the style shades the frame's inside with it
     Label1_ = new QLabel(QString(37, QLatin1Char(' '))
                              + QStringLiteral("This option could slow the search process (particularly if you are "

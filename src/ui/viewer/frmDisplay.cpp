@@ -46,6 +46,7 @@ constexpr int kListTopTwips = 1200;
 constexpr int kFrameHeightTwips = 1095;
 
 const QString kCaption = QStringLiteral("Found Text");
+const QColor kBackColour(0xE0, 0xE0, 0xE0);
 const QString kResultsFilters = QStringLiteral("All Files (*);;Text Files (*.txt)");
 const QString kTextFilesFilter = QStringLiteral("Text Files (*.txt)");
 const QString kAllProgramsFilter = QStringLiteral("All Files (*)");
@@ -65,7 +66,7 @@ bool IsEnterKey(const QKeyEvent* key) {
 frmDisplay::frmDisplay(QWidget* mainWindow) : m_mainWindow(mainWindow) {
   setWindowTitle(kCaption);
   setObjectName(QStringLiteral("frmDisplay"));
-  SetColour(this, QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+  PaintBackground(this, kBackColour);
   setFont(WindowFontOfParentWeight(kSansSerif, 8.25));
 
   m_model = new ResultsModel(this);
@@ -130,6 +131,8 @@ void frmDisplay::BuildControls() {
 }
 
 void frmDisplay::BuildMenus() {
+  // The titles are drawn on the window's own grey.
+  SetColour(menuBar(), QPalette::ButtonText, InkOn(kBackColour));
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   QAction* open = file->addAction(QStringLiteral("&Open Results File ..."), this,
                                   &frmDisplay::OpenResultsFile);
