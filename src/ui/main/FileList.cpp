@@ -2,13 +2,13 @@
 
 #include "FolderChain.h"
 
+#include "app/FolderPath.h"
+#include "app/LosslessText.h"
 #include "app/WindowLook.h"
 
 #include "search/engine/FileList.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 FileList::FileList(QWidget* parent) : QListView(parent)
 {
@@ -30,7 +30,7 @@ FileList::FileList(QWidget* parent) : QListView(parent)
 bool FileList::setFolder(const QString& folder)
 {
     const QString wanted = FolderChain::NormalFolderPath(folder, QDir::currentPath());
-    if (!QFileInfo(wanted).isDir())
+    if (!IsExistingFolder(wanted))
         return false;
     folder_ = wanted;
     refresh();
@@ -48,8 +48,8 @@ void FileList::refresh()
     QStringList names;
     if (!folder_.isEmpty()) {
         const std::string mask = pattern_.toStdString();
-        for (const engine::FileEntry& entry : engine::ListFolderFiles(QFile::encodeName(folder_).toStdString(), mask))
-            names.append(QFile::decodeName(QByteArray::fromStdString(entry.name)));
+        for (const engine::FileEntry& entry : engine::ListFolderFiles(EncodeLossless(folder_).toStdString(), mask))
+            names.append(DecodeLossless(QByteArray::fromStdString(entry.name)));
     }
     model_.setStringList(names);
 }

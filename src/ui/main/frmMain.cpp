@@ -8,7 +8,9 @@
 #include "TermsFile.h"
 #include "TextFileEditor.h"
 
+#include "app/FolderPath.h"
 #include "app/FormPosition.h"
+#include "app/LosslessText.h"
 #include "app/Globals.h"
 #include "app/IniFile.h"
 #include "app/SystemServices.h"
@@ -289,7 +291,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 
 void frmMain::FolderChanged(const QString& folder)
 {
-    QDir::setCurrent(folder);
+    SetCurrentFolder(folder);
     File1_->setFolder(folder);
     UpdateFileCount();
     SetFolderBoxText(folder);
@@ -314,15 +316,15 @@ void frmMain::ChangeDrive(int index)
     if (root.isEmpty())
         return;
     const QString remembered = volumeFolders_.value(root);
-    const QString folder = !remembered.isEmpty() && QFileInfo(remembered).isDir() ? remembered : root;
+    const QString folder = IsExistingFolder(remembered) ? remembered : root;
     platform::VolumeError error;
-    if (!platform::ProbeFolder(folder, &error)) {
+    if (!platform::ProbeFolder(EncodeLossless(folder), &error)) {
         platform::Beep();
         QMessageBox::critical(this, QStringLiteral("ERROR: ") + QString::number(error.number), error.description);
         SelectDrive(platform::VolumeRootOf(Dir1_->path()));
         return;
     }
-    QDir::setCurrent(folder);
+    SetCurrentFolder(folder);
     File1_->setFolder(folder);
     UpdateFileCount();
     Dir1_->setPath(folder);

@@ -10,6 +10,7 @@
 
 #include "app/FormPosition.h"
 #include "app/Globals.h"
+#include "app/LosslessText.h"
 #include "app/Twips.h"
 #include "app/WindowLook.h"
 #include "platform/StandardFolders.h"
@@ -219,7 +220,8 @@ void frmDisplay::OpenSelectedEntry() {
   if (lookup.outcome != PathLineLookup::Outcome::Open) {
     return;
   }
-  const QString path = QString::fromUtf8(lookup.path);
+  // Lossless, so a name that is not valid UTF-8 reaches the program as its bytes.
+  const QString path = DecodeLossless(lookup.path);
   if (optOpenWith[0]->isChecked()) {
     OpenByAssociation(path);
   } else if (const auto call = OpenWithCall(txtOpenWith->text(), path)) {

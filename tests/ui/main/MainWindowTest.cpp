@@ -5,6 +5,7 @@
 #include "ui/main/frmMain.h"
 
 #include "app/Globals.h"
+#include "app/LosslessText.h"
 #include "app/InstanceHandOver.h"
 #include "app/IniFile.h"
 #include "app/Settings.h"
@@ -30,7 +31,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 
 namespace {
@@ -319,6 +323,27 @@ private slots:
         QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("Directory"), QString(), gblIniFile), home_);
         StartProgram();
         QCOMPARE(window_->cmbFolders()->count(), 0);
+    }
+
+    // A folder whose name is not valid UTF-8 was listed but could not be opened.
+    void folderNamedInAnotherCodePageOpensFromTheList()
+    {
+        const QByteArray name("caf\xe9");
+        const QByteArray folder = QFile::encodeName(home_) + name;
+        QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+        const QByteArray inside = folder + "/x.txt";
+        FILE* made = std::fopen(inside.constData(), "w");
+        QVERIFY(made != nullptr);
+        std::fclose(made);
+        StartProgram();
+        window_->Dir1()->setPath(home_);
+        const QString listed = DecodeLossless(folder + '/');
+        ClickFolderEntry(listed);
+        QCOMPARE(window_->Dir1()->path(), listed);
+        QCOMPARE(window_->File1()->fileNames(), QStringList{QStringLiteral("x.txt")});
+        char here[4096];
+        QVERIFY(::getcwd(here, sizeof here) != nullptr);
+        QCOMPARE(QByteArray(here), folder);
     }
 
     // Folders whose names differ only in case are two folders here: both stay.
