@@ -32,6 +32,8 @@
 #include <QRadioButton>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace viewer {
 
 namespace {
@@ -73,7 +75,10 @@ frmDisplay::frmDisplay(QWidget* mainWindow) : m_mainWindow(mainWindow) {
   m_model = new ResultsModel(this);
   BuildControls();
   BuildMenus();
-  resize(TwipsToPixels(kDesignWidthTwips), TwipsToPixels(kDesignHeightTwips));
+  // The design is narrower than the smallest size allowed: start at the size the first
+  // layout springs back to, so a window centred before it is shown stays centred.
+  resize(TwipsToPixels(std::max(kDesignWidthTwips, kMinimumWidthTwips)),
+         TwipsToPixels(std::max(kDesignHeightTwips, kMinimumHeightTwips)));
 }
 
 frmDisplay::~frmDisplay() = default;
@@ -357,6 +362,12 @@ void frmDisplay::KeepMinimumSize() {
 
 void frmDisplay::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  KeepMinimumSize();
+}
+
+void frmDisplay::moveEvent(QMoveEvent* event) {
+  // The window manager's frame arrives with a move; the smallest size counts it.
+  QMainWindow::moveEvent(event);
   KeepMinimumSize();
 }
 

@@ -213,6 +213,20 @@ private slots:
         QVERIFY(leftmost.x < 0);
     }
 
+    // Under a window manager the window's inside used to land at the place, its title
+    // bar above the screen.
+    void frameComesToRestNearTheCorner()
+    {
+        QuickStart window;
+        window.show();
+        const QPoint place = QGuiApplication::primaryScreen()->geometry().topLeft()
+                             + QPoint(TwipsToPixels(100), TwipsToPixels(100));
+        QTRY_COMPARE_WITH_TIMEOUT(window.frameGeometry().topLeft(), place, 10000);
+        QTest::qWait(300);  // and stays there
+        QCOMPARE(window.frameGeometry().topLeft(), place);
+        window.done(QDialog::Accepted);
+    }
+
     void showsItsTextsAtItsSize()
     {
         QuickStart window;

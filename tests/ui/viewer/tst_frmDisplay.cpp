@@ -280,6 +280,25 @@ private slots:
              QStringLiteral("none"));
   }
 
+  // Without a saved place the viewer opened with its corner at the screen's centre
+  // under a window manager, partly off the screen, and kept that place.
+  void firstShowingIsCentredAndWhole() {
+    WriteBytes(gblFoundFile, kResults);
+    const auto viewer = ShownViewer();
+    QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
+    const QRect screen = viewer->screen()->geometry();
+    const auto centred = [&viewer, screen] {
+      const QRect frame = viewer->frameGeometry();
+      return screen.contains(frame) && std::abs(frame.center().x() - screen.center().x()) <= 1 &&
+             std::abs(frame.center().y() - screen.center().y()) <= 1;
+    };
+    QTRY_VERIFY2(centred(), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                          .arg(viewer->frameGeometry().x())
+                                          .arg(viewer->frameGeometry().y())
+                                          .arg(viewer->frameGeometry().width())
+                                          .arg(viewer->frameGeometry().height())));
+  }
+
   void windowSpringsBackToItsMinimumSize() {
     WriteBytes(gblFoundFile, kResults);
     const auto viewer = ShownViewer();
