@@ -71,7 +71,8 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event)
 
 void FramePlacement::PlaceForFrame()
 {
-    if (placed_ && FrameMargins(window_) == placedFor_ && window_->frameGeometry().size() == placedSize_)
+    // The placement's own resizing (and what the window does about it) is not a change.
+    if (placing_ || (placed_ && FrameMargins(window_) == placedFor_))
         return;
     if (!placed_)
         QTimer::singleShot(kSettleMilliseconds, this, [this] {
@@ -79,8 +80,10 @@ void FramePlacement::PlaceForFrame()
             deleteLater();
         });
     placed_ = true;
-    if (!(window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+    if (!(window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        placing_ = true;
         place_();
+        placing_ = false;
+    }
     placedFor_ = FrameMargins(window_);
-    placedSize_ = window_->frameGeometry().size();
 }

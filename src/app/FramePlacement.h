@@ -2,7 +2,6 @@
 
 #include <QMargins>
 #include <QObject>
-#include <QSize>
 
 #include <functional>
 
@@ -11,7 +10,7 @@ class QWidget;
 // Places a top-level window by its outer (frame) rectangle. The frame's size is only
 // known once the window manager has decorated the shown window, so a placement made
 // before that is made again as soon as the frame is known, and again while the frame
-// or the outer size settles in its first second; otherwise a window would creep by its frame size at
+// settles in its first second; otherwise a window would creep by its frame size at
 // every start. The latest placement of a window wins.
 class FramePlacement : public QObject {
     Q_OBJECT
@@ -35,6 +34,6 @@ private:
     QWidget* window_;
     std::function<void()> place_;
     QMargins placedFor_;  // the frame the last placement was made for
-    QSize placedSize_;    // and the outer size
     bool placed_ = false;
+    bool placing_ = false;
 };

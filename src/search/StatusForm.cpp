@@ -332,8 +332,13 @@ void StatusForm::resizeEvent(QResizeEvent* event)
 void StatusForm::KeepOuterSize()
 {
     const QSize inner = kOuterSize - (frameGeometry().size() - size());
-    if (minimumSize() != inner || maximumSize() != inner)
-        setFixedSize(inner);
+    if (minimumSize() == inner && maximumSize() == inner)
+        return;
+    // The window shrinks around its centre, so a centred window stays centred.
+    const QSize shrink = size() - inner;
+    setFixedSize(inner);
+    if (isVisible())
+        move(pos() + QPoint(shrink.width() / 2, shrink.height() / 2));
 }
 
 void StatusForm::closeEvent(QCloseEvent* event)
