@@ -5,6 +5,7 @@
 #include "FolderHistory.h"
 #include "FolderList.h"
 #include "MainWindowLayout.h"
+#include "NoteLabel.h"
 #include "TermsFile.h"
 #include "TextFileEditor.h"
 
@@ -156,19 +157,18 @@ void frmMain::CreateControls()
     frameOptions_->setFont(WindowFont(kSansSerif, 8.25));
     PaintBackground(frameOptions_, Qt::white);
     SetColour(frameOptions_, QPalette::Button, Qt::white);  // the style shades the frame's inside with it
-    Label1_ = new QLabel(QString(37, QLatin1Char(' '))
-                             + QStringLiteral("This option could slow the search process (particularly if you are "
-                                              "searching for many terms and/or files at once AND there are many found "
-                                              "terms.)"),
-                         frameOptions_);
-    Label1_->setFont(WindowFontOfParentWeight(kArial, 8.25));
-    Label1_->setWordWrap(true);
-    Label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Its first line starts beside chkShowFoundText, which lies over it.
+    Label1_ = new NoteLabel(QStringLiteral("This option could slow the search process (particularly if you are "
+                                           "searching for many terms and/or files at once AND there are many found "
+                                           "terms.)"),
+                            WindowFontOfParentWeight(kArial, 8.25), frameOptions_);
     SetColour(Label1_, QPalette::WindowText, kNoteColour);
     chkSearchSubFolders_ = WhiteCheckBox(QStringLiteral("Search S&ubFolders"), frameOptions_);
     chkCaseSensitive_ = WhiteCheckBox(QStringLiteral("&cAsE sEnSiTiVe"), frameOptions_);
     chkShowFoundText_ = WhiteCheckBox(QStringLiteral("Show Found &Text"), frameOptions_);
     chkShowFoundText_->raise();  // it overlaps the note's first line, which leaves room for it
+    // See-through on the frame's white, so it hides no more of the note than its text.
+    chkShowFoundText_->setAutoFillBackground(false);
 
     btnSearch_ = new QPushButton(QStringLiteral("&Search"), client_);
     btnSearch_->raise();  // at small heights it lies over the options frame
@@ -255,12 +255,27 @@ void frmMain::ArrangeControls()
     PlaceInTwips(chkSearchSubFolders_, g.chkSearchSubFolders);
     PlaceInTwips(chkCaseSensitive_, g.chkCaseSensitive);
     PlaceInTwips(chkShowFoundText_, g.chkShowFoundText);
-    PlaceInTwips(Label1_, g.Label1);
-    // Two places were drawn for a smaller font rendering than this platform's: the mask
-    // box gets the height its text needs, and the note may use the frame down to its
-    // bottom edge rather than have its last line cut off.
+    // The mask box was drawn for a smaller font rendering than this platform's: it gets
+    // the height its text needs.
     txtFileMask_->resize(txtFileMask_->width(), std::max(txtFileMask_->height(), txtFileMask_->minimumSizeHint().height()));
-    Label1_->resize(Label1_->width(), std::max(Label1_->height(), frameOptions_->height() - Label1_->y() - 4));
+    PlaceNote(g);
+}
+
+void frmMain::PlaceNote(const MainWindowGeometry& g)
+{
+    // The note wraps across the frame and down to its bottom, or to the Search button
+    // where that lies over the frame, so none of its text is ever hidden under it.
+    PlaceInTwips(Label1_, g.Label1);
+    const int margin = Label1_->x();
+    // The first line beside the check box's caption, the next ones below it.
+    const QRect box = chkShowFoundText_->geometry();
+    const int top = box.top() + (box.height() - chkShowFoundText_->fontMetrics().height()) / 2;
+    int bottom = frameOptions_->height() - 4;
+    const QRect button(frameOptions_->mapFrom(client_, btnSearch_->geometry().topLeft()), btnSearch_->size());
+    if (button.top() < bottom && button.left() < frameOptions_->width() && button.right() > margin)
+        bottom = std::min(bottom, button.top() - 2);
+    Label1_->setGeometry(margin, top, frameOptions_->width() - 2 * margin, std::max(0, bottom - top));
+    Label1_->setFirstLineIndent(chkShowFoundText_->geometry().right() + 1 - margin);
 }
 
 void frmMain::changeEvent(QEvent* event)

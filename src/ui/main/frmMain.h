@@ -15,6 +15,8 @@ class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class NoteLabel;
+struct MainWindowGeometry;
 
 // The main window, where a search is set up: drive, folder and files, the folder
 // history, the file mask, the search terms and options, and the File and Help menus.
@@ -89,6 +91,7 @@ private:
     void CreateControls();
     void CreateMenus();
     void ArrangeControls();
+    void PlaceNote(const MainWindowGeometry& g);
     void FolderChanged(const QString& folder);
     void FolderBoxAccepted();
     void MaskAccepted();
@@ -125,7 +128,7 @@ private:
     QCheckBox* chkSearchSubFolders_ = nullptr;
     QCheckBox* chkCaseSensitive_ = nullptr;
     QCheckBox* chkShowFoundText_ = nullptr;
-    QLabel* Label1_ = nullptr;
+    NoteLabel* Label1_ = nullptr;
     QPushButton* btnSearch_ = nullptr;
 
     // The folder last shown on each volume, so returning to a volume returns there.

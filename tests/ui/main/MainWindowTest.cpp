@@ -17,6 +17,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontMetricsF>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalServer>
@@ -235,6 +237,46 @@ private slots:
         window_->resize(QSize(100, 800) - frame);
         QTRY_COMPARE(window_->frameGeometry().size(), QSize(447, 800));
         QVERIFY(window_->btnSearch()->geometry().bottom() < window_->centralWidget()->height());
+    }
+
+    // At the size of a first start the Search button covered the last lines of the
+    // note under Show Found Text.
+    void noteStaysClearOfTheSearchButton_data()
+    {
+        QTest::addColumn<QSize>("outer");  // empty: as a first start opens
+        QTest::newRow("first start") << QSize();
+        QTest::newRow("smallest") << QSize(447, 467);
+        QTest::newRow("tall") << QSize(447, 900);
+        QTest::newRow("large") << QSize(1000, 800);
+    }
+    void noteStaysClearOfTheSearchButton()
+    {
+        QFETCH(QSize, outer);
+        StartProgram();
+        frmMain* w = window_.get();
+        if (outer.isValid()) {
+            w->resize(outer - (w->frameGeometry().size() - w->size()));
+            QTRY_COMPARE(w->frameGeometry().size(), outer);
+        }
+        const QString note = QStringLiteral("This option could slow the search process (particularly if you are "
+                                            "searching for many terms and/or files at once AND there are many "
+                                            "found terms.)");
+        QLabel* label = nullptr;
+        for (QLabel* candidate : w->frameOptions()->findChildren<QLabel*>())
+            if (candidate->text().contains(QStringLiteral("This option")))
+                label = candidate;
+        QVERIFY(label);
+        const QRect inClient(label->mapTo(w->centralWidget(), QPoint()), label->size());
+        QVERIFY2(!inClient.intersects(w->btnSearch()->geometry()), "the note lies under the Search button");
+        const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 100000),
+                                                               Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                                                               label->text());
+        QVERIFY2(needed.height() <= label->height(), "the note's text is cut off");
+        QVERIFY(label->text().trimmed() == note || label->toolTip() == note);
+        // Its first line still starts beside the check box, not under it.
+        const QString firstWord = label->text().trimmed().section(QLatin1Char(' '), 0, 0);
+        const qreal firstWordLeft = QFontMetricsF(label->font()).horizontalAdvance(label->text().left(label->text().indexOf(firstWord)));
+        QVERIFY2(label->x() + firstWordLeft > w->chkShowFoundText()->geometry().right(), qPrintable(QStringLiteral("%1 %2 %3 %4").arg(label->x()).arg(firstWordLeft).arg(w->chkShowFoundText()->geometry().right()).arg(label->font().pointSizeF())));
     }
 
     void foldersOpenByClickEnterAndFolderBox()
