@@ -3,12 +3,15 @@
 #include "FramePlacement.h"
 #include "Globals.h"
 #include "IniFile.h"
+#include "NormalFrame.h"
 #include "SystemServices.h"
 #include "Twips.h"
 #include "WindowPosition.h"
 
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,19 +23,19 @@ QRect ToTwips(const QRect& pixels)
                  PixelsToTwips(pixels.height()));
 }
 
-// The window's outer rectangle as it is when shown normally: a minimised or maximised
-// window reports the place it returns to.
-QRect NormalOuterRect(const QWidget* window)
+// `outer` moved, as little as it takes, so that its title bar can be reached: the top
+// edge no more than a few pixels above the screen's free area (a window pushed against
+// the edge may be there) and not at its very bottom, and a grip of the bar's width
+// on it sideways. A saved place always passes; a damaged value is brought back.
+QPoint ReachablePlace(const QRect& outer, const QRect& area)
 {
-    const QRect frame = window->frameGeometry();
-    if (!(window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
-        return frame;
-    const QRect normal = window->normalGeometry();
-    if (!normal.isValid())
-        return frame;
-    const QRect inner = window->geometry();
-    return normal.adjusted(frame.left() - inner.left(), frame.top() - inner.top(),
-                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    const int grip = TwipsToPixels(700);
+    const int slack = TwipsToPixels(60);
+    const int leftMost = area.left() + grip - outer.width();
+    const int rightMost = std::max(leftMost, area.right() - grip);
+    const int topMost = area.top() - slack;
+    const int bottomMost = std::max(topMost, area.bottom() - grip);
+    return {std::clamp(outer.left(), leftMost, rightMost), std::clamp(outer.top(), topMost, bottomMost)};
 }
 
 QSize FrameExtra(const QWidget* window)
@@ -52,10 +55,12 @@ void FormPosition(QWidget* window, int mode)
 {
     if (window == nullptr)
         return;
+    NormalFrame::Watch(window);
     const QRect screen = ScreenTwips(window);
     if (!screen.isValid())
         return;
-    const QRect outer = ToTwips(NormalOuterRect(window));
+    // A minimised or maximised window saves the place it returns to.
+    const QRect outer = ToTwips(NormalFrame::OuterRect(window));
     if (!IsPositionOnScreen(outer.translated(-screen.topLeft()), screen.size()))
         return;
     const QString key = FormPositionKey(window->windowTitle());
@@ -77,6 +82,8 @@ void FormPosition(QWidget* window, int mode)
     const QSize outerSize(TwipsToPixels(wanted.width()), TwipsToPixels(wanted.height()));
     FramePlacement::Apply(window, [window, outerPos, outerSize] {
         window->resize(outerSize - FrameExtra(window));
-        window->move(outerPos);
+        const QScreen* screen = window->screen();
+        const QRect area = screen != nullptr ? screen->availableVirtualGeometry() : QRect();
+        window->move(area.isValid() ? ReachablePlace(QRect(outerPos, window->frameGeometry().size()), area) : outerPos);
     });
 }

@@ -39,6 +39,14 @@ void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 
 void PaintBackground(QWidget* widget, const QColor& colour)
 {
-    SetColour(widget, QPalette::Window, colour);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::WindowText, InkOn(colour));
+    widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+QColor InkOn(const QColor& ground)
+{
+    return ground.lightnessF() >= 0.5 ? QColor(Qt::black) : QColor(Qt::white);
 }

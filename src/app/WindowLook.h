@@ -27,5 +27,11 @@ QFont WindowFontOfParentWeight(const QStringList& families, double points);
 // Gives `widget` `colour` for `role`, keeping the rest of its palette.
 void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 
-// Fills `widget`'s background with `colour`; a child widget is see-through without it.
+// Fills `widget`'s background with `colour` (a child widget is see-through without
+// it) and gives the texts drawn straight on it, in it and its children, the ink that
+// reads on that colour: a fixed ground under the desktop palette's text colour would
+// be light on light in a dark theme.
 void PaintBackground(QWidget* widget, const QColor& colour);
+
+// Black on a light ground, white on a dark one.
+QColor InkOn(const QColor& ground);

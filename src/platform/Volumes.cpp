@@ -58,8 +58,13 @@ QString VolumeRootOf(const QString& path)
 
 bool ProbeFolder(const QString& folder, VolumeError* error)
 {
+    return ProbeFolder(QFile::encodeName(folder), error);
+}
+
+bool ProbeFolder(const QByteArray& folder, VolumeError* error)
+{
     errno = 0;
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    DIR* dir = ::opendir(folder.constData());
     if (dir != nullptr) {
         errno = 0;
         ::readdir(dir);

@@ -22,4 +22,7 @@ struct VolumeError {
 // would. Returns true when it can be read, otherwise fills `error`.
 bool ProbeFolder(const QString& folder, VolumeError* error);
 
+// The same for a folder given as the bytes of its path.
+bool ProbeFolder(const QByteArray& folder, VolumeError* error);
+
 } // namespace platform

@@ -8,7 +8,6 @@
 #include "search/engine/SearchMessages.h"
 #include "search/engine/Text.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QThread>
@@ -27,9 +26,11 @@ QString Text(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The main window holds paths as lossless text, so a folder whose name is not valid
+// UTF-8 is searched by its own bytes.
 std::string PathBytes(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return EncodeLossless(path).toStdString();
 }
 
 } // namespace

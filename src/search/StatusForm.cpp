@@ -23,6 +23,7 @@ const QColor kBackGrey(0xE0, 0xE0, 0xE0);
 const QColor kTrackGrey(0xC0, 0xC0, 0xC0);
 const QColor kDarkBlue(0x00, 0x00, 0x80);
 const QColor kLineCyan(0x80, 0xFF, 0xFF);
+const QSize kOuterSize(TwipsToPixels(9000), TwipsToPixels(6700));
 
 // Both bars: the track, and where the filled part starts inside it.
 constexpr int kTrackLeft = 480;
@@ -73,7 +74,7 @@ StatusForm::StatusForm(QWidget* parent)
     setWindowIcon(ProgramIcon());
     setFont(WindowFont(kSansSerif, 8.25, true));
     PaintBackground(this, kBackGrey);
-    setFixedSize(TwipsToPixels(9000), TwipsToPixels(6700));
+    setFixedSize(kOuterSize);
     // The main window is hidden during a search: closing this one must not end the program.
     setAttribute(Qt::WA_QuitOnClose, false);
 
@@ -308,6 +309,36 @@ void StatusForm::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void StatusForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    KeepOuterSize();
+}
+
+void StatusForm::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    KeepOuterSize();
+}
+
+void StatusForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    KeepOuterSize();
+}
+
+void StatusForm::KeepOuterSize()
+{
+    const QSize inner = kOuterSize - (frameGeometry().size() - size());
+    if (minimumSize() == inner && maximumSize() == inner)
+        return;
+    // The window shrinks around its centre, so a centred window stays centred.
+    const QSize shrink = size() - inner;
+    setFixedSize(inner);
+    if (isVisible())
+        move(pos() + QPoint(shrink.width() / 2, shrink.height() / 2));
 }
 
 void StatusForm::closeEvent(QCloseEvent* event)

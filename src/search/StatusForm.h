@@ -51,9 +51,15 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Fixes the outer size, frame included (the frame is known once the window
+    // manager has decorated the window).
+    void KeepOuterSize();
     QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, double points, bool bold,
                      const QColor& colour);
     // A label that grows with its text from its left edge, or around its design centre,

@@ -4,9 +4,9 @@
 #include "UpdaterCommand.h"
 #include "WriteTest.h"
 #include "app/Globals.h"
+#include "platform/ProgramStart.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMessageBox>
 #include <QProcess>
 
@@ -61,7 +61,9 @@ UpdateServices SystemUpdateServices()
         [](const QString& program, const QStringList& arguments, const QString& workingFolder) {
             return QProcess::startDetached(program, arguments, workingFolder);
         },
-        [](const QUrl& address) { return QDesktopServices::openUrl(address); },
+        // Counted as opened only when the desktop's opener does not fail within its
+        // first seconds: merely starting it says nothing about a browser.
+        [](const QUrl& address) { return platform::OpenWithDesktop(address); },
         // No window may run its closing code: the updater replaces the program's files.
         [] { std::_Exit(EXIT_SUCCESS); },
     };

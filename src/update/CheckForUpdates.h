@@ -13,14 +13,15 @@ struct UpdateServices {
     // waiting; true when it was started.
     std::function<bool(const QString& program, const QStringList& arguments, const QString& workingFolder)>
         startDetached;
-    // Opens `address` in the user's web browser; true when a browser took it.
+    // Opens `address` in the user's web browser; true when a browser took it (or the
+    // desktop's opener did not fail within a few seconds).
     std::function<bool(const QUrl& address)> openUrl;
     // Ends the program at once, saving nothing.
     std::function<void()> endProgram;
 };
 
-// The real services: QProcess::startDetached, QDesktopServices::openUrl, an
-// immediate process exit.
+// The real services: QProcess::startDetached, the desktop's opener, an immediate
+// process exit.
 UpdateServices SystemUpdateServices();
 
 // Asks whether a newer version exists by handing over to the updater "vellup" in the

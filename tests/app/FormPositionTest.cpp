@@ -75,6 +75,35 @@ private slots:
         QCOMPARE(again.geometry(), geometry);
     }
 
+    // A damaged value used to be followed blindly, title bar off the screen included.
+    void damagedValueKeepsTheTitleBarReachable_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("far above") << QStringLiteral("00001110-00150000000765000006840");
+        QTest::newRow("far left") << QStringLiteral("-99999990000178500007650000068400");
+        QTest::newRow("far right") << QStringLiteral("09999999000017850000765000006840");
+        QTest::newRow("far below") << QStringLiteral("00001110099999990000765000006840");
+        QTest::newRow("garbled") << QStringLiteral("-x-y-z-\u00e900-000-1500garbage!");
+    }
+    void damagedValueKeepsTheTitleBarReachable()
+    {
+        QFETCH(QString, stored);
+        WriteIniString(QStringLiteral("General"), QStringLiteral("Trawlix"), stored, gblIniFile);
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Trawlix"));
+        window.setMinimumSize(300, 200);  // as the program's windows have one
+        FormPosition(&window, 1);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect area = window.screen()->availableVirtualGeometry();
+        const QRect frame = window.frameGeometry();
+        const int grip = 700 / 15;
+        QTRY_VERIFY2(window.frameGeometry().top() >= area.top() - 4 && window.frameGeometry().top() <= area.bottom() - grip
+                         && window.frameGeometry().left() <= area.right() - grip
+                         && window.frameGeometry().right() >= area.left() + grip - 1,
+                     qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+    }
+
     void offScreenWindowIsNeitherSavedNorMoved()
     {
         WriteIniString(QStringLiteral("General"), QStringLiteral("Trawlix"), QStringLiteral("00001110000017850000765000006840"),

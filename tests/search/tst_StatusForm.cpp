@@ -100,10 +100,12 @@ void tst_StatusForm::designStateShowsOnlyTheSearchingPicture()
 void tst_StatusForm::sizeIsFixed()
 {
     form_->Load();
+    // The outer size, frame included, as for the other windows.
     const QSize fixed(TwipsToPixels(9000), TwipsToPixels(6700));
-    QCOMPARE(form_->size(), fixed);
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QTRY_COMPARE(form_->frameGeometry().size(), fixed);
     form_->resize(300, 200);
-    QCOMPARE(form_->size(), fixed);
+    QTRY_COMPARE(form_->frameGeometry().size(), fixed);
 }
 
 void tst_StatusForm::escClicksCancelOnlyWhileItShows()

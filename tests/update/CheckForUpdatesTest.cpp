@@ -169,6 +169,40 @@ private slots:
         QCOMPARE(record_.ended, 0);
     }
 
+    // The desktop's opener, xdg-open, used to count as a browser as soon as it started,
+    // even when it then failed for want of one.
+    void openerThatFailsIsNoBrowser_data()
+    {
+        QTest::addColumn<QByteArray>("opener");  // the body of a fake xdg-open
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("fails at once") << QByteArray("exit 3") << QStringLiteral("Error Launching Browser");
+        QTest::newRow("opens the page") << QByteArray("exit 0") << QStringLiteral("Version Check");
+        QTest::newRow("still busy after a few seconds") << QByteArray("sleep 20; exit 3")
+                                                        << QStringLiteral("Version Check");
+    }
+    void openerThatFailsIsNoBrowser()
+    {
+        QFETCH(QByteArray, opener);
+        QFETCH(QString, caption);
+        QTemporaryDir bin;
+        QFile fake(bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(fake.open(QIODevice::WriteOnly));
+        fake.write("#!/bin/sh\n" + opener + "\n");
+        fake.close();
+        QVERIFY(fake.setPermissions(fake.permissions() | QFileDevice::ExeOwner));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()) + ":/usr/bin:/bin");
+
+        UpdateServices services = SystemUpdateServices();
+        services.startDetached = [](const QString&, const QStringList&, const QString&) { return false; };
+        services.endProgram = [this] { ++record_.ended; };
+        MessageBoxAnswerer answerer(QMessageBox::Yes);
+        CheckForUpdates(services);
+        qputenv("PATH", path);
+        QCOMPARE(answerer.caption(), caption);
+        QCOMPARE(record_.ended, 0);
+    }
+
     void siteFromTheSettingsIsUsedEverywhere()
     {
         gblUpdateSite = QStringLiteral("https://dl.example.org");

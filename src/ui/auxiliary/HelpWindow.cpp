@@ -4,11 +4,28 @@
 #include "ProgramImages.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+namespace {
+
+const QString kHelpTitle = QStringLiteral("Trawlix Help");
+
+// The window's title for a page: the help's own name, followed by the page's title
+// when the page has one of its own.
+QString HelpTitle(const QString& pageTitle)
+{
+    if (pageTitle.trimmed().isEmpty() || pageTitle == kHelpTitle)
+        return kHelpTitle;
+    return kHelpTitle + QStringLiteral(" - ") + pageTitle;
+}
+
+} // namespace
 
 HelpWindow* HelpWindow::ShowContext(QWidget* owner, const QString& helpFile, int context)
 {
@@ -34,9 +51,9 @@ HelpWindow::HelpWindow(QWidget* owner, const QUrl& home)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(QStringLiteral("Trawlix Help"));
+    setWindowTitle(kHelpTitle);
     setWindowIcon(ProgramIcon());
-    resize(720, 560);
+    FitToScreen();
 
     auto* back = new QPushButton(QStringLiteral("&Back"), this);
     auto* forward = new QPushButton(QStringLiteral("&Forward"), this);
@@ -48,8 +65,16 @@ HelpWindow::HelpWindow(QWidget* owner, const QUrl& home)
     connect(contents, &QPushButton::clicked, this, [this] { browser_->setSource(home_); });
     connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
-    connect(browser_, &QTextBrowser::sourceChanged, this,
-            [this] { setWindowTitle(QStringLiteral("Trawlix Help - ") + browser_->documentTitle()); });
+    connect(browser_, &QTextBrowser::sourceChanged, this, [this] { setWindowTitle(HelpTitle(browser_->documentTitle())); });
+
+    // The pages fix their own colours, so the pane fixes its ground and plain text with
+    // them rather than take a dark theme's.
+    QPalette page = browser_->palette();
+    page.setColor(QPalette::Base, Qt::white);
+    page.setColor(QPalette::Text, QColor(0x1a, 0x1a, 0x1a));
+    page.setColor(QPalette::Link, QColor(0x0b, 0x4f, 0xa8));
+    page.setColor(QPalette::LinkVisited, QColor(0x5b, 0x2a, 0x86));
+    browser_->setPalette(page);
 
     // Links to web pages go to the user's browser; the help pages stay inside.
     browser_->setOpenExternalLinks(true);
@@ -62,6 +87,21 @@ HelpWindow::HelpWindow(QWidget* owner, const QUrl& home)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(browser_);
+}
+
+void HelpWindow::FitToScreen()
+{
+    // At a large scale the usual size is taller than the screen; the window then takes
+    // most of the room there is, with space left for its frame.
+    const QSize usual(720, 560);
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        resize(usual);
+        return;
+    }
+    const QRect room = screen->availableGeometry();
+    resize(usual.boundedTo(room.size() * 0.9));
+    move(room.center() - rect().center());
 }
 
 void HelpWindow::ShowTopic(const QString& path)

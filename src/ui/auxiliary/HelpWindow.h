@@ -21,6 +21,7 @@ public:
 private:
     HelpWindow(QWidget* owner, const QUrl& home);
     void ShowTopic(const QString& path);
+    void FitToScreen();
 
     QTextBrowser* browser_;
     QUrl home_;

@@ -2,6 +2,7 @@
 
 #include "FORM.h"
 #include "ProgramImages.h"
+#include "app/FramePlacement.h"
 #include "app/Globals.h"
 #include "app/IniFile.h"
 #include "app/Twips.h"
@@ -108,6 +109,9 @@ void QuickStart::showEvent(QShowEvent* event)
 
 void QuickStart::SlideIntoPlace()
 {
+    // Until the window manager has put its frame around the window, a place is taken
+    // for the inside, and the title bar would end up above the screen.
+    FramePlacement::WaitForFrame(this, 500);
     move(place_);
     if (!isVisible())
         return;
@@ -118,6 +122,11 @@ void QuickStart::CloseWindowClicked()
 {
     SlideFormOut(this, QStringLiteral("LEFT"));
     done(QDialog::Accepted);
+}
+
+void QuickStart::reject()
+{
+    CloseWindowClicked();
 }
 
 void QuickStart::done(int result)

@@ -18,6 +18,10 @@ public:
     // then closes the window.
     void done(int result) override;
 
+    // Esc and the window manager's close go the way of the Close button, effect and
+    // sound included.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -2,27 +2,35 @@
 
 #include "FolderChain.h"
 
+#include "app/FolderPath.h"
+#include "app/LosslessText.h"
 #include "app/WindowLook.h"
 
 #include "search/engine/FileList.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 FileList::FileList(QWidget* parent) : QListView(parent)
 {
     setModel(&model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
-    // Listed for information only: the files are searched, not picked.
-    SetColour(this, QPalette::Text, palette().color(QPalette::Disabled, QPalette::Text));
+    // Listed for information only: the files are searched, not picked, so they are
+    // greyed. Not with the palette's disabled text, which many palettes make too faint
+    // to read: a grey between text and ground that still reads well on both kinds.
+    const QColor text = palette().color(QPalette::Text);
+    const QColor ground = palette().color(QPalette::Base);
+    constexpr float kTowardsGround = 0.4F;
+    SetColour(this, QPalette::Text,
+              QColor::fromRgbF(text.redF() + (ground.redF() - text.redF()) * kTowardsGround,
+                               text.greenF() + (ground.greenF() - text.greenF()) * kTowardsGround,
+                               text.blueF() + (ground.blueF() - text.blueF()) * kTowardsGround));
 }
 
 bool FileList::setFolder(const QString& folder)
 {
     const QString wanted = FolderChain::NormalFolderPath(folder, QDir::currentPath());
-    if (!QFileInfo(wanted).isDir())
+    if (!IsExistingFolder(wanted))
         return false;
     folder_ = wanted;
     refresh();
@@ -40,8 +48,8 @@ void FileList::refresh()
     QStringList names;
     if (!folder_.isEmpty()) {
         const std::string mask = pattern_.toStdString();
-        for (const engine::FileEntry& entry : engine::ListFolderFiles(QFile::encodeName(folder_).toStdString(), mask))
-            names.append(QFile::decodeName(QByteArray::fromStdString(entry.name)));
+        for (const engine::FileEntry& entry : engine::ListFolderFiles(EncodeLossless(folder_).toStdString(), mask))
+            names.append(DecodeLossless(QByteArray::fromStdString(entry.name)));
     }
     model_.setStringList(names);
 }

@@ -1,6 +1,7 @@
 #include "FolderChain.h"
 
 #include "app/FolderPath.h"
+#include "app/LosslessText.h"
 #include "search/engine/FileList.h"
 
 #include <QDir>
@@ -24,9 +25,9 @@ QList<FolderChainEntry> FolderChain::Build(const QString& folder, const QStringL
 QStringList FolderChain::VisibleSubfolders(const QString& folder)
 {
     QStringList names;
-    for (const std::string& name : engine::ListFolder(QFile::encodeName(folder).toStdString(), false).subfolders) {
+    for (const std::string& name : engine::ListFolder(EncodeLossless(folder).toStdString(), false).subfolders) {
         if (!name.empty() && name[0] != '.')
-            names.append(QFile::decodeName(QByteArray::fromStdString(name)));
+            names.append(DecodeLossless(QByteArray::fromStdString(name)));
     }
     return names;
 }

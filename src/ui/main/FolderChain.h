@@ -21,7 +21,8 @@ public:
     static QList<FolderChainEntry> Build(const QString& folder, const QStringList& subfolders);
 
     // The visible subfolders of `folder` in the order the file system shows names
-    // to Windows users; hidden ones (names beginning with ".") are left out.
+    // to Windows users; hidden ones (names beginning with ".") are left out. Folder
+    // and names are lossless text, so every name can be opened again.
     static QStringList VisibleSubfolders(const QString& folder);
 
     // `text` made absolute against `base` and cleaned, ending in "/".

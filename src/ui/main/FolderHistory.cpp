@@ -9,12 +9,21 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+namespace {
+
+// The box's order: without regard to case, and names that differ only in case by their
+// exact text, so that a folder listed twice always lies next to itself.
+bool SortsBefore(const QString& a, const QString& b)
+{
+    const int folded = a.compare(b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a.compare(b, Qt::CaseSensitive) < 0;
+}
+
+} // namespace
+
 qsizetype FolderHistory::InsertIndex(const QStringList& entries, const QString& entry)
 {
-    const auto at = std::upper_bound(entries.begin(), entries.end(), entry, [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
-    return at - entries.begin();
+    return std::upper_bound(entries.begin(), entries.end(), entry, SortsBefore) - entries.begin();
 }
 
 QStringList FolderHistory::LinesToSave(const QStringList& entries)
@@ -22,7 +31,8 @@ QStringList FolderHistory::LinesToSave(const QStringList& entries)
     QStringList lines;
     QString previous;
     for (const QString& entry : entries) {
-        if (entry.compare(previous, Qt::CaseInsensitive) != 0)
+        // Names that differ only in case are two folders on this file system.
+        if (entry != previous)
             lines.append(entry);
         previous = entry;
     }

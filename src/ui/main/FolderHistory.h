@@ -6,15 +6,17 @@
 #include <functional>
 
 // The folder history: the folders offered by the main window's folder box, kept in
-// folders.dat between runs. The box keeps them sorted without regard to case.
+// folders.dat between runs. The box keeps them sorted without regard to case; names
+// that differ only in case are different folders and are both kept.
 class FolderHistory {
 public:
     // Where `entry` goes into the sorted `entries`: after every entry that sorts before
-    // it or equal to it without regard to case.
+    // it without regard to case, then among its case variants by exact text, after an
+    // equal entry.
     static qsizetype InsertIndex(const QStringList& entries, const QString& entry);
 
-    // The lines to write for sorted `entries`: an entry equal, without regard to case,
-    // to the one before it is left out, and so is an empty first entry.
+    // The lines to write for sorted `entries`: an entry equal to the one before it is
+    // left out, and so is an empty first entry.
     static QStringList LinesToSave(const QStringList& entries);
 
     // The history file's lines that still name something on disk; a line whose test

@@ -2,10 +2,11 @@
 
 #include "FolderChain.h"
 
+#include "app/FolderPath.h"
+#include "app/LosslessText.h"
 #include "platform/Volumes.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QStyle>
 
@@ -17,7 +18,7 @@ FolderList::FolderList(QWidget* parent) : QListWidget(parent)
 bool FolderList::setPath(const QString& folder)
 {
     const QString wanted = FolderChain::NormalFolderPath(folder, path_.isEmpty() ? QDir::currentPath() : path_);
-    if (!QFileInfo(wanted).isDir() || !platform::ProbeFolder(wanted, nullptr))
+    if (!IsExistingFolder(wanted) || !platform::ProbeFolder(EncodeLossless(wanted), nullptr))
         return false;
     const bool changed = wanted != path_;
     path_ = wanted;

@@ -5,10 +5,13 @@
 #include "FolderHistory.h"
 #include "FolderList.h"
 #include "MainWindowLayout.h"
+#include "NoteLabel.h"
 #include "TermsFile.h"
 #include "TextFileEditor.h"
 
+#include "app/FolderPath.h"
 #include "app/FormPosition.h"
+#include "app/LosslessText.h"
 #include "app/Globals.h"
 #include "app/IniFile.h"
 #include "app/SystemServices.h"
@@ -60,8 +63,7 @@ QCheckBox* WhiteCheckBox(const QString& text, QWidget* parent)
 {
     auto* box = new QCheckBox(text, parent);
     box->setFont(WindowFontOfParentWeight(kArial, 8.25));
-    box->setAutoFillBackground(true);
-    SetColour(box, QPalette::Window, Qt::white);
+    PaintBackground(box, Qt::white);
     SetColour(box, QPalette::Button, Qt::white);
     return box;
 }
@@ -82,7 +84,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(gblProgName);
     setFont(WindowFont(kSansSerif, 8.25, true));
-    SetColour(this, QPalette::Window, kBackColour);
+    PaintBackground(this, kBackColour);
     CreateMenus();
     CreateControls();
 
@@ -107,6 +109,8 @@ void frmMain::CreateMenus()
     MenuFileSeparator_ = fileMenu_->addSeparator();
     MenuFileExit_ = fileMenu_->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
 
+    // The titles are drawn on the window's own grey.
+    SetColour(menuBar(), QPalette::ButtonText, InkOn(kBackColour));
     helpMenu_ = menuBar()->addMenu(QStringLiteral("&Help"));
     helpMenu_->menuAction()->setVisible(false);
     helpMenu_->installEventFilter(this);
@@ -151,28 +155,27 @@ void frmMain::CreateControls()
 
     frameOptions_ = new QGroupBox(QStringLiteral("Options"), client_);
     frameOptions_->setFont(WindowFont(kSansSerif, 8.25));
-    frameOptions_->setAutoFillBackground(true);
-    SetColour(frameOptions_, QPalette::Window, Qt::white);
+    PaintBackground(frameOptions_, Qt::white);
     SetColour(frameOptions_, QPalette::Button, Qt::white);  // the style shades the frame's inside with it
-    Label1_ = new QLabel(QString(37, QLatin1Char(' '))
-                             + QStringLiteral("This option could slow the search process (particularly if you are "
-                                              "searching for many terms and/or files at once AND there are many found "
-                                              "terms.)"),
-                         frameOptions_);
-    Label1_->setFont(WindowFontOfParentWeight(kArial, 8.25));
-    Label1_->setWordWrap(true);
-    Label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Its first line starts beside chkShowFoundText, which lies over it.
+    Label1_ = new NoteLabel(QStringLiteral("This option could slow the search process (particularly if you are "
+                                           "searching for many terms and/or files at once AND there are many found "
+                                           "terms.)"),
+                            WindowFontOfParentWeight(kArial, 8.25), frameOptions_);
     SetColour(Label1_, QPalette::WindowText, kNoteColour);
     chkSearchSubFolders_ = WhiteCheckBox(QStringLiteral("Search S&ubFolders"), frameOptions_);
     chkCaseSensitive_ = WhiteCheckBox(QStringLiteral("&cAsE sEnSiTiVe"), frameOptions_);
     chkShowFoundText_ = WhiteCheckBox(QStringLiteral("Show Found &Text"), frameOptions_);
     chkShowFoundText_->raise();  // it overlaps the note's first line, which leaves room for it
+    // See-through on the frame's white, so it hides no more of the note than its text.
+    chkShowFoundText_->setAutoFillBackground(false);
 
     btnSearch_ = new QPushButton(QStringLiteral("&Search"), client_);
     btnSearch_->raise();  // at small heights it lies over the options frame
-
-    CMDialog1_ = new QFileDialog(this);
-    CMDialog1_->setOption(QFileDialog::DontUseNativeDialog);
+    // Enter presses the button that has the focus, as in a dialog: after an import the
+    // focus is on Search, so Enter starts the search.
+    btnSearch_->setAutoDefault(true);
+    btnImportTerms_->setAutoDefault(true);
 
     connect(Drv_DriveList_, &QComboBox::currentIndexChanged, this, &frmMain::ChangeDrive);
     connect(Dir1_, &FolderList::pathChanged, this, &frmMain::FolderChanged);
@@ -257,12 +260,27 @@ void frmMain::ArrangeControls()
     PlaceInTwips(chkSearchSubFolders_, g.chkSearchSubFolders);
     PlaceInTwips(chkCaseSensitive_, g.chkCaseSensitive);
     PlaceInTwips(chkShowFoundText_, g.chkShowFoundText);
-    PlaceInTwips(Label1_, g.Label1);
-    // Two places were drawn for a smaller font rendering than this platform's: the mask
-    // box gets the height its text needs, and the note may use the frame down to its
-    // bottom edge rather than have its last line cut off.
+    // The mask box was drawn for a smaller font rendering than this platform's: it gets
+    // the height its text needs.
     txtFileMask_->resize(txtFileMask_->width(), std::max(txtFileMask_->height(), txtFileMask_->minimumSizeHint().height()));
-    Label1_->resize(Label1_->width(), std::max(Label1_->height(), frameOptions_->height() - Label1_->y() - 4));
+    PlaceNote(g);
+}
+
+void frmMain::PlaceNote(const MainWindowGeometry& g)
+{
+    // The note wraps across the frame and down to its bottom, or to the Search button
+    // where that lies over the frame, so none of its text is ever hidden under it.
+    PlaceInTwips(Label1_, g.Label1);
+    const int margin = Label1_->x();
+    // The first line beside the check box's caption, the next ones below it.
+    const QRect box = chkShowFoundText_->geometry();
+    const int top = box.top() + (box.height() - chkShowFoundText_->fontMetrics().height()) / 2;
+    int bottom = frameOptions_->height() - 4;
+    const QRect button(frameOptions_->mapFrom(client_, btnSearch_->geometry().topLeft()), btnSearch_->size());
+    if (button.top() < bottom && button.left() < frameOptions_->width() && button.right() > margin)
+        bottom = std::min(bottom, button.top() - 2);
+    Label1_->setGeometry(margin, top, frameOptions_->width() - 2 * margin, std::max(0, bottom - top));
+    Label1_->setFirstLineIndent(chkShowFoundText_->geometry().right() + 1 - margin);
 }
 
 void frmMain::changeEvent(QEvent* event)
@@ -293,7 +311,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 
 void frmMain::FolderChanged(const QString& folder)
 {
-    QDir::setCurrent(folder);
+    SetCurrentFolder(folder);
     File1_->setFolder(folder);
     UpdateFileCount();
     SetFolderBoxText(folder);
@@ -318,15 +336,15 @@ void frmMain::ChangeDrive(int index)
     if (root.isEmpty())
         return;
     const QString remembered = volumeFolders_.value(root);
-    const QString folder = !remembered.isEmpty() && QFileInfo(remembered).isDir() ? remembered : root;
+    const QString folder = IsExistingFolder(remembered) ? remembered : root;
     platform::VolumeError error;
-    if (!platform::ProbeFolder(folder, &error)) {
+    if (!platform::ProbeFolder(EncodeLossless(folder), &error)) {
         platform::Beep();
         QMessageBox::critical(this, QStringLiteral("ERROR: ") + QString::number(error.number), error.description);
         SelectDrive(platform::VolumeRootOf(Dir1_->path()));
         return;
     }
-    QDir::setCurrent(folder);
+    SetCurrentFolder(folder);
     File1_->setFolder(folder);
     UpdateFileCount();
     Dir1_->setPath(folder);
@@ -409,16 +427,20 @@ void frmMain::LoadTermsFile(const QString& path)
 
 void frmMain::ImportTerms()
 {
+    // A dialog of its own each time, gone when it closes: its file-name completion list
+    // comes up when the folder has been read, which may be after Enter closed the dialog,
+    // and would then float over this window.
+    QFileDialog dialog(this);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     const QString textFiles = QStringLiteral("Text Files (*.txt)");
-    CMDialog1_->setAcceptMode(QFileDialog::AcceptOpen);
-    CMDialog1_->setFileMode(QFileDialog::AnyFile);
-    CMDialog1_->setNameFilters({QStringLiteral("All Files (*)"), textFiles});
-    CMDialog1_->selectNameFilter(textFiles);
-    CMDialog1_->setDirectory(gblDataPath);
-    CMDialog1_->setWindowTitle(QString());
-    if (CMDialog1_->exec() != QDialog::Accepted)
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral("All Files (*)"), textFiles});
+    dialog.selectNameFilter(textFiles);
+    dialog.setDirectory(gblDataPath);
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    const QStringList chosen = CMDialog1_->selectedFiles();
+    const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return;
     LoadTermsFile(chosen.first());

@@ -8,7 +8,6 @@ class FolderList;
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QFileDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -16,6 +15,8 @@ class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class NoteLabel;
+struct MainWindowGeometry;
 
 // The main window, where a search is set up: drive, folder and files, the folder
 // history, the file mask, the search terms and options, and the File and Help menus.
@@ -56,9 +57,6 @@ public:
     QPushButton* btnImportTerms() const { return btnImportTerms_; }
     QGroupBox* frameOptions() const { return frameOptions_; }
 
-    // The open-file dialog of the terms import, which the results viewer borrows.
-    QFileDialog* CMDialog1() const { return CMDialog1_; }
-
     // The terms box's text exactly as typed, lines separated by "\n".
     QString SearchTermsText() const;
 
@@ -97,6 +95,7 @@ private:
     void CreateControls();
     void CreateMenus();
     void ArrangeControls();
+    void PlaceNote(const MainWindowGeometry& g);
     void FolderChanged(const QString& folder);
     void FolderBoxAccepted();
     void MaskAccepted();
@@ -133,9 +132,8 @@ private:
     QCheckBox* chkSearchSubFolders_ = nullptr;
     QCheckBox* chkCaseSensitive_ = nullptr;
     QCheckBox* chkShowFoundText_ = nullptr;
-    QLabel* Label1_ = nullptr;
+    NoteLabel* Label1_ = nullptr;
     QPushButton* btnSearch_ = nullptr;
-    QFileDialog* CMDialog1_ = nullptr;
 
     // The folder last shown on each volume, so returning to a volume returns there.
     QHash<QString, QString> volumeFolders_;

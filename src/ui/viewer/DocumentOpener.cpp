@@ -1,22 +1,25 @@
 #include "DocumentOpener.h"
 
+#include "app/LosslessText.h"
+#include "platform/ProgramStart.h"
 #include "platform/TextEditors.h"
-
-#include <QDesktopServices>
-#include <QProcess>
-#include <QUrl>
 
 namespace viewer {
 
 bool StartDetached(const ProgramCall& call) {
-  return QProcess::startDetached(call.program, call.arguments);
+  QList<QByteArray> arguments;
+  for (const QString& argument : call.arguments) {
+    arguments.append(EncodeLossless(argument));
+  }
+  return platform::StartProgram(EncodeLossless(call.program), arguments);
 }
 
 void OpenByAssociation(const QString& path) {
-  if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+  const QByteArray bytes = EncodeLossless(path);
+  if (platform::OpenWithDesktop(platform::FileUrl(bytes))) {
     return;
   }
-  StartDetached({platform::DefaultTextEditor(), {path}});
+  platform::StartProgram(EncodeLossless(platform::DefaultTextEditor()), {bytes});
 }
 
 } // namespace viewer

@@ -5,10 +5,12 @@
 #include "FileCommands.h"
 #include "PathLineLookup.h"
 #include "ProgramCall.h"
+#include "ProgramFileFilter.h"
 #include "ResultsModel.h"
 
 #include "app/FormPosition.h"
 #include "app/Globals.h"
+#include "app/LosslessText.h"
 #include "app/Twips.h"
 #include "app/WindowLook.h"
 #include "platform/StandardFolders.h"
@@ -30,6 +32,8 @@
 #include <QRadioButton>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace viewer {
 
 namespace {
@@ -45,6 +49,7 @@ constexpr int kListTopTwips = 1200;
 constexpr int kFrameHeightTwips = 1095;
 
 const QString kCaption = QStringLiteral("Found Text");
+const QColor kBackColour(0xE0, 0xE0, 0xE0);
 const QString kResultsFilters = QStringLiteral("All Files (*);;Text Files (*.txt)");
 const QString kTextFilesFilter = QStringLiteral("Text Files (*.txt)");
 const QString kAllProgramsFilter = QStringLiteral("All Files (*)");
@@ -64,13 +69,16 @@ bool IsEnterKey(const QKeyEvent* key) {
 frmDisplay::frmDisplay(QWidget* mainWindow) : m_mainWindow(mainWindow) {
   setWindowTitle(kCaption);
   setObjectName(QStringLiteral("frmDisplay"));
-  SetColour(this, QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+  PaintBackground(this, kBackColour);
   setFont(WindowFontOfParentWeight(kSansSerif, 8.25));
 
   m_model = new ResultsModel(this);
   BuildControls();
   BuildMenus();
-  resize(TwipsToPixels(kDesignWidthTwips), TwipsToPixels(kDesignHeightTwips));
+  // The design is narrower than the smallest size allowed: start at the size the first
+  // layout springs back to, so a window centred before it is shown stays centred.
+  resize(TwipsToPixels(std::max(kDesignWidthTwips, kMinimumWidthTwips)),
+         TwipsToPixels(std::max(kDesignHeightTwips, kMinimumHeightTwips)));
 }
 
 frmDisplay::~frmDisplay() = default;
@@ -112,6 +120,7 @@ void frmDisplay::BuildControls() {
 
   btnBrowse = new QPushButton(QStringLiteral("Browse..."), frameOptions);
   btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
+  btnBrowse->setAutoDefault(true);  // Enter presses it when it has the focus
   PlaceInTwips(btnBrowse, 6435, 720, 855, 255);
   connect(btnBrowse, &QPushButton::clicked, this, &frmDisplay::BrowseForProgram);
 
@@ -128,6 +137,8 @@ void frmDisplay::BuildControls() {
 }
 
 void frmDisplay::BuildMenus() {
+  // The titles are drawn on the window's own grey.
+  SetColour(menuBar(), QPalette::ButtonText, InkOn(kBackColour));
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   QAction* open = file->addAction(QStringLiteral("&Open Results File ..."), this,
                                   &frmDisplay::OpenResultsFile);
@@ -214,7 +225,8 @@ void frmDisplay::OpenSelectedEntry() {
   if (lookup.outcome != PathLineLookup::Outcome::Open) {
     return;
   }
-  const QString path = QString::fromUtf8(lookup.path);
+  // Lossless, so a name that is not valid UTF-8 reaches the program as its bytes.
+  const QString path = DecodeLossless(lookup.path);
   if (optOpenWith[0]->isChecked()) {
     OpenByAssociation(path);
   } else if (const auto call = OpenWithCall(txtOpenWith->text(), path)) {
@@ -228,18 +240,15 @@ void frmDisplay::BrowseForProgram() {
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setDirectory(platform::ProgramFilesFolder());
   dialog.setNameFilters({kAllProgramsFilter, kExecutablesFilter});
-  // Programs carry no name extension here: "Executable Files" lists the files the
-  // user may run instead.
-  const auto applyFilter = [&dialog](const QString& nameFilter) {
-    QDir::Filters filters = QDir::AllEntries | QDir::NoDotAndDotDot;
-    if (nameFilter == kExecutablesFilter) {
-      filters = QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot;
-    }
-    dialog.setFilter(filters);
-  };
-  connect(&dialog, &QFileDialog::filterSelected, &dialog, applyFilter);
+  // Programs carry no name extension here: "Executable Files" lists the folders and
+  // the files the user may run instead.
+  auto* programs = new ProgramFileFilter(&dialog);
+  dialog.setProxyModel(programs);
+  connect(&dialog, &QFileDialog::filterSelected, programs, [programs](const QString& nameFilter) {
+    programs->setProgramsOnly(nameFilter == kExecutablesFilter);
+  });
   dialog.selectNameFilter(kExecutablesFilter);
-  applyFilter(kExecutablesFilter);
+  programs->setProgramsOnly(true);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return;
   }
@@ -353,6 +362,12 @@ void frmDisplay::KeepMinimumSize() {
 
 void frmDisplay::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  KeepMinimumSize();
+}
+
+void frmDisplay::moveEvent(QMoveEvent* event) {
+  // The window manager's frame arrives with a move; the smallest size counts it.
+  QMainWindow::moveEvent(event);
   KeepMinimumSize();
 }
 

@@ -3,6 +3,7 @@
 #include "ui/auxiliary/HelpWindow.h"
 
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -59,6 +60,52 @@ private slots:
         HelpWindow* second = HelpWindow::ShowContext(&mainWindow, gblHelpFile, 1);
         QCOMPARE(second, first);
         QCOMPARE(second->CurrentTopic(), AuxiliaryTestFolder::ContextOneTopic());
+    }
+
+    // The start page is itself called "Trawlix Help": its title came out twice.
+    void titleNamesThePageOnce_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("page of its own") << QByteArray("<html><head><title>Topic one</title></head><body>1</body></html>")
+                                         << QStringLiteral("Trawlix Help - Topic one");
+        QTest::newRow("the help's start page")
+            << QByteArray("<html><head><title>Trawlix Help</title></head><body>1</body></html>")
+            << QStringLiteral("Trawlix Help");
+        QTest::newRow("page without a title") << QByteArray("<html><body>1</body></html>")
+                                              << QStringLiteral("Trawlix Help");
+    }
+    void titleNamesThePageOnce()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, title);
+        folder_->AddHelpPages();
+        QFile file(AuxiliaryTestFolder::ContextOneTopic().toLocalFile());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(page);
+        file.close();
+        QWidget mainWindow;
+        mainWindow.show();
+        HelpWindow* help = HelpWindow::ShowContext(&mainWindow, gblHelpFile, 1);
+        QVERIFY(help);
+        QCOMPARE(help->windowTitle(), title);
+        help->close();
+    }
+
+    // Also run at twice the scale, where the usual size is taller than the screen.
+    void fitsTheScreen()
+    {
+        folder_->AddHelpPages();
+        QWidget mainWindow;
+        mainWindow.show();
+        HelpWindow* help = HelpWindow::ShowContext(&mainWindow, gblHelpFile, 1);
+        QVERIFY(help);
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        const QRect room = help->screen()->availableGeometry();
+        QVERIFY2(room.contains(help->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(help->frameGeometry().x()).arg(help->frameGeometry().y())
+                                .arg(help->frameGeometry().width()).arg(help->frameGeometry().height())));
+        help->close();
     }
 
     void missingHelpShowsNothing()

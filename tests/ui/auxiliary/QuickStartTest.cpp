@@ -13,6 +13,24 @@
 #include <QScreen>
 #include <QTest>
 
+#include <limits>
+
+namespace {
+
+// The leftmost place a window was moved to while it was watched.
+class LeftmostPlace : public QObject {
+public:
+    int x = std::numeric_limits<int>::max();
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move)
+            x = std::min(x, static_cast<QWidget*>(watched)->x());
+        return false;
+    }
+};
+
+} // namespace
+
 // The Quick Start window and its setting, from a first start without settings to
 // turning it off and on again from the Help menu.
 class QuickStartTest : public QObject {
@@ -155,6 +173,58 @@ private slots:
         QVERIFY(close.seen());
         QCOMPARE(StoredSetting(), stored);
         QCOMPARE(gblShowQuickStart, showAtStart);
+    }
+
+    // Esc used to close the window on the spot, without the slide and the sound.
+    void everyWayOfClosingSlidesOffWithTheCloseSound_data()
+    {
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"button", "close box", "Esc"})
+            QTest::newRow(how) << QString::fromLatin1(how);
+    }
+
+    void everyWayOfClosingSlidesOffWithTheCloseSound()
+    {
+        QFETCH(QString, how);
+        folder_->AddSounds();
+        int soundsAsked = 0;
+        SoundPlayer::Instance().SetOutputProbe([&soundsAsked] {
+            ++soundsAsked;
+            return false;
+        });
+        QuickStart window;
+        LeftmostPlace leftmost;
+        int soundsBeforeClosing = -1;
+        ModalAction<QuickStart> close(
+            [&](QuickStart* shown) {
+                soundsBeforeClosing = soundsAsked;
+                shown->installEventFilter(&leftmost);
+                if (how == QLatin1String("button"))
+                    ClickClose(shown);
+                else if (how == QLatin1String("close box"))
+                    shown->close();
+                else
+                    QTest::keyClick(shown, Qt::Key_Escape);
+            },
+            AtItsPlace);
+        window.exec();
+        QVERIFY(close.seen());
+        QCOMPARE(soundsAsked, soundsBeforeClosing + 1);
+        QVERIFY(leftmost.x < 0);
+    }
+
+    // Under a window manager the window's inside used to land at the place, its title
+    // bar above the screen.
+    void frameComesToRestNearTheCorner()
+    {
+        QuickStart window;
+        window.show();
+        const QPoint place = QGuiApplication::primaryScreen()->geometry().topLeft()
+                             + QPoint(TwipsToPixels(100), TwipsToPixels(100));
+        QTRY_COMPARE_WITH_TIMEOUT(window.frameGeometry().topLeft(), place, 10000);
+        QTest::qWait(300);  // and stays there
+        QCOMPARE(window.frameGeometry().topLeft(), place);
+        window.done(QDialog::Accepted);
     }
 
     void showsItsTextsAtItsSize()

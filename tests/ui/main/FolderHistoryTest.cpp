@@ -16,12 +16,12 @@ QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-TEST(FolderHistoryTest, SortedInsertIgnoresCaseAndGoesAfterEqualEntries)
+TEST(FolderHistoryTest, SortedInsertIgnoresCaseAndKeepsEqualEntriesTogether)
 {
     QStringList entries;
-    for (const char* folder : {"/b/", "/A/", "/c/", "/a/", "/B/"})
+    for (const char* folder : {"/b/", "/A/", "/c/", "/a/", "/B/", "/A/"})
         entries.insert(FolderHistory::InsertIndex(entries, QString::fromLatin1(folder)), QString::fromLatin1(folder));
-    EXPECT_EQ(entries, (QStringList{"/A/", "/a/", "/b/", "/B/", "/c/"}));
+    EXPECT_EQ(entries, (QStringList{"/A/", "/A/", "/a/", "/B/", "/b/", "/c/"}));
 }
 
 struct SaveCase {
@@ -33,7 +33,7 @@ struct SaveCase {
 
 class FolderHistorySaveTest : public ::testing::TestWithParam<SaveCase> {};
 
-TEST_P(FolderHistorySaveTest, NeighboursEqualWithoutRegardToCaseAreWrittenOnce)
+TEST_P(FolderHistorySaveTest, EqualNeighboursAreWrittenOnce)
 {
     EXPECT_EQ(FolderHistory::LinesToSave(GetParam().entries), GetParam().lines);
 }
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SaveCase{"Empty", {}, {}},
                       SaveCase{"EmptyFirstEntryNeverWritten", {"", "/a/"}, {"/a/"}},
                       SaveCase{"CurrentFolderAlreadyListed", {"/a/", "/a/", "/b/"}, {"/a/", "/b/"}},
-                      SaveCase{"FirstOfCaseVariantsWins", {"/Docs/", "/docs/", "/DOCS/"}, {"/Docs/"}},
+                      SaveCase{"CaseVariantsAreDifferentFolders", {"/CaseX/", "/casex/", "/casex/"}, {"/CaseX/", "/casex/"}},
                       SaveCase{"OnlyNeighboursCompared", {"/a/", "/b/", "/a/"}, {"/a/", "/b/", "/a/"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -6,6 +6,7 @@
 #include "ui/main/frmMain.h"
 
 #include "app/Globals.h"
+#include "app/LosslessText.h"
 #include "app/InstanceHandOver.h"
 #include "app/IniFile.h"
 #include "app/Settings.h"
@@ -17,6 +18,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontMetricsF>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalServer>
@@ -32,8 +35,11 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -235,6 +241,46 @@ private slots:
         QVERIFY(window_->btnSearch()->geometry().bottom() < window_->centralWidget()->height());
     }
 
+    // At the size of a first start the Search button covered the last lines of the
+    // note under Show Found Text.
+    void noteStaysClearOfTheSearchButton_data()
+    {
+        QTest::addColumn<QSize>("outer");  // empty: as a first start opens
+        QTest::newRow("first start") << QSize();
+        QTest::newRow("smallest") << QSize(447, 467);
+        QTest::newRow("tall") << QSize(447, 900);
+        QTest::newRow("large") << QSize(1000, 800);
+    }
+    void noteStaysClearOfTheSearchButton()
+    {
+        QFETCH(QSize, outer);
+        StartProgram();
+        frmMain* w = window_.get();
+        if (outer.isValid()) {
+            w->resize(outer - (w->frameGeometry().size() - w->size()));
+            QTRY_COMPARE(w->frameGeometry().size(), outer);
+        }
+        const QString note = QStringLiteral("This option could slow the search process (particularly if you are "
+                                            "searching for many terms and/or files at once AND there are many "
+                                            "found terms.)");
+        QLabel* label = nullptr;
+        for (QLabel* candidate : w->frameOptions()->findChildren<QLabel*>())
+            if (candidate->text().contains(QStringLiteral("This option")))
+                label = candidate;
+        QVERIFY(label);
+        const QRect inClient(label->mapTo(w->centralWidget(), QPoint()), label->size());
+        QVERIFY2(!inClient.intersects(w->btnSearch()->geometry()), "the note lies under the Search button");
+        const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 100000),
+                                                               Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                                                               label->text());
+        QVERIFY2(needed.height() <= label->height(), "the note's text is cut off");
+        QVERIFY(label->text().trimmed() == note || label->toolTip() == note);
+        // Its first line still starts beside the check box, not under it.
+        const QString firstWord = label->text().trimmed().section(QLatin1Char(' '), 0, 0);
+        const qreal firstWordLeft = QFontMetricsF(label->font()).horizontalAdvance(label->text().left(label->text().indexOf(firstWord)));
+        QVERIFY2(label->x() + firstWordLeft > w->chkShowFoundText()->geometry().right(), qPrintable(QStringLiteral("%1 %2 %3 %4").arg(label->x()).arg(firstWordLeft).arg(w->chkShowFoundText()->geometry().right()).arg(label->font().pointSizeF())));
+    }
+
     void foldersOpenByClickEnterAndFolderBox()
     {
         const QString a = Folder(QStringLiteral("a"));
@@ -323,7 +369,29 @@ private slots:
         QCOMPARE(window_->cmbFolders()->count(), 0);
     }
 
-    void historyIsWrittenOnceFolderWithoutRegardToCase()
+    // A folder whose name is not valid UTF-8 was listed but could not be opened.
+    void folderNamedInAnotherCodePageOpensFromTheList()
+    {
+        const QByteArray name("caf\xe9");
+        const QByteArray folder = QFile::encodeName(home_) + name;
+        QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+        const QByteArray inside = folder + "/x.txt";
+        FILE* made = std::fopen(inside.constData(), "w");
+        QVERIFY(made != nullptr);
+        std::fclose(made);
+        StartProgram();
+        window_->Dir1()->setPath(home_);
+        const QString listed = DecodeLossless(folder + '/');
+        ClickFolderEntry(listed);
+        QCOMPARE(window_->Dir1()->path(), listed);
+        QCOMPARE(window_->File1()->fileNames(), QStringList{QStringLiteral("x.txt")});
+        char here[4096];
+        QVERIFY(::getcwd(here, sizeof here) != nullptr);
+        QCOMPARE(QByteArray(here), folder);
+    }
+
+    // Folders whose names differ only in case are two folders here: both stay.
+    void historyKeepsFoldersThatDifferOnlyInCase()
     {
         const QString lower = Folder(QStringLiteral("alpha"));
         const QString upper = Folder(QStringLiteral("Alpha"));
@@ -332,9 +400,9 @@ private slots:
         ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
         WriteFile(gblFoldersFile, (beta + "\r\n" + lower + "\r\n" + upper + "\n" + beta + "\r\n" + home_ + "gone/\r\n").toUtf8());
         StartProgram();
-        QCOMPARE(Items(window_->cmbFolders()), (QStringList{lower, upper, beta, beta}));
+        QCOMPARE(Items(window_->cmbFolders()), (QStringList{upper, lower, beta, beta}));
         CloseProgram();
-        QCOMPARE(ReadAll(gblFoldersFile), (home_ + "\r\n" + lower + "\r\n" + beta + "\r\n").toUtf8());
+        QCOMPARE(ReadAll(gblFoldersFile), (home_ + "\r\n" + upper + "\r\n" + lower + "\r\n" + beta + "\r\n").toUtf8());
     }
 
     void importReplacesTheTermsOrLeavesThemOnCancel_data()
@@ -383,6 +451,51 @@ private slots:
         QCOMPARE(w->SearchTermsText(), expected);
         if (!cancel)
             QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->btnSearch()));
+    }
+
+    // The name typed into the import dialog and confirmed with Enter at once, as a user
+    // does: the dialog's completion list, which came up once the folder was read, used
+    // to float over the main window and take the next key. Enter then presses Search.
+    void enterAfterATypedImportPressesSearch_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter);
+    }
+    void enterAfterATypedImportPressesSearch()
+    {
+        QFETCH(int, key);
+        StartProgram();
+        frmMain* w = window_.get();
+        WriteFile(gblDataPath + QStringLiteral("colours.txt"), "red\r\ngreen\r\n");
+        WriteFile(gblDataPath + QStringLiteral("colder.txt"), "blue\r\n");
+        QString title;
+        AnswerModal([&title](QWidget* modal) {
+            title = modal->windowTitle();
+            auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->setFocus();
+            QTest::keyClicks(name, QStringLiteral("colours.txt"));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        QTest::mouseClick(w->btnImportTerms(), Qt::LeftButton);
+        QTest::qWait(500);  // time for the folder to be read
+        QCOMPARE(w->SearchTermsText(), QStringLiteral("red\ngreen"));
+        QFileDialog plain;
+        plain.setAcceptMode(QFileDialog::AcceptOpen);
+        QCOMPARE(title, plain.windowTitle());
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY2(!(window->isVisible() && window->windowType() == Qt::Popup), qPrintable(window->objectName()));
+
+        QSignalSpy search(w, &frmMain::searchRequested);
+        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->btnSearch()));
+        QTest::keyClick(w->focusWidget(), Qt::Key(key));
+        QCOMPARE(search.size(), 1);
+        w->chkShowFoundText()->setFocus();
+        QTest::keyClick(w->chkShowFoundText(), Qt::Key_Tab);
+        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->btnSearch()));
+        QTest::keyClick(w->focusWidget(), Qt::Key(key));
+        QCOMPARE(search.size(), 2);
     }
 
     void emptyTermsBoxLeavesTheTermsFileAlone()

@@ -40,6 +40,14 @@ QStringList RecordedArguments(const QString& record) {
   return count == lines.size() ? lines : QStringList{QStringLiteral("<garbled record>")};
 }
 
+// The arguments a recording program received, as bytes.
+QList<QByteArray> RecordedArgumentBytes(const QString& record) {
+  QList<QByteArray> lines = ReadBytes(record).split('\n');
+  lines.removeLast(); // after the last line end
+  const int count = lines.takeFirst().toInt();
+  return count == lines.size() ? lines : QList<QByteArray>{"<garbled record>"};
+}
+
 } // namespace
 
 class tst_OpenEntry : public QObject {
@@ -149,6 +157,36 @@ private slots:
     QCOMPARE(received.startsWith(QStringLiteral("file:")) ? QUrl(received).toLocalFile() : received,
              path);
     QVERIFY(!QFile::exists(m_marker));
+  }
+
+  // A name that is not valid UTF-8 used to reach the program with U+FFFD in place of
+  // its bytes: a file that does not exist.
+  void pathBytesReachTheProgramUnchanged_data() {
+    QTest::addColumn<bool>("useAssociation");
+    QTest::newRow("open with") << false;
+    QTest::newRow("association") << true;
+  }
+  void pathBytesReachTheProgramUnchanged() {
+    QFETCH(bool, useAssociation);
+    const QByteArray path("/data/caf\xe9 \xff\xfe.txt");
+    WriteRecordingProgram(m_bin, useAssociation ? QStringLiteral("xdg-open") : QStringLiteral("recorder"),
+                          m_record);
+    WriteBytes(gblFoundFile, " \r\n" + path + "\r\n  Found: \"TERM\"\r\n");
+    gblUseFileAssociations = useAssociation;
+    gblOpenWith = QStringLiteral("recorder");
+    frmDisplay viewer;
+    viewer.Load();
+    viewer.show();
+    auto* list = viewer.findChild<QListView*>(QStringLiteral("List1"));
+    list->setCurrentIndex(list->model()->index(1, 0));
+    DoubleClickSelected(&viewer);
+    QTRY_VERIFY(QFile::exists(m_record));
+    const QList<QByteArray> arguments = RecordedArgumentBytes(m_record);
+    QCOMPARE(arguments.size(), 1);
+    const QByteArray received = arguments.front();
+    QCOMPARE(useAssociation ? QByteArray::fromPercentEncoding(received.mid(QByteArray("file://").size()))
+                            : received,
+             path);
   }
 
   void associationFallsBackToTheDefaultViewer() {

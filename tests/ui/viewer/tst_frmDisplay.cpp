@@ -280,6 +280,25 @@ private slots:
              QStringLiteral("none"));
   }
 
+  // Without a saved place the viewer opened with its corner at the screen's centre
+  // under a window manager, partly off the screen, and kept that place.
+  void firstShowingIsCentredAndWhole() {
+    WriteBytes(gblFoundFile, kResults);
+    const auto viewer = ShownViewer();
+    QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
+    const QRect screen = viewer->screen()->geometry();
+    const auto centred = [&viewer, screen] {
+      const QRect frame = viewer->frameGeometry();
+      return screen.contains(frame) && std::abs(frame.center().x() - screen.center().x()) <= 1 &&
+             std::abs(frame.center().y() - screen.center().y()) <= 1;
+    };
+    QTRY_VERIFY2(centred(), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                          .arg(viewer->frameGeometry().x())
+                                          .arg(viewer->frameGeometry().y())
+                                          .arg(viewer->frameGeometry().width())
+                                          .arg(viewer->frameGeometry().height())));
+  }
+
   void windowSpringsBackToItsMinimumSize() {
     WriteBytes(gblFoundFile, kResults);
     const auto viewer = ShownViewer();
@@ -512,6 +531,48 @@ private slots:
              expectedText.arg(path));
     // The opening mode stays as it was.
     QVERIFY(viewer->findChild<QRadioButton*>(QStringLiteral("optOpenWith1"))->isChecked());
+  }
+
+  // "Executable Files" listed nothing at all: folders and programs must show.
+  void browseListsWhatEachFilterPromises_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("executables") << QStringLiteral("Executable Files (*)")
+                                 << QStringList{QStringLiteral("run"), QStringLiteral("tools")};
+    QTest::newRow("all files") << QStringLiteral("All Files (*)")
+                               << QStringList{QStringLiteral("notes.txt"), QStringLiteral("run"),
+                                              QStringLiteral("tools")};
+  }
+  void browseListsWhatEachFilterPromises() {
+    QFETCH(QString, filter);
+    QFETCH(QStringList, listed);
+    WriteBytes(gblFoundFile, kResults);
+    const QString folder = m_sandbox->Path(QStringLiteral("programs"));
+    QDir().mkpath(folder + QStringLiteral("/tools"));
+    WriteBytes(folder + QStringLiteral("/run"), "#!/bin/sh\n");
+    QFile::setPermissions(folder + QStringLiteral("/run"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    WriteBytes(folder + QStringLiteral("/notes.txt"), "text\n");
+    const auto viewer = ShownViewer();
+    QStringList seen;
+    auto answer = AnswerNextFileDialog([&](QFileDialog* dialog) {
+      dialog->setDirectory(folder);
+      dialog->selectNameFilter(filter);
+      emit dialog->filterSelected(filter);
+      auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+      const auto names = [list] {
+        QStringList names;
+        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+          names.append(list->model()->index(row, 0, list->rootIndex()).data().toString());
+        names.sort();
+        return names;
+      };
+      QTRY_COMPARE_WITH_TIMEOUT(names(), listed, 5000);
+      seen = names();
+      dialog->reject();
+    });
+    viewer->findChild<QPushButton*>(QStringLiteral("btnBrowse"))->click();
+    QCOMPARE(seen, listed);
   }
 };
 

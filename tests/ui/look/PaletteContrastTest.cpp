@@ -1,0 +1,171 @@
+#include "ContrastCheck.h"
+
+#include "app/Globals.h"
+#include "search/StatusForm.h"
+#include "ui/auxiliary/HelpWindow.h"
+#include "ui/auxiliary/QuickStart.h"
+#include "ui/auxiliary/SoundPlayer.h"
+#include "ui/auxiliary/frmAbout.h"
+#include "ui/main/frmMain.h"
+#include "ui/viewer/frmDisplay.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A dark palette as a desktop's dark theme sets it: light text on dark grounds.
+QPalette DarkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x31, 0x36, 0x3b));
+    dark.setColor(QPalette::WindowText, QColor(0xfc, 0xfc, 0xfc));
+    dark.setColor(QPalette::Base, QColor(0x1b, 0x1e, 0x20));
+    dark.setColor(QPalette::AlternateBase, QColor(0x23, 0x26, 0x29));
+    dark.setColor(QPalette::Text, QColor(0xfc, 0xfc, 0xfc));
+    dark.setColor(QPalette::Button, QColor(0x31, 0x36, 0x3b));
+    dark.setColor(QPalette::ButtonText, QColor(0xfc, 0xfc, 0xfc));
+    dark.setColor(QPalette::BrightText, QColor(0xff, 0xff, 0xff));
+    dark.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+    dark.setColor(QPalette::HighlightedText, QColor(0xfc, 0xfc, 0xfc));
+    dark.setColor(QPalette::Link, QColor(0x1d, 0x99, 0xf3));
+    dark.setColor(QPalette::LinkVisited, QColor(0x9b, 0x59, 0xb6));
+    dark.setColor(QPalette::ToolTipBase, QColor(0x31, 0x36, 0x3b));
+    dark.setColor(QPalette::ToolTipText, QColor(0xfc, 0xfc, 0xfc));
+    dark.setColor(QPalette::PlaceholderText, QColor(0xa1, 0xa9, 0xb1));
+    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x6e, 0x71, 0x75));
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x65, 0x68, 0x6a));
+    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x6e, 0x71, 0x75));
+    return dark;
+}
+
+const char* const kResults = " \r\n/home/user/notes.txt\r\n  Found: RED\r\n";
+
+} // namespace
+
+// Every window of the program under a dark and a light palette: each text that can be
+// seen stands out from what lies behind it by at least 4.5:1.
+class PaletteContrastTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<frmMain> main_;
+
+    void UsePalette(const QString& name)
+    {
+        QApplication::setPalette(name == QLatin1String("dark") ? DarkPalette()
+                                                                : QApplication::style()->standardPalette());
+    }
+
+    // Saves what `window` looks like when a folder for pictures was given.
+    static void KeepPicture(QWidget* window, const QString& name)
+    {
+        const QByteArray folder = qgetenv("TRAWLIX_PICTURE_DIR");
+        if (!folder.isEmpty())
+            window->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+    // Collects the unreadable texts of `window` under `name`.
+    static void Check(QWidget* window, const QString& name, QStringList* faults)
+    {
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        KeepPicture(window, QString::fromLatin1(QTest::currentDataTag()) + QLatin1Char('-') + name);
+        for (const QString& fault : UnreadableTexts(window))
+            faults->append(name + QStringLiteral(": ") + fault);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        SoundPlayer::Instance().SetOutputProbe([] { return false; });
+        const QString home = dir_.filePath(QStringLiteral("home"));
+        QDir().mkpath(home + QStringLiteral("/folder"));
+        QFile(home + QStringLiteral("/notes.txt")).open(QIODevice::WriteOnly);
+        qputenv("HOME", home.toUtf8());
+        gblProgName = QStringLiteral("Trawlix");
+        gblVersion = QStringLiteral("1.0.0");
+        gblAppPath = QStringLiteral(TRAWLIX_PROGRAM_DIR "/");
+        gblHelpFile = gblAppPath + QStringLiteral("help/index.html");
+        gblDataPath = dir_.filePath(QStringLiteral("data")) + QLatin1Char('/');
+        QDir().mkpath(gblDataPath);
+        gblIniFile = gblDataPath + QStringLiteral("trawlix.ini");
+        gblFoundFile = gblDataPath + QStringLiteral("found.txt");
+        gblFoldersFile = gblDataPath + QStringLiteral("folders.dat");
+        gblDirectory = home + QLatin1Char('/');
+        gblFilePattern = QStringLiteral("*.*");
+        gblOpenWith = QStringLiteral("gedit");
+        QFile results(gblFoundFile);
+        QVERIFY(results.open(QIODevice::WriteOnly));
+        results.write(kResults);
+    }
+
+    void cleanup()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window != main_.get())
+                window->close();
+        main_.reset();
+    }
+
+    void everyWindowIsReadable_data()
+    {
+        QTest::addColumn<QString>("palette");
+        QTest::newRow("dark") << QStringLiteral("dark");
+        QTest::newRow("light") << QStringLiteral("light");
+    }
+
+    void everyWindowIsReadable()
+    {
+        QFETCH(QString, palette);
+        UsePalette(palette);
+        main_ = std::make_unique<frmMain>();
+        main_->Load();
+        main_->txtSearchTerms()->setPlainText(QStringLiteral("red\ngreen"));
+        QStringList faults;
+        Check(main_.get(), QStringLiteral("main"), &faults);
+
+        viewer::frmDisplay viewer(main_.get());
+        viewer.Load();
+        viewer.show();
+        Check(&viewer, QStringLiteral("viewer"), &faults);
+        viewer.hide();
+
+        StatusForm progress;
+        progress.show();
+        Check(&progress, QStringLiteral("progress"), &faults);
+        progress.hide();
+
+        QuickStart quickStart(main_.get());
+        quickStart.show();
+        Check(&quickStart, QStringLiteral("quickstart"), &faults);
+        quickStart.hide();
+
+        frmAbout about(main_.get());
+        about.show();
+        Check(&about, QStringLiteral("about"), &faults);
+        about.hide();
+
+        HelpWindow* help = HelpWindow::ShowContext(main_.get(), gblHelpFile, 1);
+        QVERIFY(help);
+        Check(help, QStringLiteral("help"), &faults);
+        help->close();
+        for (const QString& fault : std::as_const(faults))
+            qWarning("%s", qPrintable(fault));
+        QVERIFY2(faults.isEmpty(), "texts that do not stand out enough, listed above");
+    }
+};
+
+QTEST_MAIN(PaletteContrastTest)
+#include "PaletteContrastTest.moc"
