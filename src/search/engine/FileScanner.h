@@ -25,6 +25,8 @@ struct ScanLimits {
     // Matches of one buffer remembered term by term; past this, the lines of that
     // buffer are searched for every term.
     size_t matchesPerBuffer = 1 << 16;
+    // Longer terms are given to the matcher as this many bytes and confirmed after.
+    size_t matcherPrefix = TermSet::kMatcherPrefix;
 };
 
 // Where the line scan of a long file is, for a progress display: `count` receives the
@@ -71,11 +73,14 @@ private:
                         const AbortCheck& abort);
     // A stream of `db` at its start, with scratch space that fits it.
     hs_stream* freshStream(const hs_database* db);
+    // A fresh stream for each of `dbs`, valid until the next call.
+    const std::vector<hs_stream*>& freshStreams(const std::vector<const hs_database*>& dbs);
 
     const TermSet& terms_;
     ScanLimits limits_;
     hs_scratch* scratch_ = nullptr;
     std::vector<std::pair<const hs_database*, hs_stream*>> streams_;
+    std::vector<hs_stream*> active_;
     std::vector<uint8_t> buffer_;
     std::string keyed_;
     std::vector<uint8_t> longLine_;

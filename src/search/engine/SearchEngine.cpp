@@ -8,6 +8,7 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 
@@ -19,11 +20,25 @@ namespace {
 // small folders. Their names are small and the pool bounds what their results hold.
 constexpr size_t kMaxPending = 1024;
 
+constexpr unsigned kMaxThreads = 64;
+
+// How long preparing the terms may take before it looks at the cancel gate itself.
+constexpr std::chrono::milliseconds kQuietPreparation{250};
+constexpr unsigned kMaxThreadsPerProcessor = 4;
+
 // Whether the walk enters a folder: once per tree, so that links back into the tree
 // (or several links to one folder) neither loop nor multiply the work; never into a
 // kernel file system, whose files are no documents and may never end.
 bool Enter(const FolderListing& listing, VisitedFolders& visited) {
     return listing.listed && !listing.pseudoFileSystem && visited.emplace(listing.device, listing.inode).second;
+}
+
+// Scanning threads: as asked, or one per processor. Past a few per processor more
+// threads only wait for the disk, while each holds its buffers and matcher scratch.
+unsigned ScanThreads(unsigned requested) {
+    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cap = std::min(kMaxThreadsPerProcessor * processors, kMaxThreads);
+    return std::min(requested ? requested : processors, cap);
 }
 
 } // namespace
@@ -44,16 +59,11 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
     progress_.setFolder(folder);
     mask_ = std::make_unique<FileMask>(options.mask);
 
-    std::vector<std::string> terms = BuildTermList(options.termsText);
-    if (!terms.empty()) {
-        terms_ = std::make_unique<TermSet>(std::move(terms), options.caseSensitive);
-        // Compiled here, so that terms the matcher refuses fail the run before it starts.
-        if (options.showFoundText)
-            terms_->linesDatabase(terms_->preferredSpace());
-        else
-            terms_->presenceDatabase(terms_->preferredSpace());
-    }
     stopped_ = false;
+    if (!prepareTerms()) {
+        result_.outcome = SearchOutcome::Cancelled;
+        return result_;
+    }
     pending_.clear();
     headWritten_ = SIZE_MAX;
 
@@ -89,7 +99,7 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
         writer_->createOnFirstWrite(options.resultsFile); // the old results stay if there is nothing to search
 
     if (terms_) {
-        const unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+        const unsigned threads = ScanThreads(options.threads);
         pool_ = std::make_unique<ScanPool>(
             *terms_, options.limits, options.showFoundText, options.lineProgress, threads, progress_,
             [this](size_t seq, LineRecord&& record) {
@@ -203,6 +213,33 @@ bool SearchEngine::scanFolder(const std::string& folder, const std::shared_ptr<F
     // progress keep up with the scanners.
     while (!stopped_ && pool_->nextReady()) consumeNext();
     return !stopped_;
+}
+
+bool SearchEngine::prepareTerms() {
+    // A list of millions of terms takes a while to prepare and longer to compile: a
+    // cancel is honoured all along, and the compiling, which cannot be interrupted,
+    // is left to finish on its own. A short preparation leaves a cancel to the first
+    // cancel point of the scan, where it has always been acted on.
+    const auto started = std::chrono::steady_clock::now();
+    const auto stop = [this, started] {
+        return std::chrono::steady_clock::now() - started > kQuietPreparation && cancelled();
+    };
+    terms_.reset();
+    try {
+        std::vector<std::string> terms = BuildTermList(options_->termsText, stop);
+        if (stopped_) return false;
+        if (terms.empty()) return true;
+        terms_ = TermSet::Prepare(std::move(terms), options_->caseSensitive, stop, options_->limits.matcherPrefix);
+        if (!terms_) return false;
+        // Compiled here, so that terms the matcher refuses fail the run before it starts.
+        const ScanSpace space = terms_->preferredSpace();
+        return options_->showFoundText ? terms_->linesDatabases(space, stop) != nullptr
+                                       : terms_->presenceDatabases(space, stop) != nullptr;
+    } catch (const std::bad_alloc&) {
+        terms_.reset();
+        throw std::runtime_error("not enough memory for the search terms (" +
+                                 std::to_string(options_->termsText.size()) + " bytes of terms)");
+    }
 }
 
 bool SearchEngine::cancelled() {

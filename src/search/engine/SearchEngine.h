@@ -33,7 +33,7 @@ struct SearchOptions {
     int resultsFd = -1;             // write the results there instead (standard output)
     std::string groupSeparator = ",";
     bool lineProgress = false;      // count the lines of long files for the progress display
-    unsigned threads = 0;           // scanning threads; 0: one per processor
+    unsigned threads = 0;           // scanning threads; 0: one per processor (both capped)
     // When the totals of a search with subfolders are counted. A progress display needs
     // them before the search starts; a summary at the end can have them counted along
     // the way, sparing a separate pass over the tree; without either only the number
@@ -86,6 +86,8 @@ private:
     bool writeFoundLines(size_t seq, const FileResult& result);
     // Writes one occurrence, with the entry head before a file's first one.
     void writeRecord(size_t seq, const LineRecord& record);
+    // Builds the term set and its matcher; false when a cancel stopped it.
+    bool prepareTerms();
     // A cancel point: asks when a cancel is pending; true when the search must stop.
     bool cancelled();
 
