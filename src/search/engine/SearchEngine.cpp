@@ -33,15 +33,13 @@ bool Enter(const FolderListing& listing, VisitedFolders& visited) {
     return listing.listed && !listing.pseudoFileSystem && visited.emplace(listing.device, listing.inode).second;
 }
 
-// Scanning threads: as asked, or one per processor. Past a few per processor more
-// threads only wait for the disk, while each holds its buffers and matcher scratch.
-unsigned ScanThreads(unsigned requested) {
+} // namespace
+
+unsigned ScanThreadCount(unsigned requested) {
     const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
     const unsigned cap = std::min(kMaxThreadsPerProcessor * processors, kMaxThreads);
     return std::min(requested ? requested : processors, cap);
 }
-
-} // namespace
 
 SearchEngine::SearchEngine(ProgressCounters& progress, CancelGate& cancel) : progress_(progress), cancel_(cancel) {}
 
@@ -99,7 +97,7 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
         writer_->createOnFirstWrite(options.resultsFile); // the old results stay if there is nothing to search
 
     if (terms_) {
-        const unsigned threads = ScanThreads(options.threads);
+        const unsigned threads = ScanThreadCount(options.threads);
         pool_ = std::make_unique<ScanPool>(
             *terms_, options.limits, options.showFoundText, options.lineProgress, threads, progress_,
             [this](size_t seq, LineRecord&& record) {

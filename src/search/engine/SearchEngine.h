@@ -43,6 +43,11 @@ struct SearchOptions {
     ScanLimits limits;
 };
 
+// The scanning threads a search runs with `requested` asked for (0: one per processor):
+// never more than a few per processor, nor 64 in all, since past that more threads only
+// wait for the disk while each holds its own buffers and matcher scratch.
+unsigned ScanThreadCount(unsigned requested);
+
 // How a search ended.
 enum class SearchOutcome {
     NoTerms,       // the terms box was empty: nothing was touched

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -207,6 +209,40 @@ TEST_F(SearchEngineTest, CancelPendingDuringTheCountEndsTheRunSilently) {
     const SearchRun run = search("needle", true, false, false, "*.*", [] { return true; },
                            [](engine::CancelGate& g) { g.raise(); });
     EXPECT_EQ(run.result.outcome, engine::SearchOutcome::NoFiles);
+}
+
+} // namespace
+
+namespace {
+
+// Word-like terms, none of them in the test files.
+std::string ManyTerms(size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text += "zq" + std::to_string(i * 2654435761u % 1000000007u) + "\n";
+    return text;
+}
+
+TEST_F(SearchEngineTest, StopDuringALongTermPreparationEndsTheRunBeforeTheResultsFileIsTouched) {
+    // Compiling this list takes many seconds; a stop must not wait for it, and the run
+    // ends before anything is written.
+    folder_.write("a.txt", "needle");
+    folder_.write("../" + std::filesystem::path(resultsPath()).filename().string(), "old results");
+    const SearchRun run = search(ManyTerms(150000) + "needle", false, false, false, "*.*", {},
+                                 [](engine::CancelGate& g) { g.stop(); });
+    EXPECT_EQ(run.result.outcome, engine::SearchOutcome::Cancelled);
+    EXPECT_EQ(run.results, "old results");
+}
+
+TEST(ScanThreadCount, IsCappedWhateverIsAsked) {
+    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cap = std::min(64u, 4 * processors);
+    const struct {
+        unsigned requested;
+        unsigned expected;
+    } cases[] = {
+        {0, std::min(processors, cap)}, {1, 1}, {2, std::min(2u, cap)}, {1024, cap}, {UINT_MAX, cap},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::ScanThreadCount(c.requested), c.expected) << c.requested;
 }
 
 } // namespace
