@@ -8,6 +8,7 @@
 #include <mutex>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 namespace engine {
@@ -95,13 +96,10 @@ struct DatabaseBuild::Shared {
     }
 };
 
-DatabaseBuild::DatabaseBuild(std::shared_ptr<const std::vector<MatcherPattern>> patterns, bool singleMatch,
-                             size_t prefix, Describe describe)
-    : shared_(std::make_shared<Shared>()) {
-    shared_->patterns = std::move(patterns);
+DatabaseBuild::DatabaseBuild(Patterns patterns, bool singleMatch, size_t prefix, Describe describe)
+    : shared_(std::make_shared<Shared>()), makePatterns_(std::move(patterns)), describe_(std::move(describe)) {
     shared_->singleMatch = singleMatch;
     shared_->prefix = prefix;
-    describe_ = std::move(describe);
 }
 
 DatabaseBuild::~DatabaseBuild() { shared_->abandoned = true; }
@@ -111,8 +109,17 @@ const std::vector<const hs_database_t*>* DatabaseBuild::wait(const StopCheck& st
     std::unique_lock lock(s.mutex);
     if (!s.started) {
         s.started = true;
-        // The thread owns what it works on, so a build given up on can finish alone.
-        std::thread([shared = shared_] { shared->run(); }).detach();
+        try {
+            s.patterns = makePatterns_();
+            // The thread owns what it works on, so a build given up on can finish alone.
+            std::thread([shared = shared_] { shared->run(); }).detach();
+        } catch (const std::bad_alloc&) {
+            s.error = "not enough memory for the search terms";
+            s.done = true;
+        } catch (const std::system_error& e) {
+            s.error = e.what();
+            s.done = true;
+        }
     }
     while (!s.done) {
         s.changed.wait_for(lock, std::chrono::milliseconds(50));
@@ -123,7 +130,8 @@ const std::vector<const hs_database_t*>* DatabaseBuild::wait(const StopCheck& st
         if (giveUp) return nullptr;
     }
     // Named here, where the owner of the terms is alive, never on the building thread.
-    if (s.failedId >= 0) throw std::runtime_error("cannot compile the search term " + describe_(unsigned(s.failedId)) + ": " + s.error);
+    if (s.failedId >= 0)
+        throw std::runtime_error("cannot compile the search term " + describe_(unsigned(s.failedId)) + ": " + s.error);
     if (!s.error.empty()) throw std::runtime_error("cannot compile the search terms: " + s.error);
     return &s.databases;
 }

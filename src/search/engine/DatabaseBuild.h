@@ -28,11 +28,13 @@ public:
     // Names the pattern of an id in a refusal.
     using Describe = std::function<std::string(unsigned id)>;
 
+    // Makes the pattern list when the build starts, on the waiting thread.
+    using Patterns = std::function<std::shared_ptr<const std::vector<MatcherPattern>>()>;
+
     // A pattern longer than `prefix` bytes is compiled as its prefix, and reports every
     // match of it even where `singleMatch` asks for the first only: the first may not
     // be followed by the rest.
-    DatabaseBuild(std::shared_ptr<const std::vector<MatcherPattern>> patterns, bool singleMatch, size_t prefix,
-                  Describe describe);
+    DatabaseBuild(Patterns patterns, bool singleMatch, size_t prefix, Describe describe);
     // Abandons a build still running; it ends on its own after its current chunk.
     ~DatabaseBuild();
     DatabaseBuild(const DatabaseBuild&) = delete;
@@ -49,6 +51,7 @@ public:
 private:
     struct Shared;
     std::shared_ptr<Shared> shared_;
+    Patterns makePatterns_;
     Describe describe_;
 };
 

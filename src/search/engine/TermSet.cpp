@@ -6,7 +6,7 @@
 #include <hs/hs.h>
 
 #include <algorithm>
-#include <unordered_map>
+#include <functional>
 
 namespace engine {
 namespace {
@@ -52,27 +52,36 @@ TermSet::~TermSet() = default;
 bool TermSet::prepare(std::vector<std::string> terms, const StopCheck& stop) {
     terms_ = std::move(terms);
     const bool caseless = !caseSensitive_;
+    size_t bytes = 0;
     if (caseless) foundForms_.reserve(terms_.size());
+    for (size_t i = 0; i < terms_.size(); ++i) {
+        if (i % kStopCheckEvery == 0 && stop && stop()) return false;
+        if (caseless) foundForms_.push_back(UpperCaseText(terms_[i]));
+        bytes += terms_[i].size();
+    }
+    // A term has no more characters than bytes: the pool never moves, and the terms'
+    // key spans stay where they point.
+    keyPool_.reserve(bytes);
     uniqueOf_.reserve(terms_.size());
     lineTerms_.reserve(terms_.size());
-    // Keys point into foundForm(), which stays where it is from here on.
-    std::unordered_map<std::string_view, uint32_t> idOfKey;
-    idOfKey.reserve(terms_.size());
-    std::vector<uint32_t> counts;
+    // Equal found forms share an id: a table of term positions, open addressing.
+    size_t slots = 2;
+    while (slots < terms_.size() * 2) slots *= 2;
+    std::vector<uint32_t> table(slots, UINT32_MAX);
+    const std::hash<std::string_view> hash;
+    std::vector<uint32_t> firstOfUnique;  // per unique id, its first term
     bool rawPossible = true;
     for (size_t i = 0; i < terms_.size(); ++i) {
         if (i % kStopCheckEvery == 0 && stop && stop()) return false;
         const std::string& term = terms_[i];
-        if (caseless) foundForms_.push_back(UpperCaseText(term));
-    }
-    for (size_t i = 0; i < terms_.size(); ++i) {
-        if (i % kStopCheckEvery == 0 && stop && stop()) return false;
-        const std::string& term = terms_[i];
         const std::string& key = foundForm(i);
-        auto [it, inserted] = idOfKey.emplace(key, uint32_t(counts.size()));
-        if (inserted) counts.push_back(0);
-        ++counts[it->second];
-        uniqueOf_.push_back(it->second);
+        size_t slot = hash(key) & (slots - 1);
+        while (table[slot] != UINT32_MAX && foundForm(firstOfUnique[table[slot]]) != key) slot = (slot + 1) & (slots - 1);
+        if (table[slot] == UINT32_MAX) {
+            table[slot] = uint32_t(firstOfUnique.size());
+            firstOfUnique.push_back(uint32_t(i));
+        }
+        uniqueOf_.push_back(table[slot]);
 
         const bool valid = utf8::IsValid(term);
         const bool ascii = std::all_of(key.begin(), key.end(), [](char c) { return uint8_t(c) < 0x80; });
@@ -80,9 +89,11 @@ bool TermSet::prepare(std::vector<std::string> terms, const StopCheck& stop) {
 
         LineTerm& lt = lineTerms_.emplace_back();
         lt.bytes = term;
-        lt.keys = KeyChars(term, caseless);
+        const std::vector<uint32_t> keys = KeyChars(term, caseless);
+        lt.keys = {keyPool_.data() + keyPool_.size(), keys.size()};
+        keyPool_.insert(keyPool_.end(), keys.begin(), keys.end());
         lt.plainBytes = caseSensitive_ && valid;
-        const uint32_t k0 = lt.keys.front();
+        const uint32_t k0 = keys.front();
         if (k0 & utf8::kInvalidByteFlag) {
             lt.firstByte[k0 & 0xFF] = true;
         } else if (caseless) {
@@ -95,55 +106,65 @@ bool TermSet::prepare(std::vector<std::string> terms, const StopCheck& stop) {
             lt.firstByte[uint8_t(term[0])] = true;
         }
     }
-    idOfKey = {};
+    table = {};
     // Terms grouped by unique id, in list order within each group.
-    uniqueStart_.assign(counts.size() + 1, 0);
-    for (size_t id = 0; id < counts.size(); ++id) uniqueStart_[id + 1] = uniqueStart_[id] + counts[id];
+    const size_t unique = firstOfUnique.size();
+    uniqueStart_.assign(unique + 1, 0);
+    for (uint32_t id : uniqueOf_) ++uniqueStart_[id + 1];
+    for (size_t id = 0; id < unique; ++id) uniqueStart_[id + 1] += uniqueStart_[id];
     uniqueTerms_.resize(terms_.size());
     std::vector<uint32_t> fill(uniqueStart_.begin(), uniqueStart_.end() - 1);
     for (uint32_t t = 0; t < uniqueOf_.size(); ++t) uniqueTerms_[fill[uniqueOf_[t]]++] = t;
     preferred_ = rawPossible ? ScanSpace::Raw : ScanSpace::Keyed;
     if (stop && stop()) return false;
-    buildPatterns();
+    prepareDatabases();
     return true;
 }
 
-void TermSet::buildPatterns() {
+std::shared_ptr<const std::vector<MatcherPattern>> TermSet::patterns(ScanSpace space) const {
+    LazyPatterns& lazy = patterns_[int(space)];
+    std::call_once(lazy.once, [&] { lazy.list = makePatterns(space); });
+    return lazy.list;
+}
+
+std::shared_ptr<const std::vector<MatcherPattern>> TermSet::makePatterns(ScanSpace space) const {
     const bool caseless = !caseSensitive_;
     const size_t unique = uniqueCount();
-    auto keyed = std::make_shared<std::vector<MatcherPattern>>();
-    keyed->reserve(unique);
-    for (uint32_t id = 0; id < unique; ++id) {
-        const std::string& key = foundForm(uniqueTerms_[uniqueStart_[id]]);
-        std::string enc;
-        ToKeyed(reinterpret_cast<const uint8_t*>(key.data()), key.size(), true, enc);
-        keyed->push_back({std::move(enc), 0u, id});
+    auto list = std::make_shared<std::vector<MatcherPattern>>();
+    if (space == ScanSpace::Keyed) {
+        list->reserve(unique);
+        for (uint32_t id = 0; id < unique; ++id) {
+            const std::string& key = foundForm(uniqueTerms_[uniqueStart_[id]]);
+            std::string enc;
+            ToKeyed(reinterpret_cast<const uint8_t*>(key.data()), key.size(), true, enc);
+            list->push_back({std::move(enc), 0u, id});
+        }
+        return list;
     }
-    patterns_[int(ScanSpace::Keyed)] = std::move(keyed);
-
-    auto raw = std::make_shared<std::vector<MatcherPattern>>();
-    if (preferred_ == ScanSpace::Raw) {
-        raw->reserve(unique);
-        for (uint32_t id = 0; id < unique; ++id)
-            raw->push_back({foundForm(uniqueTerms_[uniqueStart_[id]]), caseless ? unsigned(HS_FLAG_CASELESS) : 0u, id});
-        if (caseless) {
-            // Every non-ASCII character whose upper case is an ASCII letter.
-            unsigned rescueId = unsigned(unique);
-            for (uint32_t letter = 'A'; letter <= 'Z'; ++letter) {
-                for (uint32_t cp : CodePointsWithUpperKey(letter)) {
-                    if (cp < 0x80) continue;
-                    std::string enc;
-                    utf8::AppendCodePoint(enc, cp);
-                    raw->push_back({std::move(enc), 0u, rescueId++});
-                }
+    list->reserve(unique);
+    for (uint32_t id = 0; id < unique; ++id)
+        list->push_back({foundForm(uniqueTerms_[uniqueStart_[id]]), caseless ? unsigned(HS_FLAG_CASELESS) : 0u, id});
+    if (caseless) {
+        // Every non-ASCII character whose upper case is an ASCII letter.
+        unsigned rescueId = unsigned(unique);
+        for (uint32_t letter = 'A'; letter <= 'Z'; ++letter) {
+            for (uint32_t cp : CodePointsWithUpperKey(letter)) {
+                if (cp < 0x80) continue;
+                std::string enc;
+                utf8::AppendCodePoint(enc, cp);
+                list->push_back({std::move(enc), 0u, rescueId++});
             }
         }
     }
-    patterns_[int(ScanSpace::Raw)] = std::move(raw);
+    return list;
+}
+
+void TermSet::prepareDatabases() {
     const DatabaseBuild::Describe name = [this](unsigned id) { return describe(id); };
-    for (int space = 0; space < 2; ++space) {
-        presence_[space] = std::make_unique<DatabaseBuild>(patterns_[space], true, matcherPrefix_, name);
-        lines_[space] = std::make_unique<DatabaseBuild>(patterns_[space], false, matcherPrefix_, name);
+    for (const ScanSpace space : {ScanSpace::Raw, ScanSpace::Keyed}) {
+        const DatabaseBuild::Patterns list = [this, space] { return patterns(space); };
+        presence_[int(space)] = std::make_unique<DatabaseBuild>(list, true, matcherPrefix_, name);
+        lines_[int(space)] = std::make_unique<DatabaseBuild>(list, false, matcherPrefix_, name);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,7 +24,7 @@ enum class ScanSpace { Raw, Keyed };
 // One term as the line scan needs it.
 struct LineTerm {
     std::string_view bytes;          // the term as typed, held by its term set
-    std::vector<uint32_t> keys;      // its characters as comparison keys
+    std::span<const uint32_t> keys;  // its characters as comparison keys, held by its term set
     std::bitset<256> firstByte;      // bytes that can start a match in the text
     bool plainBytes = false;         // a byte search finds exactly its matches
 };
@@ -77,8 +78,9 @@ public:
     bool confirmsRest(ScanSpace space, uint32_t id) const {
         return id < uniqueCount() && pattern(space, id).size() > matcherPrefix_;
     }
-    // The whole term as the matcher sees it in `space`, and its prefix's length.
-    const std::string& pattern(ScanSpace space, uint32_t id) const { return (*patterns_[int(space)])[id].bytes; }
+    // The whole term as the matcher sees it in `space` (once a database of that space
+    // was asked for), and the length of the prefix the matcher knows.
+    const std::string& pattern(ScanSpace space, uint32_t id) const { return (*patterns(space))[id].bytes; }
     size_t matcherPrefix() const { return matcherPrefix_; }
 
     // Stream databases: presence reports each unique id once per file (the prefix of a
@@ -96,7 +98,11 @@ public:
 private:
     TermSet(bool caseSensitive, size_t matcherPrefix);
     bool prepare(std::vector<std::string> terms, const StopCheck& stop);
-    void buildPatterns();
+    // The matcher's patterns of a space, made on first use: the keyed ones of a list
+    // that scans raw are needed only for the rare file that holds a rescue character.
+    std::shared_ptr<const std::vector<MatcherPattern>> patterns(ScanSpace space) const;
+    std::shared_ptr<const std::vector<MatcherPattern>> makePatterns(ScanSpace space) const;
+    void prepareDatabases();
     // A term for a refusal: its first 40 characters.
     std::string describe(unsigned id) const;
 
@@ -109,7 +115,12 @@ private:
     size_t matcherPrefix_;
     ScanSpace preferred_ = ScanSpace::Raw;
     std::vector<LineTerm> lineTerms_;
-    std::shared_ptr<const std::vector<MatcherPattern>> patterns_[2];  // per space
+    std::vector<uint32_t> keyPool_;  // every term's keys, one after the other
+    struct LazyPatterns {
+        std::once_flag once;
+        std::shared_ptr<const std::vector<MatcherPattern>> list;
+    };
+    mutable LazyPatterns patterns_[2];  // per space
     std::unique_ptr<DatabaseBuild> presence_[2];
     std::unique_ptr<DatabaseBuild> lines_[2];
 };
