@@ -3,6 +3,7 @@
 #include "FileList.h"
 #include "FileScanner.h"
 #include "ResultsWriter.h"
+#include "SystemMemory.h"
 #include "TermList.h"
 #include "TermSet.h"
 #include "Text.h"
@@ -223,6 +224,11 @@ bool SearchEngine::prepareTerms() {
         return std::chrono::steady_clock::now() - started > kQuietPreparation && cancelled();
     };
     terms_.reset();
+    const uint64_t need = TermSet::PeakMemory(options_->termsText);
+    const uint64_t available = AvailableMemory();
+    if (available > 0 && need > available)
+        throw std::runtime_error("the search terms need about " + std::to_string(need >> 20) + " MB of memory, more than the " +
+                                 std::to_string(available >> 20) + " MB available");
     try {
         std::vector<std::string> terms = BuildTermList(options_->termsText, stop);
         if (stopped_) return false;

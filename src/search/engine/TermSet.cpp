@@ -49,6 +49,17 @@ std::unique_ptr<TermSet> TermSet::Prepare(std::vector<std::string> terms, bool c
 
 TermSet::~TermSet() = default;
 
+uint64_t TermSet::PeakMemory(std::string_view termsText) {
+    // Measured with bench/term-memory: the list and the set hold a few hundred bytes
+    // per term and several copies of its bytes (found form, keys, patterns); the
+    // compiler needs a few kilobytes per pattern of the chunk it compiles.
+    constexpr uint64_t kPerTerm = 400, kPerByte = 8, kPerCompiledPattern = 3000;
+    const uint64_t lines = uint64_t(std::count(termsText.begin(), termsText.end(), '\n')) +
+                           uint64_t(std::count(termsText.begin(), termsText.end(), '\r')) + 1;
+    return lines * kPerTerm + termsText.size() * kPerByte +
+           std::min<uint64_t>(lines, DatabaseBuild::kChunk) * kPerCompiledPattern;
+}
+
 bool TermSet::prepare(std::vector<std::string> terms, const StopCheck& stop) {
     terms_ = std::move(terms);
     const bool caseless = !caseSensitive_;

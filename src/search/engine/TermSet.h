@@ -46,6 +46,10 @@ public:
     // The same, giving up (nullptr) as soon as `stop` says so.
     static std::unique_ptr<TermSet> Prepare(std::vector<std::string> terms, bool caseSensitive,
                                             const StopCheck& stop, size_t matcherPrefix = kMatcherPrefix);
+    // Roughly the most memory preparing the terms of a terms text takes at once: the
+    // list, the term set and the matcher's compiler at work on one chunk.
+    static uint64_t PeakMemory(std::string_view termsText);
+
     ~TermSet();
     TermSet(const TermSet&) = delete;
     TermSet& operator=(const TermSet&) = delete;

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -244,5 +245,35 @@ TEST(ScanThreadCount, IsCappedWhateverIsAsked) {
     };
     for (const auto& c : cases) EXPECT_EQ(engine::ScanThreadCount(c.requested), c.expected) << c.requested;
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+// With room for a few hundred megabytes only, a list of millions of terms: the run must
+// fail with words, never with an allocation failure. Exits 0 when it did.
+[[noreturn]] void SearchWithTooLittleMemory() {
+    TestFolder folder;
+    folder.write("a.txt", "needle");
+    const rlimit limit{400u << 20, 400u << 20};
+    setrlimit(RLIMIT_AS, &limit);
+    engine::SearchOptions options;
+    options.folder = folder.path();
+    options.termsText = ManyTerms(3000000);
+    options.resultsFile = folder.path() + ".found";
+    engine::ProgressCounters progress;
+    engine::CancelGate gate;
+    engine::SearchEngine searchEngine(progress, gate);
+    try {
+        searchEngine.run(options);
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "refused: %s\n", e.what());
+        std::exit(std::strstr(e.what(), "memory") ? 0 : 1);
+    }
+    std::exit(1);
+}
+
+// Address space is what the sanitizer reserves by the terabyte: no limit can be set there.
+TEST(SearchEngineMemory, TermsBeyondWhatMemoryHoldsAreRefusedInWords) {
+    EXPECT_EXIT(SearchWithTooLittleMemory(), testing::ExitedWithCode(0), "refused: .*memory");
+}
+#endif
 
 } // namespace
