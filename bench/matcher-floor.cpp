@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     const unsigned threads = unsigned(std::max(1, std::atoi(args[0].c_str())));
     engine::TermSet terms(engine::BuildTermList(ReadAll(args[1])), caseSensitive);
     const engine::ScanSpace space = terms.preferredSpace();
-    const std::vector<const hs_database_t*>& dbs = *(lines ? terms.linesDatabases(space) : terms.presenceDatabases(space));
+    const std::vector<const hs_database_t*>& dbs =
+        *(lines ? terms.linesDatabases(space) : terms.presenceDatabases(space));
 
     std::vector<std::string> files;
     uint64_t bytes = 0;

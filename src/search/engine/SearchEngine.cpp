@@ -21,11 +21,12 @@ namespace {
 // small folders. Their names are small and the pool bounds what their results hold.
 constexpr size_t kMaxPending = 1024;
 
+// Scanning threads at most, in all and per processor.
 constexpr unsigned kMaxThreads = 64;
+constexpr unsigned kMaxThreadsPerProcessor = 4;
 
 // How long preparing the terms may take before it looks at the cancel gate itself.
 constexpr std::chrono::milliseconds kQuietPreparation{250};
-constexpr unsigned kMaxThreadsPerProcessor = 4;
 
 // Whether the walk enters a folder: once per tree, so that links back into the tree
 // (or several links to one folder) neither loop nor multiply the work; never into a
@@ -227,8 +228,8 @@ bool SearchEngine::prepareTerms() {
     const uint64_t need = TermSet::PeakMemory(options_->termsText);
     const uint64_t available = AvailableMemory();
     if (available > 0 && need > available)
-        throw std::runtime_error("the search terms need about " + std::to_string(need >> 20) + " MB of memory, more than the " +
-                                 std::to_string(available >> 20) + " MB available");
+        throw std::runtime_error("the search terms need about " + std::to_string(need >> 20) +
+                                 " MB of memory, more than the " + std::to_string(available >> 20) + " MB available");
     try {
         std::vector<std::string> terms = BuildTermList(options_->termsText, stop);
         if (stopped_) return false;

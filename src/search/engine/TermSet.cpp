@@ -87,7 +87,8 @@ bool TermSet::prepare(std::vector<std::string> terms, const StopCheck& stop) {
         const std::string& term = terms_[i];
         const std::string& key = foundForm(i);
         size_t slot = hash(key) & (slots - 1);
-        while (table[slot] != UINT32_MAX && foundForm(firstOfUnique[table[slot]]) != key) slot = (slot + 1) & (slots - 1);
+        while (table[slot] != UINT32_MAX && foundForm(firstOfUnique[table[slot]]) != key)
+            slot = (slot + 1) & (slots - 1);
         if (table[slot] == UINT32_MAX) {
             table[slot] = uint32_t(firstOfUnique.size());
             firstOfUnique.push_back(uint32_t(i));
