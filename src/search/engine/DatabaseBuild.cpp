@@ -34,7 +34,7 @@ std::string EscapeLiteral(const std::string& bytes) {
 struct DatabaseBuild::Shared {
     std::shared_ptr<const std::vector<MatcherPattern>> patterns;
     bool singleMatch;
-    size_t prefix;
+    MatcherLimits limits;
     std::mutex mutex;
     std::condition_variable changed;
     bool started = false;
@@ -58,8 +58,8 @@ struct DatabaseBuild::Shared {
         escaped.reserve(to - from);
         for (size_t i = from; i < to; ++i) {
             const MatcherPattern& p = (*patterns)[i];
-            const bool cut = p.bytes.size() > prefix;
-            escaped.push_back(EscapeLiteral(cut ? p.bytes.substr(0, prefix) : p.bytes));
+            const bool cut = p.bytes.size() > limits.prefix;
+            escaped.push_back(EscapeLiteral(cut ? p.bytes.substr(0, limits.prefix) : p.bytes));
             flags.push_back(p.flags | (singleMatch && !cut ? HS_FLAG_SINGLEMATCH : 0u));
             ids.push_back(p.id);
         }
@@ -85,8 +85,9 @@ struct DatabaseBuild::Shared {
     void run() {
         try {
             const size_t count = patterns->size();
-            for (size_t from = 0; from < count && !abandoned; from += kChunk)
-                if (!compileChunk(from, std::min(count, from + kChunk))) break;
+            const size_t chunk = std::max<size_t>(limits.patternsPerDatabase, 1);
+            for (size_t from = 0; from < count && !abandoned; from += chunk)
+                if (!compileChunk(from, std::min(count, from + chunk))) break;
         } catch (const std::bad_alloc&) {
             error = "not enough memory for " + std::to_string(patterns->size()) + " patterns";
         }
@@ -96,10 +97,10 @@ struct DatabaseBuild::Shared {
     }
 };
 
-DatabaseBuild::DatabaseBuild(Patterns patterns, bool singleMatch, size_t prefix, Describe describe)
+DatabaseBuild::DatabaseBuild(Patterns patterns, bool singleMatch, MatcherLimits limits, Describe describe)
     : shared_(std::make_shared<Shared>()), makePatterns_(std::move(patterns)), describe_(std::move(describe)) {
     shared_->singleMatch = singleMatch;
-    shared_->prefix = prefix;
+    shared_->limits = limits;
 }
 
 DatabaseBuild::~DatabaseBuild() { shared_->abandoned = true; }

@@ -8,6 +8,17 @@ struct hs_database;
 
 namespace engine {
 
+// How a pattern list is given to the matcher.
+struct MatcherLimits {
+    // The matcher refuses patterns of about 4,000 bytes and more, and long literals
+    // make its stream state grow: a longer pattern is compiled as its first this many
+    // bytes, and every match of that prefix must be confirmed against the rest.
+    size_t prefix = 1024;
+    // Patterns per database: the compiler needs a few kilobytes per pattern while it
+    // runs, and a chunk bounds that; each database costs a pass over the text.
+    size_t patternsPerDatabase = 100000;
+};
+
 // One literal for the matcher: its bytes, its matcher flags and the id it reports.
 struct MatcherPattern {
     std::string bytes;
@@ -18,9 +29,8 @@ struct MatcherPattern {
 // The compiled databases of a pattern list, built on a thread of their own so that
 // whoever waits can give up at once: the matcher's compiler cannot be interrupted
 // and takes minutes for a list of millions. The list is compiled in chunks, each its
-// own database, because the compiler needs a few kilobytes per pattern while it runs
-// and a chunk bounds that; an abandoned build stops after the chunk it is in and
-// frees everything it made.
+// own database; an abandoned build stops after the chunk it is in and frees
+// everything it made.
 class DatabaseBuild {
 public:
     // Asked while waiting; true gives up the wait.
@@ -31,10 +41,10 @@ public:
     // Makes the pattern list when the build starts, on the waiting thread.
     using Patterns = std::function<std::shared_ptr<const std::vector<MatcherPattern>>()>;
 
-    // A pattern longer than `prefix` bytes is compiled as its prefix, and reports every
-    // match of it even where `singleMatch` asks for the first only: the first may not
-    // be followed by the rest.
-    DatabaseBuild(Patterns patterns, bool singleMatch, size_t prefix, Describe describe);
+    // A pattern longer than the limits' prefix is compiled as its prefix, and reports
+    // every match of it even where `singleMatch` asks for the first only: the first
+    // may not be followed by the rest.
+    DatabaseBuild(Patterns patterns, bool singleMatch, MatcherLimits limits, Describe describe);
     // Abandons a build still running; it ends on its own after its current chunk.
     ~DatabaseBuild();
     DatabaseBuild(const DatabaseBuild&) = delete;
@@ -44,9 +54,6 @@ public:
     // the first call. nullptr when `stop` said to give up first; throws what the
     // compiler refused, the same for every caller.
     const std::vector<const hs_database*>* wait(const StopCheck& stop) const;
-
-    // Patterns per database.
-    static constexpr size_t kChunk = 100000;
 
 private:
     struct Shared;

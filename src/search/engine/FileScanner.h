@@ -25,8 +25,8 @@ struct ScanLimits {
     // Matches of one buffer remembered term by term; past this, the lines of that
     // buffer are searched for every term.
     size_t matchesPerBuffer = 1 << 16;
-    // Longer terms are given to the matcher as this many bytes and confirmed after.
-    size_t matcherPrefix = TermSet::kMatcherPrefix;
+    // How the terms are compiled: long ones by a prefix, long lists in chunks.
+    MatcherLimits matcher;
 };
 
 // Where the line scan of a long file is, for a progress display: `count` receives the

@@ -225,7 +225,7 @@ bool SearchEngine::prepareTerms() {
         return std::chrono::steady_clock::now() - started > kQuietPreparation && cancelled();
     };
     terms_.reset();
-    const uint64_t need = TermSet::PeakMemory(options_->termsText);
+    const uint64_t need = TermSet::PeakMemory(options_->termsText, options_->limits.matcher);
     const uint64_t available = AvailableMemory();
     if (available > 0 && need > available)
         throw std::runtime_error("the search terms need about " + std::to_string(need >> 20) +
@@ -234,7 +234,7 @@ bool SearchEngine::prepareTerms() {
         std::vector<std::string> terms = BuildTermList(options_->termsText, stop);
         if (stopped_) return false;
         if (terms.empty()) return true;
-        terms_ = TermSet::Prepare(std::move(terms), options_->caseSensitive, stop, options_->limits.matcherPrefix);
+        terms_ = TermSet::Prepare(std::move(terms), options_->caseSensitive, stop, options_->limits.matcher);
         if (!terms_) return false;
         // Compiled here, so that terms the matcher refuses fail the run before it starts.
         const ScanSpace space = terms_->preferredSpace();

@@ -32,24 +32,25 @@ uint32_t ExpectedLength(uint8_t lead) {
 
 } // namespace
 
-TermSet::TermSet(bool caseSensitive, size_t matcherPrefix)
-    : caseSensitive_(caseSensitive), matcherPrefix_(std::max<size_t>(matcherPrefix, 1)) {}
+TermSet::TermSet(bool caseSensitive, MatcherLimits limits) : caseSensitive_(caseSensitive), limits_(limits) {
+    limits_.prefix = std::max<size_t>(limits_.prefix, 1);
+}
 
-TermSet::TermSet(std::vector<std::string> terms, bool caseSensitive, size_t matcherPrefix)
-    : TermSet(caseSensitive, matcherPrefix) {
+TermSet::TermSet(std::vector<std::string> terms, bool caseSensitive, MatcherLimits limits)
+    : TermSet(caseSensitive, limits) {
     prepare(std::move(terms), {});
 }
 
 std::unique_ptr<TermSet> TermSet::Prepare(std::vector<std::string> terms, bool caseSensitive, const StopCheck& stop,
-                                          size_t matcherPrefix) {
-    std::unique_ptr<TermSet> set(new TermSet(caseSensitive, matcherPrefix));
+                                          MatcherLimits limits) {
+    std::unique_ptr<TermSet> set(new TermSet(caseSensitive, limits));
     if (!set->prepare(std::move(terms), stop)) return nullptr;
     return set;
 }
 
 TermSet::~TermSet() = default;
 
-uint64_t TermSet::PeakMemory(std::string_view termsText) {
+uint64_t TermSet::PeakMemory(std::string_view termsText, MatcherLimits limits) {
     // Measured with bench/term-memory: the list and the set hold a few hundred bytes
     // per term and several copies of its bytes (found form, keys, patterns); the
     // compiler needs a few kilobytes per pattern of the chunk it compiles.
@@ -57,7 +58,7 @@ uint64_t TermSet::PeakMemory(std::string_view termsText) {
     const uint64_t lines = uint64_t(std::count(termsText.begin(), termsText.end(), '\n')) +
                            uint64_t(std::count(termsText.begin(), termsText.end(), '\r')) + 1;
     return lines * kPerTerm + termsText.size() * kPerByte +
-           std::min<uint64_t>(lines, DatabaseBuild::kChunk) * kPerCompiledPattern;
+           std::min<uint64_t>(lines, limits.patternsPerDatabase) * kPerCompiledPattern;
 }
 
 bool TermSet::prepare(std::vector<std::string> terms, const StopCheck& stop) {
@@ -175,8 +176,8 @@ void TermSet::prepareDatabases() {
     const DatabaseBuild::Describe name = [this](unsigned id) { return describe(id); };
     for (const ScanSpace space : {ScanSpace::Raw, ScanSpace::Keyed}) {
         const DatabaseBuild::Patterns list = [this, space] { return patterns(space); };
-        presence_[int(space)] = std::make_unique<DatabaseBuild>(list, true, matcherPrefix_, name);
-        lines_[int(space)] = std::make_unique<DatabaseBuild>(list, false, matcherPrefix_, name);
+        presence_[int(space)] = std::make_unique<DatabaseBuild>(list, true, limits_, name);
+        lines_[int(space)] = std::make_unique<DatabaseBuild>(list, false, limits_, name);
     }
 }
 

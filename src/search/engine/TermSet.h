@@ -37,18 +37,15 @@ public:
     // Asked now and then while a long list is prepared; true gives up.
     using StopCheck = std::function<bool()>;
 
-    // The matcher refuses patterns of about 4,000 bytes and more, and long literals
-    // make its stream state grow: a longer term is given to it as its first this many
-    // bytes, and every match of that prefix is confirmed against the whole term.
-    static constexpr size_t kMatcherPrefix = 1024;
-
-    TermSet(std::vector<std::string> terms, bool caseSensitive, size_t matcherPrefix = kMatcherPrefix);
+    // A term longer than the limits' prefix is found by its prefix, and every match of
+    // that is confirmed against the whole term.
+    TermSet(std::vector<std::string> terms, bool caseSensitive, MatcherLimits limits = {});
     // The same, giving up (nullptr) as soon as `stop` says so.
     static std::unique_ptr<TermSet> Prepare(std::vector<std::string> terms, bool caseSensitive,
-                                            const StopCheck& stop, size_t matcherPrefix = kMatcherPrefix);
+                                            const StopCheck& stop, MatcherLimits limits = {});
     // Roughly the most memory preparing the terms of a terms text takes at once: the
     // list, the term set and the matcher's compiler at work on one chunk.
-    static uint64_t PeakMemory(std::string_view termsText);
+    static uint64_t PeakMemory(std::string_view termsText, MatcherLimits limits = {});
 
     ~TermSet();
     TermSet(const TermSet&) = delete;
@@ -80,12 +77,12 @@ public:
     // Whether the matcher reports only a prefix of unique term `id` in `space`, so that
     // a match must be confirmed with confirmLength() more bytes after the prefix.
     bool confirmsRest(ScanSpace space, uint32_t id) const {
-        return id < uniqueCount() && pattern(space, id).size() > matcherPrefix_;
+        return id < uniqueCount() && pattern(space, id).size() > limits_.prefix;
     }
     // The whole term as the matcher sees it in `space` (once a database of that space
     // was asked for), and the length of the prefix the matcher knows.
     const std::string& pattern(ScanSpace space, uint32_t id) const { return (*patterns(space))[id].bytes; }
-    size_t matcherPrefix() const { return matcherPrefix_; }
+    size_t matcherPrefix() const { return limits_.prefix; }
 
     // Stream databases: presence reports each unique id once per file (the prefix of a
     // long term at each match); lines reports every match, for finding the lines that
@@ -100,7 +97,7 @@ public:
     size_t ToKeyed(const uint8_t* data, size_t size, bool atEnd, std::string& out) const;
 
 private:
-    TermSet(bool caseSensitive, size_t matcherPrefix);
+    TermSet(bool caseSensitive, MatcherLimits limits);
     bool prepare(std::vector<std::string> terms, const StopCheck& stop);
     // The matcher's patterns of a space, made on first use: the keyed ones of a list
     // that scans raw are needed only for the rare file that holds a rescue character.
@@ -116,7 +113,7 @@ private:
     std::vector<uint32_t> uniqueStart_{0};   // termsOfUnique(id) is uniqueTerms_[start[id], start[id + 1])
     std::vector<uint32_t> uniqueTerms_;
     bool caseSensitive_;
-    size_t matcherPrefix_;
+    MatcherLimits limits_;
     ScanSpace preferred_ = ScanSpace::Raw;
     std::vector<LineTerm> lineTerms_;
     std::vector<uint32_t> keyPool_;  // every term's keys, one after the other
