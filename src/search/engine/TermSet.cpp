@@ -134,10 +134,14 @@ bool TermSet::prepare(std::vector<std::string> terms, const StopCheck& stop) {
     return true;
 }
 
-std::shared_ptr<const std::vector<MatcherPattern>> TermSet::patterns(ScanSpace space) const {
+const TermSet::LazyPatterns& TermSet::patterns(ScanSpace space) const {
     LazyPatterns& lazy = patterns_[int(space)];
-    std::call_once(lazy.once, [&] { lazy.list = makePatterns(space); });
-    return lazy.list;
+    std::call_once(lazy.once, [&] {
+        lazy.list = makePatterns(space);
+        lazy.anyLong = std::any_of(lazy.list->begin(), lazy.list->end(),
+                                   [this](const MatcherPattern& p) { return p.bytes.size() > limits_.prefix; });
+    });
+    return lazy;
 }
 
 std::shared_ptr<const std::vector<MatcherPattern>> TermSet::makePatterns(ScanSpace space) const {
@@ -175,7 +179,7 @@ std::shared_ptr<const std::vector<MatcherPattern>> TermSet::makePatterns(ScanSpa
 void TermSet::prepareDatabases() {
     const DatabaseBuild::Describe name = [this](unsigned id) { return describe(id); };
     for (const ScanSpace space : {ScanSpace::Raw, ScanSpace::Keyed}) {
-        const DatabaseBuild::Patterns list = [this, space] { return patterns(space); };
+        const DatabaseBuild::Patterns list = [this, space] { return patterns(space).list; };
         presence_[int(space)] = std::make_unique<DatabaseBuild>(list, true, limits_, name);
         lines_[int(space)] = std::make_unique<DatabaseBuild>(list, false, limits_, name);
     }

@@ -77,11 +77,12 @@ public:
     // Whether the matcher reports only a prefix of unique term `id` in `space`, so that
     // a match must be confirmed with confirmLength() more bytes after the prefix.
     bool confirmsRest(ScanSpace space, uint32_t id) const {
-        return id < uniqueCount() && pattern(space, id).size() > limits_.prefix;
+        const LazyPatterns& p = patterns(space);
+        return p.anyLong && id < uniqueCount() && (*p.list)[id].bytes.size() > limits_.prefix;
     }
     // The whole term as the matcher sees it in `space` (once a database of that space
     // was asked for), and the length of the prefix the matcher knows.
-    const std::string& pattern(ScanSpace space, uint32_t id) const { return (*patterns(space))[id].bytes; }
+    const std::string& pattern(ScanSpace space, uint32_t id) const { return (*patterns(space).list)[id].bytes; }
     size_t matcherPrefix() const { return limits_.prefix; }
 
     // Stream databases: presence reports each unique id once per file (the prefix of a
@@ -101,7 +102,12 @@ private:
     bool prepare(std::vector<std::string> terms, const StopCheck& stop);
     // The matcher's patterns of a space, made on first use: the keyed ones of a list
     // that scans raw are needed only for the rare file that holds a rescue character.
-    std::shared_ptr<const std::vector<MatcherPattern>> patterns(ScanSpace space) const;
+    struct LazyPatterns {
+        std::once_flag once;
+        std::shared_ptr<const std::vector<MatcherPattern>> list;
+        bool anyLong = false;  // a pattern longer than the matcher's prefix
+    };
+    const LazyPatterns& patterns(ScanSpace space) const;
     std::shared_ptr<const std::vector<MatcherPattern>> makePatterns(ScanSpace space) const;
     void prepareDatabases();
     // A term for a refusal: its first 40 characters.
@@ -117,10 +123,6 @@ private:
     ScanSpace preferred_ = ScanSpace::Raw;
     std::vector<LineTerm> lineTerms_;
     std::vector<uint32_t> keyPool_;  // every term's keys, one after the other
-    struct LazyPatterns {
-        std::once_flag once;
-        std::shared_ptr<const std::vector<MatcherPattern>> list;
-    };
     mutable LazyPatterns patterns_[2];  // per space
     std::unique_ptr<DatabaseBuild> presence_[2];
     std::unique_ptr<DatabaseBuild> lines_[2];
