@@ -238,8 +238,11 @@ bool SearchEngine::prepareTerms() {
         if (!terms_) return false;
         // Compiled here, so that terms the matcher refuses fail the run before it starts.
         const ScanSpace space = terms_->preferredSpace();
-        return options_->showFoundText ? terms_->linesDatabases(space, stop) != nullptr
-                                       : terms_->presenceDatabases(space, stop) != nullptr;
+        const bool compiled = options_->showFoundText ? terms_->linesDatabases(space, stop) != nullptr
+                                                      : terms_->presenceDatabases(space, stop) != nullptr;
+        // Let go at once: the compiling then stops after the chunk it is in.
+        if (!compiled) terms_.reset();
+        return compiled;
     } catch (const std::bad_alloc&) {
         terms_.reset();
         throw std::runtime_error("not enough memory for the search terms (" +
