@@ -9,13 +9,10 @@ namespace engine {
 // Confirms the matches of long terms, of which the matcher knows only a prefix: each
 // prefix match becomes a candidate that must be followed by the rest of its term. The
 // rest may lie in later buffers of the stream, so a candidate is carried from buffer
-// to buffer until its term is complete or a byte differs.
+// to buffer until its term is complete or a byte differs. One per stream.
 class RestConfirmer {
 public:
     RestConfirmer(const TermSet& terms, ScanSpace space);
-
-    // Forgets every candidate: a new stream starts.
-    void clear() { pending_.clear(); }
 
     // A prefix of unique term `id` ended right before `after`, the `available` bytes
     // of the buffer that follow it. True when they complete the term; a candidate
