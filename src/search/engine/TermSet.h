@@ -75,7 +75,7 @@ public:
     bool isRescueId(unsigned id) const { return id >= uniqueCount(); }
 
     // Whether the matcher reports only a prefix of unique term `id` in `space`, so that
-    // a match must be confirmed with confirmLength() more bytes after the prefix.
+    // a match counts only where the rest of pattern(space, id) follows it.
     bool confirmsRest(ScanSpace space, uint32_t id) const {
         const LazyPatterns& p = patterns(space);
         return p.anyLong && id < uniqueCount() && (*p.list)[id].bytes.size() > limits_.prefix;
