@@ -61,6 +61,14 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
 
     stopped_ = false;
     if (!prepareTerms()) {
+        // Ended as a cancel at the scan's first cancel point ends a run: the results
+        // file started anew, nothing in it.
+        if (options.resultsFd < 0) {
+            ResultsWriter writer(options.groupSeparator);
+            writer.create(options.resultsFile);
+            writer.close();
+            result_.resultsError = writer.error();
+        }
         result_.outcome = SearchOutcome::Cancelled;
         return result_;
     }

@@ -223,15 +223,17 @@ std::string ManyTerms(size_t count) {
     return text;
 }
 
-TEST_F(SearchEngineTest, StopDuringALongTermPreparationEndsTheRunBeforeTheResultsFileIsTouched) {
-    // Compiling this list takes many seconds; a stop must not wait for it, and the run
-    // ends before anything is written.
+TEST_F(SearchEngineTest, StopDuringALongTermPreparationEndsTheRunBeforeAnyFileIsCounted) {
+    // Compiling this list takes many seconds; a stop must not wait for it. The run ends
+    // as a cancel at the first cancel point would: the results file started anew, empty.
     folder_.write("a.txt", "needle");
     folder_.write("../" + std::filesystem::path(resultsPath()).filename().string(), "old results");
     const SearchRun run = search(ManyTerms(150000) + "needle", false, false, false, "*.*", {},
                                  [](engine::CancelGate& g) { g.stop(); });
     EXPECT_EQ(run.result.outcome, engine::SearchOutcome::Cancelled);
-    EXPECT_EQ(run.results, "old results");
+    EXPECT_EQ(run.result.totalFiles, 0);
+    EXPECT_EQ(run.result.filesRead, 0);
+    EXPECT_EQ(run.results, "");
 }
 
 TEST(ScanThreadCount, IsCappedWhateverIsAsked) {
