@@ -25,7 +25,8 @@ constexpr uint64_t kLineProgressMinSize = 10000;
 struct PresenceContext {
     const TermSet* terms;
     ScanSpace space;
-    std::vector<uint8_t>* present;
+    std::vector<uint8_t>* present;  // per unique id
+    std::vector<uint32_t>* found;   // the ids set in present, in the order found
     size_t remaining;
     RestConfirmer* confirmer;
     const uint8_t* text = nullptr;  // the buffer being scanned
@@ -37,6 +38,7 @@ struct PresenceContext {
     bool markPresent(uint32_t id) {
         if ((*present)[id]) return false;
         (*present)[id] = 1;
+        found->push_back(id);
         return --remaining == 0;
     }
 };
@@ -166,29 +168,35 @@ hs_stream_t* FileScanner::freshStream(const hs_database_t* db) {
     return stream;
 }
 
-FileScanner::Status FileScanner::findTerms(int dirFd, const std::string& name, std::vector<uint8_t>& present,
+FileScanner::Status FileScanner::findTerms(int dirFd, const std::string& name, std::vector<uint32_t>& found,
                                            const AbortCheck& abort) {
-    present.assign(terms_.uniqueCount(), 0);
+    found.clear();
     OpenFile file;
     lastSize_ = 0;
     if (!file.open(dirFd, name)) return Status::Unreadable;
     lastSize_ = file.limit;
+    // Marks per unique id, kept from file to file and cleared by what was found, so that
+    // a long term list costs a small file no pass over all its terms.
+    present_.resize(terms_.uniqueCount());
     bool rescue = false;
-    Status status = presenceScan(file, terms_.preferredSpace(), present, rescue, abort);
+    Status status = presenceScan(file, terms_.preferredSpace(), found, rescue, abort);
     if (status == Status::Done && rescue) {
-        present.assign(terms_.uniqueCount(), 0);
-        status = presenceScan(file, ScanSpace::Keyed, present, rescue, abort);
+        for (uint32_t id : found) present_[id] = 0;
+        found.clear();
+        status = presenceScan(file, ScanSpace::Keyed, found, rescue, abort);
     }
+    for (uint32_t id : found) present_[id] = 0;
+    std::sort(found.begin(), found.end());
     return status;
 }
 
-FileScanner::Status FileScanner::presenceScan(OpenFile& file, ScanSpace space, std::vector<uint8_t>& present,
+FileScanner::Status FileScanner::presenceScan(OpenFile& file, ScanSpace space, std::vector<uint32_t>& found,
                                               bool& rescue, const AbortCheck& abort) {
     const std::vector<const hs_database_t*>* dbs = terms_.presenceDatabases(space, abort);
     if (!dbs) return Status::Aborted;
     const std::vector<hs_stream_t*>& streams = freshStreams(*dbs);
     RestConfirmer confirmer(terms_, space);
-    PresenceContext ctx{&terms_, space, &present, terms_.uniqueCount(), &confirmer};
+    PresenceContext ctx{&terms_, space, &present_, &found, terms_.uniqueCount(), &confirmer};
 
     uint64_t offset = 0;
     size_t carry = 0;

@@ -53,10 +53,10 @@ public:
     FileScanner(const FileScanner&) = delete;
     FileScanner& operator=(const FileScanner&) = delete;
 
-    // Which unique terms the file holds anywhere (present[id] set to 1). A file that
+    // Which unique terms the file holds anywhere: their ids, ascending. A file that
     // cannot be opened or is not a regular file holds none.
     // Files are opened by name relative to the open folder `dirFd` (or AT_FDCWD).
-    Status findTerms(int dirFd, const std::string& name, std::vector<uint8_t>& present, const AbortCheck& abort);
+    Status findTerms(int dirFd, const std::string& name, std::vector<uint32_t>& found, const AbortCheck& abort);
 
     // Every occurrence the line scan reports, with its line number (lines end at CR,
     // LF or CR LF).
@@ -69,7 +69,7 @@ public:
 private:
     struct OpenFile;
     struct LineScratch;
-    Status presenceScan(OpenFile& file, ScanSpace space, std::vector<uint8_t>& present, bool& rescue,
+    Status presenceScan(OpenFile& file, ScanSpace space, std::vector<uint32_t>& found, bool& rescue,
                         const AbortCheck& abort);
     // A stream of `db` at its start, with scratch space that fits it.
     hs_stream* freshStream(const hs_database* db);
@@ -82,6 +82,7 @@ private:
     std::vector<std::pair<const hs_database*, hs_stream*>> streams_;
     std::vector<hs_stream*> active_;
     std::vector<uint8_t> buffer_;
+    std::vector<uint8_t> present_;
     std::string keyed_;
     std::vector<uint8_t> longLine_;
     std::unique_ptr<LineScratch> lineScratch_;

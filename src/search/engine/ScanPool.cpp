@@ -159,7 +159,7 @@ void ScanPool::scan(FileScanner& scanner, Job& job) {
     try {
         FileScanner::Status status;
         if (!showFoundText_) {
-            status = scanner.findTerms(job.folder->fd(), job.name, result.present, abort);
+            status = scanner.findTerms(job.folder->fd(), job.name, result.found, abort);
         } else {
             bool streaming = false;
             auto sink = [&](int64_t lineNumber, size_t termIndex, std::string_view snippet) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <span>
 #include <stdexcept>
 #include <thread>
 
@@ -288,15 +289,26 @@ bool SearchEngine::consumeNext() {
 }
 
 bool SearchEngine::writeFoundTerms(const std::string& path, const FileResult& result) {
-    for (size_t t = 0; t < terms_->size(); ++t) {
-        if (!result.present.empty() && result.present[terms_->uniqueId(t)]) {
-            writer_->entryHead(path);
-            writer_->foundLine(terms_->foundForm(t));
-            progress_.totalFound = ++result_.totalFound;
-        }
-        if (cancelled()) return false;
+    // The terms the file holds, in list order: a file costs what it holds, not a look
+    // at every term of a long list.
+    std::vector<uint32_t> found;
+    for (uint32_t id : result.found) {
+        const std::span<const uint32_t> same = terms_->termsOfUnique(id);
+        found.insert(found.end(), same.begin(), same.end());
     }
-    return true;
+    std::sort(found.begin(), found.end());
+    // A cancel point follows every term's test. Between two finds it is asked once for
+    // all the tests in between: nothing is written there, so once is the same as each.
+    size_t tested = 0;
+    for (const uint32_t t : found) {
+        if (t > tested && cancelled()) return false;
+        writer_->entryHead(path);
+        writer_->foundLine(terms_->foundForm(t));
+        progress_.totalFound = ++result_.totalFound;
+        if (cancelled()) return false;
+        tested = t + 1;
+    }
+    return tested == terms_->size() || !cancelled();
 }
 
 void SearchEngine::writeRecord(size_t seq, const LineRecord& record) {
