@@ -55,8 +55,9 @@ uint64_t TermSet::PeakMemory(std::string_view termsText, MatcherLimits limits) {
     // per term and several copies of its bytes (found form, keys, patterns); the
     // compiler needs a few kilobytes per pattern of the chunk it compiles.
     constexpr uint64_t kPerTerm = 400, kPerByte = 8, kPerCompiledPattern = 3000;
-    const uint64_t lines = uint64_t(std::count(termsText.begin(), termsText.end(), '\n')) +
-                           uint64_t(std::count(termsText.begin(), termsText.end(), '\r')) + 1;
+    uint64_t lines = 1;
+    for (size_t i = 0; i < termsText.size(); ++i)
+        lines += termsText[i] == '\n' || (termsText[i] == '\r' && (i + 1 == termsText.size() || termsText[i + 1] != '\n'));
     return lines * kPerTerm + termsText.size() * kPerByte +
            std::min<uint64_t>(lines, limits.patternsPerDatabase) * kPerCompiledPattern;
 }
