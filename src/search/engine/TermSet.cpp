@@ -56,8 +56,10 @@ uint64_t TermSet::PeakMemory(std::string_view termsText, MatcherLimits limits) {
     // compiler needs a few kilobytes per pattern of the chunk it compiles.
     constexpr uint64_t kPerTerm = 400, kPerByte = 8, kPerCompiledPattern = 3000;
     uint64_t lines = 1;
-    for (size_t i = 0; i < termsText.size(); ++i)
-        lines += termsText[i] == '\n' || (termsText[i] == '\r' && (i + 1 == termsText.size() || termsText[i + 1] != '\n'));
+    for (size_t i = 0; i < termsText.size(); ++i) {
+        const bool crBeforeLf = termsText[i] == '\r' && i + 1 < termsText.size() && termsText[i + 1] == '\n';
+        lines += (termsText[i] == '\n' || termsText[i] == '\r') && !crBeforeLf;
+    }
     return lines * kPerTerm + termsText.size() * kPerByte +
            std::min<uint64_t>(lines, limits.patternsPerDatabase) * kPerCompiledPattern;
 }
