@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     const unsigned threads = unsigned(std::max(1, std::atoi(args[0].c_str())));
     engine::TermSet terms(engine::BuildTermList(ReadAll(args[1])), caseSensitive);
     const engine::ScanSpace space = terms.preferredSpace();
-    const hs_database_t* db = lines ? terms.linesDatabase(space) : terms.presenceDatabase(space);
+    const std::vector<const hs_database_t*>& dbs =
+        *(lines ? terms.linesDatabases(space) : terms.presenceDatabases(space));
 
     std::vector<std::string> files;
     uint64_t bytes = 0;
@@ -69,15 +70,20 @@ int main(int argc, char** argv) {
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < threads; ++t) {
         pool.emplace_back([&] {
+            // A long list is compiled into several databases; each scans every file.
             hs_scratch_t* scratch = nullptr;
-            hs_alloc_scratch(db, &scratch);
-            hs_stream_t* stream = nullptr;
-            hs_open_stream(db, 0, &stream);
-            for (size_t i = next++; i < files.size(); i = next++) {
-                hs_reset_stream(stream, 0, nullptr, nullptr, nullptr);
-                hs_scan_stream(stream, files[i].data(), unsigned(files[i].size()), 0, scratch, OnMatch, nullptr);
+            std::vector<hs_stream_t*> streams;
+            for (const hs_database_t* db : dbs) {
+                hs_alloc_scratch(db, &scratch);
+                hs_open_stream(db, 0, &streams.emplace_back());
             }
-            hs_close_stream(stream, nullptr, nullptr, nullptr);
+            for (size_t i = next++; i < files.size(); i = next++) {
+                for (hs_stream_t* stream : streams) {
+                    hs_reset_stream(stream, 0, nullptr, nullptr, nullptr);
+                    hs_scan_stream(stream, files[i].data(), unsigned(files[i].size()), 0, scratch, OnMatch, nullptr);
+                }
+            }
+            for (hs_stream_t* stream : streams) hs_close_stream(stream, nullptr, nullptr, nullptr);
             hs_free_scratch(scratch);
         });
     }

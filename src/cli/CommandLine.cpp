@@ -39,7 +39,8 @@ std::optional<Request> ParseCommandLine(int argc, char** argv, int& exitCode) {
                  "record every occurrence with its line number and text");
     app.add_option("-o,--output", request.outputPath, "write the results file there (default: standard output)");
     app.add_flag("-q,--quiet", request.quiet, "no progress and no summary on standard error");
-    app.add_option("-j,--threads", request.options.threads, "scanning threads (default: one per processor)")
+    app.add_option("-j,--threads", request.options.threads,
+                   "scanning threads (default: one per processor; at most 4 per processor and 64)")
         ->check(CLI::Range(1u, 1024u));
     app.add_option("FOLDER", folder, "the folder to search")->required();
 

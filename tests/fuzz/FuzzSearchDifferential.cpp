@@ -49,6 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.limits.readBuffer = 16 + (flags >> 3) * 8;
     options.limits.maxLineInMemory = flags & 0x80 ? 32 : 1 << 20;
     options.limits.recordBuffer = flags & 0x40 ? 64 : 1 << 20;
+    // A matcher prefix of a few bytes makes long terms of most, confirmed after the
+    // prefix; a database per few terms makes several databases scan each buffer.
+    if (flags & 0x10) {
+        options.limits.matcher.prefix = 1 + (flags >> 5 & 3);
+        options.limits.matcher.patternsPerDatabase = 1 + (flags >> 3 & 3);
+    }
     engine::ProgressCounters progress;
     engine::CancelGate gate;
     engine::SearchEngine(progress, gate).run(options);

@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const engine::TermSet set(std::move(terms), data[0] & 1);
     // Every database a search may ask for compiles.
     for (const engine::ScanSpace space : {set.preferredSpace(), engine::ScanSpace::Keyed}) {
-        set.presenceDatabase(space);
-        set.linesDatabase(space);
+        set.presenceDatabases(space);
+        set.linesDatabases(space);
     }
     return 0;
 }

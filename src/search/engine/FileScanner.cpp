@@ -4,6 +4,7 @@
 #include "LineOccurrences.h"
 #include "LineScan.h"
 #include "LineText.h"
+#include "RestConfirmer.h"
 
 #include <hs/hs.h>
 
@@ -23,22 +24,37 @@ constexpr uint64_t kLineProgressMinSize = 10000;
 
 struct PresenceContext {
     const TermSet* terms;
-    std::vector<uint8_t>* present;
+    ScanSpace space;
+    std::vector<uint8_t>* present;  // per unique id
+    std::vector<uint32_t>* found;   // the ids set in present, in the order found
     size_t remaining;
+    RestConfirmer* confirmer;
+    const uint8_t* text = nullptr;  // the buffer being scanned
+    size_t size = 0;
+    uint64_t base = 0;              // stream offset of text[0]
     bool rescue = false;
+
+    // True once every term is known to be present.
+    bool markPresent(uint32_t id) {
+        if ((*present)[id]) return false;
+        (*present)[id] = 1;
+        found->push_back(id);
+        return --remaining == 0;
+    }
 };
 
-int OnPresence(unsigned id, unsigned long long, unsigned long long, unsigned, void* ctx) {
+int OnPresence(unsigned id, unsigned long long, unsigned long long to, unsigned, void* ctx) {
     auto* c = static_cast<PresenceContext*>(ctx);
     if (c->terms->isRescueId(id)) {
         c->rescue = true;
         return 1;
     }
-    if (!(*c->present)[id]) {
-        (*c->present)[id] = 1;
-        if (--c->remaining == 0) return 1;
+    if ((*c->present)[id]) return 0;
+    if (c->terms->confirmsRest(c->space, id)) {
+        const size_t after = size_t(to - c->base);
+        if (!c->confirmer->start(id, c->text + after, c->size - after)) return 0;
     }
-    return 0;
+    return c->markPresent(id) ? 1 : 0;
 }
 
 // Collects, per scanned buffer, the last byte of the first match on each line.
@@ -46,7 +62,7 @@ struct LinesContext {
     const uint8_t* text;
     size_t size;
     uint64_t base;        // stream offset of text[0]
-    uint64_t skipUntil;   // stream offset of the next line end after the last hit
+    uint64_t* skipUntil;  // stream offset of the next line end after the last hit of this database
     std::vector<size_t>* hits;
     // Every match (last byte, term id), so that a line is searched only for the terms
     // it holds; past `maxMatches` in one buffer its lines are searched for all terms.
@@ -64,10 +80,10 @@ int OnLineMatch(unsigned id, unsigned long long, unsigned long long to, unsigned
         else
             c->overflow = true;
     }
-    if (to <= c->skipUntil) return 0;
+    if (to <= *c->skipUntil) return 0;
     c->hits->push_back(last);
     const size_t q = last + 1 + FindLineEnd(c->text + last + 1, c->size - last - 1);
-    c->skipUntil = c->base + q;
+    *c->skipUntil = c->base + q;
     return 0;
 }
 
@@ -80,6 +96,7 @@ struct FileScanner::LineScratch {
     std::vector<size_t> hitLineMatch;  // per hit line, where its first match ends in the text
     std::vector<std::pair<size_t, unsigned>> matches;
     std::vector<uint64_t> matchLines;
+    std::vector<uint64_t> skipUntil;  // per database
     // The terms found on the current line so far; all of them when unknown.
     std::vector<uint8_t> linePresent;
     std::vector<uint32_t> lineIds;    // the ids flagged in linePresent
@@ -130,6 +147,12 @@ FileScanner::~FileScanner() {
     hs_free_scratch(scratch_);
 }
 
+const std::vector<hs_stream_t*>& FileScanner::freshStreams(const std::vector<const hs_database_t*>& dbs) {
+    active_.clear();
+    for (const hs_database_t* db : dbs) active_.push_back(freshStream(db));
+    return active_;
+}
+
 hs_stream_t* FileScanner::freshStream(const hs_database_t* db) {
     // One stream per database for the scanner's life, reset for each file: opening and
     // closing one per file costs more than scanning a small file.
@@ -146,27 +169,35 @@ hs_stream_t* FileScanner::freshStream(const hs_database_t* db) {
     return stream;
 }
 
-FileScanner::Status FileScanner::findTerms(int dirFd, const std::string& name, std::vector<uint8_t>& present,
+FileScanner::Status FileScanner::findTerms(int dirFd, const std::string& name, std::vector<uint32_t>& found,
                                            const AbortCheck& abort, const ScanProgress& progress) {
-    present.assign(terms_.uniqueCount(), 0);
+    found.clear();
     OpenFile file;
     lastSize_ = 0;
     if (!file.open(dirFd, name, limits_.neverRead)) return Status::Unreadable;
     lastSize_ = file.limit;
+    // Marks per unique id, kept from file to file and cleared by what was found, so that
+    // a long term list costs a small file no pass over all its terms.
+    present_.resize(terms_.uniqueCount());
     bool rescue = false;
-    Status status = presenceScan(file, terms_.preferredSpace(), present, rescue, abort, progress);
+    Status status = presenceScan(file, terms_.preferredSpace(), found, rescue, abort, progress);
     if (status == Status::Done && rescue) {
-        present.assign(terms_.uniqueCount(), 0);
-        status = presenceScan(file, ScanSpace::Keyed, present, rescue, abort, progress);
+        for (uint32_t id : found) present_[id] = 0;
+        found.clear();
+        status = presenceScan(file, ScanSpace::Keyed, found, rescue, abort, progress);
     }
+    for (uint32_t id : found) present_[id] = 0;
+    std::sort(found.begin(), found.end());
     return status;
 }
 
-FileScanner::Status FileScanner::presenceScan(OpenFile& file, ScanSpace space, std::vector<uint8_t>& present,
-                                              bool& rescue, const AbortCheck& abort,
-                                              const ScanProgress& progress) {
-    PresenceContext ctx{&terms_, &present, terms_.uniqueCount()};
-    hs_stream_t* stream = freshStream(terms_.presenceDatabase(space));
+FileScanner::Status FileScanner::presenceScan(OpenFile& file, ScanSpace space, std::vector<uint32_t>& found,
+                                              bool& rescue, const AbortCheck& abort, const ScanProgress& progress) {
+    const std::vector<const hs_database_t*>* dbs = terms_.presenceDatabases(space, abort);
+    if (!dbs) return Status::Aborted;
+    const std::vector<hs_stream_t*>& streams = freshStreams(*dbs);
+    RestConfirmer confirmer(terms_, space);
+    PresenceContext ctx{&terms_, space, &present_, &found, terms_.uniqueCount(), &confirmer};
 
     uint64_t offset = 0;
     size_t carry = 0;
@@ -187,10 +218,23 @@ FileScanner::Status FileScanner::presenceScan(OpenFile& file, ScanSpace space, s
             text = reinterpret_cast<const uint8_t*>(keyed_.data());
             textSize = keyed_.size();
         }
-        const hs_error_t rc = hs_scan_stream(stream, reinterpret_cast<const char*>(text), unsigned(textSize), 0,
-                                             scratch_, OnPresence, &ctx);
-        if (rc == HS_SCAN_TERMINATED) break;
-        if (rc != HS_SUCCESS) throw std::runtime_error("scan failed: " + std::to_string(rc));
+        // Long terms whose prefix an earlier buffer ended with go on here.
+        bool allFound = false;
+        confirmer.advance(text, textSize, [&](uint32_t id) { allFound = ctx.markPresent(id) || allFound; });
+        if (allFound) break;
+        ctx.text = text;
+        ctx.size = textSize;
+        bool terminated = false;
+        for (hs_stream_t* stream : streams) {
+            const hs_error_t rc = hs_scan_stream(stream, reinterpret_cast<const char*>(text), unsigned(textSize), 0,
+                                                 scratch_, OnPresence, &ctx);
+            // Only a rescue character or the last term found ends a scan early.
+            terminated = rc == HS_SCAN_TERMINATED;
+            if (terminated) break;
+            if (rc != HS_SUCCESS) throw std::runtime_error("scan failed: " + std::to_string(rc));
+        }
+        if (terminated) break;
+        ctx.base += textSize;
         if (atEnd && carry == 0) break;
         if (progress.read) progress.read(offset);
         if (abort && abort()) return Status::Aborted;
@@ -206,7 +250,9 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
     if (!file.open(dirFd, name, limits_.neverRead)) return Status::Unreadable;
     lastSize_ = file.limit;
     const ScanSpace space = terms_.preferredSpace();
-    hs_stream_t* stream = freshStream(terms_.linesDatabase(space));
+    const std::vector<const hs_database_t*>* dbs = terms_.linesDatabases(space, abort);
+    if (!dbs) return Status::Aborted;
+    const std::vector<hs_stream_t*>& streams = freshStreams(*dbs);
 
     // Kept from file to file: most files are small, and allocating these anew for each
     // one showed in profiles.
@@ -220,6 +266,7 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
     std::vector<uint32_t>& lineIds = scratch.lineIds;
     std::vector<uint32_t>& lineTerms = scratch.lineTerms;
     LineOccurrences& lineKnown = scratch.lineKnown;
+    scratch.skipUntil.assign(streams.size(), 0);
     for (uint32_t id : lineIds) linePresent[id] = 0; // a line an aborted scan left behind
     lineIds.clear();
     lineKnown.clear();
@@ -296,8 +343,10 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
                 linePresent[id] = 1;
                 lineIds.push_back(id);
             }
+            // A long term's prefix is no occurrence yet: the line scan looks for it.
+            if (space != ScanSpace::Raw || terms_.confirmsRest(space, id)) continue;
             const uint64_t matchStart = base + matches[nextMatch].first + 1 - terms_.rawLength(id);
-            if (space == ScanSpace::Raw && matchStart >= lineStart) lineKnown.add(id, matchStart - lineStart);
+            if (matchStart >= lineStart) lineKnown.add(id, matchStart - lineStart);
         }
     };
 
@@ -326,11 +375,16 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
         ctx.maxMatches = limits_.matchesPerBuffer;
         ctx.overflow = false;
         if (textSize > 0) {
-            const hs_error_t rc = hs_scan_stream(stream, reinterpret_cast<const char*>(text),
-                                                 unsigned(textSize), 0, scratch_, OnLineMatch, &ctx);
-            if (rc != HS_SUCCESS) throw std::runtime_error("scan failed: " + std::to_string(rc));
+            for (size_t d = 0; d < streams.size(); ++d) {
+                ctx.skipUntil = &scratch.skipUntil[d];
+                const hs_error_t rc = hs_scan_stream(streams[d], reinterpret_cast<const char*>(text),
+                                                     unsigned(textSize), 0, scratch_, OnLineMatch, &ctx);
+                if (rc != HS_SUCCESS) throw std::runtime_error("scan failed: " + std::to_string(rc));
+            }
         }
         streamBase += textSize;
+        // Each database reports in order; together they need sorting.
+        if (streams.size() > 1) std::sort(hits.begin(), hits.end());
 
         // Which lines the matches lie on, counted in the scanned text.
         hitLines.clear();

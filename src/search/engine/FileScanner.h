@@ -28,6 +28,8 @@ struct ScanLimits {
     size_t matchesPerBuffer = 1 << 16;
     // The results file being written, found by whatever name: a file that holds none.
     FileIdentity neverRead;
+    // How the terms are compiled: long ones by a prefix, long lists in chunks.
+    MatcherLimits matcher;
 };
 
 // How far the scan of a file is, for a progress display: `read` receives the bytes
@@ -56,10 +58,10 @@ public:
     FileScanner(const FileScanner&) = delete;
     FileScanner& operator=(const FileScanner&) = delete;
 
-    // Which unique terms the file holds anywhere (present[id] set to 1). A file that
+    // Which unique terms the file holds anywhere: their ids, ascending. A file that
     // cannot be opened or is not a regular file holds none.
     // Files are opened by name relative to the open folder `dirFd` (or AT_FDCWD).
-    Status findTerms(int dirFd, const std::string& name, std::vector<uint8_t>& present, const AbortCheck& abort,
+    Status findTerms(int dirFd, const std::string& name, std::vector<uint32_t>& found, const AbortCheck& abort,
                      const ScanProgress& progress = {});
 
     // Every occurrence the line scan reports, with its line number (lines end at CR,
@@ -73,16 +75,20 @@ public:
 private:
     struct OpenFile;
     struct LineScratch;
-    Status presenceScan(OpenFile& file, ScanSpace space, std::vector<uint8_t>& present, bool& rescue,
+    Status presenceScan(OpenFile& file, ScanSpace space, std::vector<uint32_t>& found, bool& rescue,
                         const AbortCheck& abort, const ScanProgress& progress);
     // A stream of `db` at its start, with scratch space that fits it.
     hs_stream* freshStream(const hs_database* db);
+    // A fresh stream for each of `dbs`, valid until the next call.
+    const std::vector<hs_stream*>& freshStreams(const std::vector<const hs_database*>& dbs);
 
     const TermSet& terms_;
     ScanLimits limits_;
     hs_scratch* scratch_ = nullptr;
     std::vector<std::pair<const hs_database*, hs_stream*>> streams_;
+    std::vector<hs_stream*> active_;
     std::vector<uint8_t> buffer_;
+    std::vector<uint8_t> present_;
     std::string keyed_;
     std::vector<uint8_t> longLine_;
     std::unique_ptr<LineScratch> lineScratch_;

@@ -126,7 +126,9 @@ bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit, const std::ve
         const size_t t = only ? (*only)[k] : k;
         const LineTerm& term = terms.lineTerm(t);
         const auto find = [&](uint64_t from) {
-            if (known) return known->firstFrom(terms.uniqueId(t), from);
+            // A long term's matches were only prefixes: those it looks for itself.
+            if (known && !terms.confirmsRest(ScanSpace::Raw, terms.uniqueId(t)))
+                return known->firstFrom(terms.uniqueId(t), from);
             return FindFrom(text, term, from, caseless);
         };
         for (uint64_t pos = find(cut); pos != UINT64_MAX; pos = find(cut)) {

@@ -187,7 +187,7 @@ void ScanPool::scan(FileScanner& scanner, Job& job) {
     try {
         FileScanner::Status status;
         if (!showFoundText_) {
-            status = scanner.findTerms(job.folder->fd(), job.name, result.present, abort, progress);
+            status = scanner.findTerms(job.folder->fd(), job.name, result.found, abort, progress);
         } else {
             bool streaming = false;
             auto sink = [&](int64_t lineNumber, size_t termIndex, std::string_view snippet) {

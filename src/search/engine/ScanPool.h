@@ -27,7 +27,7 @@ struct LineRecord {
 
 // What scanning one file gave.
 struct FileResult {
-    std::vector<uint8_t> present;     // without found text: which unique terms it holds
+    std::vector<uint32_t> found;      // without found text: the unique terms it holds, ascending
     std::vector<LineRecord> records;  // with found text: the occurrences, in file order
     size_t bufferedBytes = 0;         // what `records` holds while the file waits for its turn
     uint64_t size = 0;                // the file's size when it was opened

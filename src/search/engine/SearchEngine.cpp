@@ -5,11 +5,14 @@
 #include "FolderWalk.h"
 #include "OutputFile.h"
 #include "ResultsWriter.h"
+#include "SystemMemory.h"
 #include "TermList.h"
 #include "TermSet.h"
 #include "Text.h"
 
 #include <algorithm>
+#include <chrono>
+#include <span>
 #include <stdexcept>
 #include <thread>
 
@@ -39,7 +42,20 @@ private:
     std::unique_ptr<ResultsWriter>& writer_;
 };
 
+// Scanning threads at most, in all and per processor.
+constexpr unsigned kMaxThreads = 64;
+constexpr unsigned kMaxThreadsPerProcessor = 4;
+
+// How long preparing the terms may take before it looks at the cancel gate itself.
+constexpr std::chrono::milliseconds kQuietPreparation{250};
+
 } // namespace
+
+unsigned ScanThreadCount(unsigned requested) {
+    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cap = std::min(kMaxThreadsPerProcessor * processors, kMaxThreads);
+    return std::min(requested ? requested : processors, cap);
+}
 
 SearchEngine::SearchEngine(ProgressCounters& progress, CancelGate& cancel) : progress_(progress), cancel_(cancel) {}
 
@@ -67,17 +83,19 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
     progress_.setFolder(folder);
     mask_ = std::make_unique<FileMask>(options.mask);
 
-    std::vector<std::string> terms = BuildTermList(options.termsText);
-    if (!terms.empty()) {
-        terms_ = std::make_unique<TermSet>(std::move(terms), options.caseSensitive);
-        // Compiled here, so that terms the matcher refuses fail the run before it starts.
-        if (options.showFoundText)
-            terms_->linesDatabase(terms_->preferredSpace());
-        else
-            terms_->presenceDatabase(terms_->preferredSpace());
-    }
     stopped_ = false;
     aborted_ = false;
+    if (!prepareTerms()) {
+        // Ended as a cancel at the scan's first cancel point ends a run: the results
+        // file started anew, nothing in it.
+        writer_ = std::make_unique<ResultsWriter>(options.groupSeparator);
+        writer_->begin(*results, false);
+        writer_->close();
+        result_.resultsError = writer_->error();
+        result_.resultsErrno = writer_->errorNumber();
+        result_.outcome = SearchOutcome::Cancelled;
+        return result_;
+    }
     pending_.clear();
     filesPending_ = foldersPending_ = 0;
     headWritten_ = SIZE_MAX;
@@ -109,7 +127,7 @@ SearchResult SearchEngine::run(const SearchOptions& options) {
     writer_->begin(*results, !countFirst);
 
     if (terms_) {
-        const unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+        const unsigned threads = ScanThreadCount(options.threads);
         // A results file inside the searched tree would otherwise be read while written.
         ScanLimits limits = options.limits;
         limits.neverRead = results->identity();
@@ -231,10 +249,46 @@ void SearchEngine::writeUntilBelow(size_t files, size_t folders) {
     while (!stopped_ && !pending_.empty() && (filesPending_ >= files || foldersPending_ >= folders)) consumeNext();
 }
 
+bool SearchEngine::prepareTerms() {
+    // A list of millions of terms takes a while to prepare and longer to compile: a
+    // cancel is honoured all along, and the compiling, which cannot be interrupted,
+    // is left to finish on its own. A short preparation leaves a cancel to the first
+    // cancel point of the scan, where it has always been acted on.
+    const auto started = std::chrono::steady_clock::now();
+    const auto stop = [this, started] {
+        return std::chrono::steady_clock::now() - started > kQuietPreparation && cancelled();
+    };
+    terms_.reset();
+    const uint64_t need = TermSet::PeakMemory(options_->termsText, options_->limits.matcher);
+    const uint64_t available = AvailableMemory();
+    if (available > 0 && need > available)
+        throw std::runtime_error("the search terms need about " + std::to_string(need >> 20) +
+                                 " MB of memory, more than the " + std::to_string(available >> 20) + " MB available");
+    try {
+        std::vector<std::string> terms = BuildTermList(options_->termsText, stop);
+        if (stopped_) return false;
+        if (terms.empty()) return true;
+        terms_ = TermSet::Prepare(std::move(terms), options_->caseSensitive, stop, options_->limits.matcher);
+        if (!terms_) return false;
+        // Compiled here, so that terms the matcher refuses fail the run before it starts.
+        const ScanSpace space = terms_->preferredSpace();
+        const bool compiled = options_->showFoundText ? terms_->linesDatabases(space, stop) != nullptr
+                                                      : terms_->presenceDatabases(space, stop) != nullptr;
+        // Let go at once: the compiling then stops after the chunk it is in.
+        if (!compiled) terms_.reset();
+        return compiled;
+    } catch (const std::bad_alloc&) {
+        terms_.reset();
+        throw std::runtime_error("not enough memory for the search terms (" +
+                                 std::to_string(options_->termsText.size()) + " bytes of terms)");
+    }
+}
+
 bool SearchEngine::cancelled() {
     if (stopped_) return true;
     // Nothing found after a failed write could be kept: the search ends there.
-    if (!writer_->failed() && !cancel_.check()) return false;
+    // (The terms are prepared before there is a writer.)
+    if (!(writer_ && writer_->failed()) && !cancel_.check()) return false;
     halt();
     return true;
 }
@@ -303,15 +357,26 @@ void SearchEngine::consumeFile(size_t seq, const std::string& name, const std::s
 }
 
 bool SearchEngine::writeFoundTerms(const std::string& path, const FileResult& result) {
-    for (size_t t = 0; t < terms_->size(); ++t) {
-        if (!result.present.empty() && result.present[terms_->uniqueId(t)]) {
-            writer_->entryHead(path);
-            writer_->foundLine(terms_->foundForm(t));
-            progress_.totalFound = ++result_.totalFound;
-        }
-        if (cancelled()) return false;
+    // The terms the file holds, in list order: a file costs what it holds, not a look
+    // at every term of a long list.
+    std::vector<uint32_t> found;
+    for (uint32_t id : result.found) {
+        const std::span<const uint32_t> same = terms_->termsOfUnique(id);
+        found.insert(found.end(), same.begin(), same.end());
     }
-    return true;
+    std::sort(found.begin(), found.end());
+    // A cancel point follows every term's test. Between two finds it is asked once for
+    // all the tests in between: nothing is written there, so once is the same as each.
+    size_t tested = 0;
+    for (const uint32_t t : found) {
+        if (t > tested && cancelled()) return false;
+        writer_->entryHead(path);
+        writer_->foundLine(terms_->foundForm(t));
+        progress_.totalFound = ++result_.totalFound;
+        if (cancelled()) return false;
+        tested = t + 1;
+    }
+    return tested == terms_->size() || !cancelled();
 }
 
 void SearchEngine::writeRecord(size_t seq, const LineRecord& record) {

@@ -33,7 +33,7 @@ struct SearchOptions {
     OutputFile* results = nullptr;
     std::string groupSeparator = ",";
     bool lineProgress = false;      // count the lines of long files for the progress display
-    unsigned threads = 0;           // scanning threads; 0: one per processor
+    unsigned threads = 0;           // scanning threads; 0: one per processor (both capped)
     // When the totals of a search with subfolders are counted. A progress display needs
     // them before the search starts; a summary at the end can have them counted along
     // the way, sparing a separate pass over the tree; without either only the number
@@ -42,6 +42,11 @@ struct SearchOptions {
     Totals totals = Totals::CountFirst;
     ScanLimits limits;
 };
+
+// The scanning threads a search runs with `requested` asked for (0: one per processor):
+// never more than a few per processor, nor 64 in all, since past that more threads only
+// wait for the disk while each holds its own buffers and matcher scratch.
+unsigned ScanThreadCount(unsigned requested);
 
 // How a search ended.
 enum class SearchOutcome {
@@ -95,6 +100,8 @@ private:
     bool writeFoundLines(size_t seq, const FileResult& result);
     // Writes one occurrence, with the entry head before a file's first one.
     void writeRecord(size_t seq, const LineRecord& record);
+    // Builds the term set and its matcher; false when a cancel stopped it.
+    bool prepareTerms();
     // A cancel point: asks when a cancel is pending; true when the search must stop.
     bool cancelled();
     // Stops the scanners and the walk: the search ends where it is.

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,7 +8,8 @@ namespace engine {
 
 // The search terms of a terms box: its lines in order, without the lines that are
 // empty or hold only spaces. Kept lines stay untrimmed and repeats stay repeated,
-// because a term's spaces are part of what the user asked for.
-std::vector<std::string> BuildTermList(std::string_view termsText);
+// because a term's spaces are part of what the user asked for. `stop` is asked now
+// and then on a long text; once it says true, the list ends where it got to.
+std::vector<std::string> BuildTermList(std::string_view termsText, const std::function<bool()>& stop = {});
 
 } // namespace engine

@@ -6,70 +6,13 @@
 #include <hs/hs.h>
 
 #include <algorithm>
-#include <map>
-#include <mutex>
-#include <stdexcept>
+#include <functional>
 
 namespace engine {
 namespace {
 
-struct DatabaseDeleter {
-    void operator()(hs_database_t* db) const { hs_free_database(db); }
-};
-using Database = std::unique_ptr<hs_database_t, DatabaseDeleter>;
-
-struct Pattern {
-    std::string bytes;
-    unsigned flags;
-    unsigned id;
-};
-
-// Every byte escaped: the terms are literals, whatever they hold. The regular
-// expression compiler is used rather than the literal one, whose 5.4 release can fail
-// at scan time (HS_UNKNOWN_ERROR) on long runs of one character next to other terms.
-std::string EscapeLiteral(const std::string& bytes) {
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 4);
-    for (unsigned char c : bytes) {
-        out += "\\x";
-        out += hex[c >> 4];
-        out += hex[c & 15];
-    }
-    return out;
-}
-
-Database Compile(const std::vector<Pattern>& patterns, bool singleMatch) {
-    std::vector<std::string> escaped;
-    std::vector<const char*> exprs;
-    std::vector<unsigned> flags, ids;
-    for (const Pattern& p : patterns) escaped.push_back(EscapeLiteral(p.bytes));
-    for (size_t i = 0; i < patterns.size(); ++i) {
-        exprs.push_back(escaped[i].c_str());
-        flags.push_back(patterns[i].flags | (singleMatch ? HS_FLAG_SINGLEMATCH : 0u));
-        ids.push_back(patterns[i].id);
-    }
-    hs_database_t* db = nullptr;
-    hs_compile_error_t* error = nullptr;
-    if (hs_compile_multi(exprs.data(), flags.data(), ids.data(), unsigned(patterns.size()), HS_MODE_STREAM, nullptr,
-                         &db, &error) != HS_SUCCESS) {
-        const std::string message = error && error->message ? error->message : "unknown error";
-        hs_free_compile_error(error);
-        throw std::runtime_error("cannot compile the search terms: " + message);
-    }
-    return Database(db);
-}
-
-// A database compiled by the first thread that asks for it.
-struct LazyDatabase {
-    std::once_flag once;
-    Database db;
-};
-
-const hs_database_t* CompileOnce(LazyDatabase& lazy, const std::vector<Pattern>& patterns, bool singleMatch) {
-    std::call_once(lazy.once, [&] { lazy.db = Compile(patterns, singleMatch); });
-    return lazy.db.get();
-}
+// How many terms are prepared between two looks at the stop check.
+constexpr size_t kStopCheckEvery = 4096;
 
 void AppendEscapedByte(std::string& out, uint8_t b) {
     // Lone surrogates never occur in valid text, so an escaped byte can only ever
@@ -89,37 +32,84 @@ uint32_t ExpectedLength(uint8_t lead) {
 
 } // namespace
 
-// Compiled on first use: a run needs one kind, and the keyed space of an ASCII list
-// only for the rare file that holds a rescue character; compiling is most of the cost
-// of starting a search for a long list.
-struct TermSet::Databases {
-    std::vector<Pattern> patterns[2];  // per space
-    LazyDatabase presence[2];
-    LazyDatabase lines[2];
-};
+TermSet::TermSet(bool caseSensitive, MatcherLimits limits) : caseSensitive_(caseSensitive), limits_(limits) {
+    limits_.prefix = std::max<size_t>(limits_.prefix, 1);
+}
 
-TermSet::TermSet(std::vector<std::string> terms, bool caseSensitive)
-    : terms_(std::move(terms)), caseSensitive_(caseSensitive), dbs_(std::make_unique<Databases>()) {
+TermSet::TermSet(std::vector<std::string> terms, bool caseSensitive, MatcherLimits limits)
+    : TermSet(caseSensitive, limits) {
+    prepare(std::move(terms), {});
+}
+
+std::unique_ptr<TermSet> TermSet::Prepare(std::vector<std::string> terms, bool caseSensitive, const StopCheck& stop,
+                                          MatcherLimits limits) {
+    std::unique_ptr<TermSet> set(new TermSet(caseSensitive, limits));
+    if (!set->prepare(std::move(terms), stop)) return nullptr;
+    return set;
+}
+
+TermSet::~TermSet() = default;
+
+uint64_t TermSet::PeakMemory(std::string_view termsText, MatcherLimits limits) {
+    // Measured with bench/term-memory: the list and the set hold a few hundred bytes
+    // per term and several copies of its bytes (found form, keys, patterns); the
+    // compiler needs a few kilobytes per pattern of the chunk it compiles.
+    constexpr uint64_t kPerTerm = 400, kPerByte = 8, kPerCompiledPattern = 3000;
+    uint64_t lines = 1;
+    for (size_t i = 0; i < termsText.size(); ++i) {
+        const bool crBeforeLf = termsText[i] == '\r' && i + 1 < termsText.size() && termsText[i + 1] == '\n';
+        lines += (termsText[i] == '\n' || termsText[i] == '\r') && !crBeforeLf;
+    }
+    return lines * kPerTerm + termsText.size() * kPerByte +
+           std::min<uint64_t>(lines, limits.patternsPerDatabase) * kPerCompiledPattern;
+}
+
+bool TermSet::prepare(std::vector<std::string> terms, const StopCheck& stop) {
+    terms_ = std::move(terms);
     const bool caseless = !caseSensitive_;
-    std::map<std::string, uint32_t> idOfKey;
-    std::vector<std::string> uniqueKeys;
+    size_t bytes = 0;
+    if (caseless) foundForms_.reserve(terms_.size());
+    for (size_t i = 0; i < terms_.size(); ++i) {
+        if (i % kStopCheckEvery == 0 && stop && stop()) return false;
+        if (caseless) foundForms_.push_back(UpperCaseText(terms_[i]));
+        bytes += terms_[i].size();
+    }
+    // A term has no more characters than bytes: the pool never moves, and the terms'
+    // key spans stay where they point.
+    keyPool_.reserve(bytes);
+    uniqueOf_.reserve(terms_.size());
+    lineTerms_.reserve(terms_.size());
+    // Equal found forms share an id: a table of term positions, open addressing.
+    size_t slots = 2;
+    while (slots < terms_.size() * 2) slots *= 2;
+    std::vector<uint32_t> table(slots, UINT32_MAX);
+    const std::hash<std::string_view> hash;
+    std::vector<uint32_t> firstOfUnique;  // per unique id, its first term
     bool rawPossible = true;
-    for (const std::string& term : terms_) {
-        foundForms_.push_back(caseless ? UpperCaseText(term) : term);
-        const std::string& key = foundForms_.back();
-        auto [it, inserted] = idOfKey.emplace(key, uint32_t(uniqueKeys.size()));
-        if (inserted) uniqueKeys.push_back(key);
-        uniqueOf_.push_back(it->second);
+    for (size_t i = 0; i < terms_.size(); ++i) {
+        if (i % kStopCheckEvery == 0 && stop && stop()) return false;
+        const std::string& term = terms_[i];
+        const std::string& key = foundForm(i);
+        size_t slot = hash(key) & (slots - 1);
+        while (table[slot] != UINT32_MAX && foundForm(firstOfUnique[table[slot]]) != key)
+            slot = (slot + 1) & (slots - 1);
+        if (table[slot] == UINT32_MAX) {
+            table[slot] = uint32_t(firstOfUnique.size());
+            firstOfUnique.push_back(uint32_t(i));
+        }
+        uniqueOf_.push_back(table[slot]);
 
         const bool valid = utf8::IsValid(term);
         const bool ascii = std::all_of(key.begin(), key.end(), [](char c) { return uint8_t(c) < 0x80; });
         if (caseSensitive_ ? !valid : !ascii) rawPossible = false;
 
-        LineTerm lt;
+        LineTerm& lt = lineTerms_.emplace_back();
         lt.bytes = term;
-        lt.keys = KeyChars(term, caseless);
+        const std::vector<uint32_t> keys = KeyChars(term, caseless);
+        lt.keys = {keyPool_.data() + keyPool_.size(), keys.size()};
+        keyPool_.insert(keyPool_.end(), keys.begin(), keys.end());
         lt.plainBytes = caseSensitive_ && valid;
-        const uint32_t k0 = lt.keys.front();
+        const uint32_t k0 = keys.front();
         if (k0 & utf8::kInvalidByteFlag) {
             lt.firstByte[k0 & 0xFF] = true;
         } else if (caseless) {
@@ -131,50 +121,90 @@ TermSet::TermSet(std::vector<std::string> terms, bool caseSensitive)
         } else {
             lt.firstByte[uint8_t(term[0])] = true;
         }
-        lineTerms_.push_back(std::move(lt));
     }
-    uniqueCount_ = uniqueKeys.size();
-    for (const std::string& key : uniqueKeys) rawLengths_.push_back(key.size());
-    termsOfUnique_.resize(uniqueCount_);
-    for (uint32_t t = 0; t < uniqueOf_.size(); ++t) termsOfUnique_[uniqueOf_[t]].push_back(t);
+    table = {};
+    // Terms grouped by unique id, in list order within each group.
+    const size_t unique = firstOfUnique.size();
+    uniqueStart_.assign(unique + 1, 0);
+    for (uint32_t id : uniqueOf_) ++uniqueStart_[id + 1];
+    for (size_t id = 0; id < unique; ++id) uniqueStart_[id + 1] += uniqueStart_[id];
+    uniqueTerms_.resize(terms_.size());
+    std::vector<uint32_t> fill(uniqueStart_.begin(), uniqueStart_.end() - 1);
+    for (uint32_t t = 0; t < uniqueOf_.size(); ++t) uniqueTerms_[fill[uniqueOf_[t]]++] = t;
     preferred_ = rawPossible ? ScanSpace::Raw : ScanSpace::Keyed;
+    if (stop && stop()) return false;
+    prepareDatabases();
+    return true;
+}
 
-    std::vector<Pattern> keyed;
-    for (uint32_t id = 0; id < uniqueKeys.size(); ++id) {
-        std::string enc;
-        ToKeyed(reinterpret_cast<const uint8_t*>(uniqueKeys[id].data()), uniqueKeys[id].size(), true, enc);
-        keyed.push_back({std::move(enc), 0u, id});
+const TermSet::LazyPatterns& TermSet::patterns(ScanSpace space) const {
+    LazyPatterns& lazy = patterns_[int(space)];
+    std::call_once(lazy.once, [&] {
+        lazy.list = makePatterns(space);
+        lazy.anyLong = std::any_of(lazy.list->begin(), lazy.list->end(),
+                                   [this](const MatcherPattern& p) { return p.bytes.size() > limits_.prefix; });
+    });
+    return lazy;
+}
+
+std::shared_ptr<const std::vector<MatcherPattern>> TermSet::makePatterns(ScanSpace space) const {
+    const bool caseless = !caseSensitive_;
+    const size_t unique = uniqueCount();
+    auto list = std::make_shared<std::vector<MatcherPattern>>();
+    if (space == ScanSpace::Keyed) {
+        list->reserve(unique);
+        for (uint32_t id = 0; id < unique; ++id) {
+            const std::string& key = foundForm(uniqueTerms_[uniqueStart_[id]]);
+            std::string enc;
+            ToKeyed(reinterpret_cast<const uint8_t*>(key.data()), key.size(), true, enc);
+            list->push_back({std::move(enc), 0u, id});
+        }
+        return list;
     }
-    dbs_->patterns[int(ScanSpace::Keyed)] = std::move(keyed);
-
-    if (preferred_ == ScanSpace::Raw) {
-        std::vector<Pattern> raw;
-        for (uint32_t id = 0; id < uniqueKeys.size(); ++id)
-            raw.push_back({uniqueKeys[id], caseless ? unsigned(HS_FLAG_CASELESS) : 0u, id});
-        if (caseless) {
-            // Every non-ASCII character whose upper case is an ASCII letter.
-            unsigned rescueId = unsigned(uniqueCount_);
-            for (uint32_t letter = 'A'; letter <= 'Z'; ++letter) {
-                for (uint32_t cp : CodePointsWithUpperKey(letter)) {
-                    if (cp < 0x80) continue;
-                    std::string enc;
-                    utf8::AppendCodePoint(enc, cp);
-                    raw.push_back({std::move(enc), 0u, rescueId++});
-                }
+    list->reserve(unique);
+    for (uint32_t id = 0; id < unique; ++id)
+        list->push_back({foundForm(uniqueTerms_[uniqueStart_[id]]), caseless ? unsigned(HS_FLAG_CASELESS) : 0u, id});
+    if (caseless) {
+        // Every non-ASCII character whose upper case is an ASCII letter.
+        unsigned rescueId = unsigned(unique);
+        for (uint32_t letter = 'A'; letter <= 'Z'; ++letter) {
+            for (uint32_t cp : CodePointsWithUpperKey(letter)) {
+                if (cp < 0x80) continue;
+                std::string enc;
+                utf8::AppendCodePoint(enc, cp);
+                list->push_back({std::move(enc), 0u, rescueId++});
             }
         }
-        dbs_->patterns[int(ScanSpace::Raw)] = std::move(raw);
+    }
+    return list;
+}
+
+void TermSet::prepareDatabases() {
+    const DatabaseBuild::Describe name = [this](unsigned id) { return describe(id); };
+    for (const ScanSpace space : {ScanSpace::Raw, ScanSpace::Keyed}) {
+        const DatabaseBuild::Patterns list = [this, space] { return patterns(space).list; };
+        presence_[int(space)] = std::make_unique<DatabaseBuild>(list, true, limits_, name);
+        lines_[int(space)] = std::make_unique<DatabaseBuild>(list, false, limits_, name);
     }
 }
 
-TermSet::~TermSet() = default;
-
-const hs_database* TermSet::presenceDatabase(ScanSpace space) const {
-    return CompileOnce(dbs_->presence[int(space)], dbs_->patterns[int(space)], true);
+std::string TermSet::describe(unsigned id) const {
+    if (id >= uniqueCount()) return "(a character that upper-cases to a letter)";
+    const std::string& term = terms_[uniqueTerms_[uniqueStart_[id]]];
+    size_t end = 0;
+    for (int chars = 0; chars < 40 && end < term.size(); ++chars)
+        end += utf8::Decode(reinterpret_cast<const uint8_t*>(term.data()) + end,
+                            reinterpret_cast<const uint8_t*>(term.data()) + term.size())
+                   .length;
+    return "\"" + term.substr(0, end) + (end < term.size() ? "...\"" : "\"");
 }
 
-const hs_database* TermSet::linesDatabase(ScanSpace space) const {
-    return CompileOnce(dbs_->lines[int(space)], dbs_->patterns[int(space)], false);
+const std::vector<const hs_database*>* TermSet::presenceDatabases(ScanSpace space, const StopCheck& stop) const {
+    return presence_[int(space)]->wait(stop);
+}
+
+const std::vector<const hs_database*>* TermSet::linesDatabases(ScanSpace space, const StopCheck& stop) const {
+    return lines_[int(space)]->wait(stop);
 }
 
 size_t TermSet::ToKeyed(const uint8_t* data, size_t size, bool atEnd, std::string& out) const {

@@ -1,7 +1,12 @@
 #pragma once
-#include <array>
+#include "DatabaseBuild.h"
+
+#include <bitset>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +23,9 @@ enum class ScanSpace { Raw, Keyed };
 
 // One term as the line scan needs it.
 struct LineTerm {
-    std::string bytes;               // the term as typed
-    std::vector<uint32_t> keys;      // its characters as comparison keys
-    std::array<bool, 256> firstByte{}; // bytes that can start a match in the text
+    std::string_view bytes;          // the term as typed, held by its term set
+    std::span<const uint32_t> keys;  // its characters as comparison keys, held by its term set
+    std::bitset<256> firstByte;      // bytes that can start a match in the text
     bool plainBytes = false;         // a byte search finds exactly its matches
 };
 
@@ -29,7 +34,19 @@ struct LineTerm {
 // multi-literal databases that find which terms a file holds and which lines do.
 class TermSet {
 public:
-    TermSet(std::vector<std::string> terms, bool caseSensitive);
+    // Asked now and then while a long list is prepared; true gives up.
+    using StopCheck = std::function<bool()>;
+
+    // A term longer than the limits' prefix is found by its prefix, and every match of
+    // that is confirmed against the whole term.
+    TermSet(std::vector<std::string> terms, bool caseSensitive, MatcherLimits limits = {});
+    // The same, giving up (nullptr) as soon as `stop` says so.
+    static std::unique_ptr<TermSet> Prepare(std::vector<std::string> terms, bool caseSensitive,
+                                            const StopCheck& stop, MatcherLimits limits = {});
+    // Roughly the most memory preparing the terms of a terms text takes at once: the
+    // list, the term set and the matcher's compiler at work on one chunk.
+    static uint64_t PeakMemory(std::string_view termsText, MatcherLimits limits = {});
+
     ~TermSet();
     TermSet(const TermSet&) = delete;
     TermSet& operator=(const TermSet&) = delete;
@@ -38,45 +55,77 @@ public:
     bool caseSensitive() const { return caseSensitive_; }
     const std::string& term(size_t i) const { return terms_[i]; }
     // The term as a found line writes it: upper-cased when the search is caseless.
-    const std::string& foundForm(size_t i) const { return foundForms_[i]; }
+    const std::string& foundForm(size_t i) const { return caseSensitive_ ? terms_[i] : foundForms_[i]; }
     // Terms that compare equal share one id, so a file is searched for each only once.
     uint32_t uniqueId(size_t i) const { return uniqueOf_[i]; }
     // The list positions of the terms that share a unique id, in list order.
-    const std::vector<uint32_t>& termsOfUnique(uint32_t id) const { return termsOfUnique_[id]; }
-    size_t uniqueCount() const { return uniqueCount_; }
+    std::span<const uint32_t> termsOfUnique(uint32_t id) const {
+        return {uniqueTerms_.data() + uniqueStart_[id], uniqueStart_[id + 1] - uniqueStart_[id]};
+    }
+    size_t uniqueCount() const { return uniqueStart_.size() - 1; }
     // How many bytes a match of unique term `id` spans in the raw space (its found
     // form: a caseless list scans raw only when every upper-cased term is ASCII).
-    size_t rawLength(uint32_t id) const { return rawLengths_[id]; }
+    size_t rawLength(uint32_t id) const { return foundForm(uniqueTerms_[uniqueStart_[id]]).size(); }
     const LineTerm& lineTerm(size_t i) const { return lineTerms_[i]; }
 
     // The space the fast scans start in. In the raw space of a caseless search, a few
     // non-ASCII characters upper-case to ASCII letters (dotless i, long s); pattern ids
     // from uniqueCount() on flag them, and their files are searched again keyed.
     ScanSpace preferredSpace() const { return preferred_; }
-    bool isRescueId(unsigned id) const { return id >= uniqueCount_; }
+    bool isRescueId(unsigned id) const { return id >= uniqueCount(); }
 
-    // Stream databases: presence reports each unique id once per file; lines reports
-    // every match, for finding the lines that hold one. Each is compiled on its first
-    // call, which is safe from any thread; a term the matcher refuses throws there.
-    const hs_database* presenceDatabase(ScanSpace space) const;
-    const hs_database* linesDatabase(ScanSpace space) const;
+    // Whether the matcher reports only a prefix of unique term `id` in `space`, so that
+    // a match counts only where the rest of pattern(space, id) follows it.
+    bool confirmsRest(ScanSpace space, uint32_t id) const {
+        const LazyPatterns& p = patterns(space);
+        return p.anyLong && id < uniqueCount() && (*p.list)[id].bytes.size() > limits_.prefix;
+    }
+    // The whole term as the matcher sees it in `space` (once a database of that space
+    // was asked for), and the length of the prefix the matcher knows.
+    const std::string& pattern(ScanSpace space, uint32_t id) const { return (*patterns(space).list)[id].bytes; }
+    size_t matcherPrefix() const { return limits_.prefix; }
+
+    // Stream databases: presence reports each unique id once per file (the prefix of a
+    // long term at each match); lines reports every match, for finding the lines that
+    // hold one. Every pattern is in one of the databases. They are built on first use,
+    // which is safe from any thread and gives up (nullptr) when `stop` says so; a term
+    // the matcher refuses throws there.
+    const std::vector<const hs_database*>* presenceDatabases(ScanSpace space, const StopCheck& stop = {}) const;
+    const std::vector<const hs_database*>* linesDatabases(ScanSpace space, const StopCheck& stop = {}) const;
 
     // Re-encodes text into the keyed space. Stops before a character that may be cut
     // off by the end of the buffer unless `atEnd`; returns the bytes consumed.
     size_t ToKeyed(const uint8_t* data, size_t size, bool atEnd, std::string& out) const;
 
 private:
-    struct Databases;
+    TermSet(bool caseSensitive, MatcherLimits limits);
+    bool prepare(std::vector<std::string> terms, const StopCheck& stop);
+    // The matcher's patterns of a space, made on first use: the keyed ones of a list
+    // that scans raw are needed only for the rare file that holds a rescue character.
+    struct LazyPatterns {
+        std::once_flag once;
+        std::shared_ptr<const std::vector<MatcherPattern>> list;
+        bool anyLong = false;  // a pattern longer than the matcher's prefix
+    };
+    const LazyPatterns& patterns(ScanSpace space) const;
+    std::shared_ptr<const std::vector<MatcherPattern>> makePatterns(ScanSpace space) const;
+    void prepareDatabases();
+    // A term for a refusal: its first 40 characters.
+    std::string describe(unsigned id) const;
+
     std::vector<std::string> terms_;
-    std::vector<std::string> foundForms_;
+    std::vector<std::string> foundForms_;  // caseless searches only
     std::vector<uint32_t> uniqueOf_;
-    std::vector<std::vector<uint32_t>> termsOfUnique_;
-    std::vector<size_t> rawLengths_;
-    size_t uniqueCount_ = 0;
+    std::vector<uint32_t> uniqueStart_{0};   // termsOfUnique(id) is uniqueTerms_[start[id], start[id + 1])
+    std::vector<uint32_t> uniqueTerms_;
     bool caseSensitive_;
+    MatcherLimits limits_;
     ScanSpace preferred_ = ScanSpace::Raw;
     std::vector<LineTerm> lineTerms_;
-    std::unique_ptr<Databases> dbs_;
+    std::vector<uint32_t> keyPool_;  // every term's keys, one after the other
+    mutable LazyPatterns patterns_[2];  // per space
+    std::unique_ptr<DatabaseBuild> presence_[2];
+    std::unique_ptr<DatabaseBuild> lines_[2];
 };
 
 } // namespace engine

@@ -98,6 +98,11 @@ TEST_P(Differential, FastEngineWritesWhatTheReferenceWrites) {
         options.limits.maxLineInMemory = rng() % 2 ? 64 : 1 << 20;
         options.limits.recordBuffer = rng() % 2 ? 100 : 1 << 20;
         options.limits.matchesPerBuffer = rng() % 2 ? 3 : 1 << 16;
+        // A short matcher prefix makes most terms long ones, whose every prefix match
+        // must be confirmed against the rest of the term; a database per few terms
+        // makes the scans merge what several databases found.
+        if (rng() % 2) options.limits.matcher.prefix = 1 + rng() % 4;
+        if (rng() % 2) options.limits.matcher.patternsPerDatabase = 1 + rng() % 3;
         // One thread or several: the results must not depend on it.
         options.threads = 1 + unsigned(round % 4);
         engine::ProgressCounters progress;

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -208,5 +211,71 @@ TEST_F(SearchEngineTest, CancelPendingDuringTheCountEndsTheRunSilently) {
                            [](engine::CancelGate& g) { g.raise(); });
     EXPECT_EQ(run.result.outcome, engine::SearchOutcome::NoFiles);
 }
+
+} // namespace
+
+namespace {
+
+// Word-like terms, none of them in the test files.
+std::string ManyTerms(size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text += "zq" + std::to_string(i * 2654435761u % 1000000007u) + "\n";
+    return text;
+}
+
+TEST_F(SearchEngineTest, StopDuringALongTermPreparationEndsTheRunBeforeAnyFileIsCounted) {
+    // Compiling this list takes many seconds; a stop must not wait for it. The run ends
+    // as a cancel at the first cancel point would: the results file started anew, empty.
+    folder_.write("a.txt", "needle");
+    folder_.write("../" + std::filesystem::path(resultsPath()).filename().string(), "old results");
+    const SearchRun run = search(ManyTerms(150000) + "needle", false, false, false, "*.*", {},
+                                 [](engine::CancelGate& g) { g.stop(); });
+    EXPECT_EQ(run.result.outcome, engine::SearchOutcome::Cancelled);
+    EXPECT_EQ(run.result.totalFiles, 0);
+    EXPECT_EQ(run.result.filesRead, 0);
+    EXPECT_EQ(run.results, "");
+}
+
+TEST(ScanThreadCount, IsCappedWhateverIsAsked) {
+    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cap = std::min(64u, 4 * processors);
+    const struct {
+        unsigned requested;
+        unsigned expected;
+    } cases[] = {
+        {0, std::min(processors, cap)}, {1, 1}, {2, std::min(2u, cap)}, {1024, cap}, {UINT_MAX, cap},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::ScanThreadCount(c.requested), c.expected) << c.requested;
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// With room for a few hundred megabytes only, a list of millions of terms: the run must
+// fail with words, never with an allocation failure. Exits 0 when it did.
+[[noreturn]] void SearchWithTooLittleMemory() {
+    TestFolder folder;
+    folder.write("a.txt", "needle");
+    const rlimit limit{400u << 20, 400u << 20};
+    setrlimit(RLIMIT_AS, &limit);
+    engine::SearchOptions options;
+    options.folder = folder.path();
+    options.termsText = ManyTerms(3000000);
+    options.resultsFile = folder.path() + ".found";
+    engine::ProgressCounters progress;
+    engine::CancelGate gate;
+    engine::SearchEngine searchEngine(progress, gate);
+    try {
+        searchEngine.run(options);
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "refused: %s\n", e.what());
+        std::exit(std::strstr(e.what(), "memory") ? 0 : 1);
+    }
+    std::exit(1);
+}
+
+// Address space is what the sanitizer reserves by the terabyte: no limit can be set there.
+TEST(SearchEngineMemory, TermsBeyondWhatMemoryHoldsAreRefusedInWords) {
+    EXPECT_EXIT(SearchWithTooLittleMemory(), testing::ExitedWithCode(0), "refused: .*memory");
+}
+#endif
 
 } // namespace

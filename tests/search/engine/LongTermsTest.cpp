@@ -1,0 +1,106 @@
+// Terms longer than the matcher takes whole: found exactly where the plain reference
+// finds them, in every mode, whether the rest after the matcher's prefix lies in the
+// same read buffer or in later ones.
+#include "ReferenceSearch.h"
+#include "TestFolder.h"
+
+#include "search/engine/SearchEngine.h"
+#include "search/engine/TermList.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Repeat(const std::string& piece, size_t times) {
+    std::string s;
+    for (size_t i = 0; i < times; ++i) s += piece;
+    return s;
+}
+
+// A long line of varied text: no shorter run repeats, so a long term cut from it
+// occurs once.
+std::string Varied(size_t length) {
+    std::string s;
+    for (size_t i = 0; s.size() < length; ++i) s += std::to_string(i * 7919 % 100003) + " abc ";
+    return s.substr(0, length);
+}
+
+struct Case {
+    const char* name;
+    std::string content;
+    std::string term;
+    bool caseSensitiveFinds;
+    bool caselessFinds;
+};
+
+std::vector<Case> Cases() {
+    const std::string text = Varied(30000);
+    const std::string longTerm = text.substr(2000, 5000);
+    std::string lastByteDiffers = longTerm;
+    lastByteDiffers.back() = '#';
+    std::string upper = longTerm;
+    for (char& c : upper) c = char(std::toupper(uint8_t(c)));
+    const std::string accents = Repeat("\xC3\xA9t\xC3\xA9 ", 1500); // "été " in UTF-8
+    std::string accentsUpper = Repeat("\xC3\x89T\xC3\x89 ", 1500);
+    return {
+        {"PresentInTheMiddleOfALongLine", "start\n" + text + "\nend\n", longTerm, true, true},
+        {"OnlyItsPrefixPresent", "start\n" + text + "\nend\n", lastByteDiffers, false, false},
+        {"PresentInOtherCase", "x\r\n" + text + "\r\n", upper, false, true},
+        {"TwiceOnOneLineAndOnAnother", longTerm + " " + longTerm + "\n" + longTerm, longTerm, true, true},
+        {"AtTheVeryEndOfTheFile", "x\n" + longTerm, longTerm, true, true},
+        {"CutByALineEnd", longTerm.substr(0, 3000) + "\n" + longTerm.substr(3000), longTerm, false, false},
+        {"NonAsciiInOtherCase", "a " + accents + " b\n", accentsUpper, false, true},
+        {"MuchLongerThanAnyLimit", Repeat(text, 3) + "\n", Repeat(text, 3), true, true},
+        {"AllOneCharacter", std::string(9000, 'a') + "\n" + std::string(4999, 'a'), std::string(5000, 'A'), false,
+         true},
+    };
+}
+
+struct Mode {
+    bool caseSensitive;
+    bool showFoundText;
+    size_t readBuffer;
+};
+
+class LongTerms : public testing::TestWithParam<Mode> {};
+
+TEST_P(LongTerms, AreFoundWhereThePlainDefinitionFindsThem) {
+    const Mode mode = GetParam();
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        TestFolder folder;
+        const std::string path = folder.write("a.txt", c.content);
+        const std::string termsText = "short\n" + c.term + "\n";
+        engine::SearchOptions options;
+        options.folder = folder.path();
+        options.termsText = termsText;
+        options.caseSensitive = mode.caseSensitive;
+        options.showFoundText = mode.showFoundText;
+        options.resultsFile = folder.path() + ".found";
+        options.limits.readBuffer = mode.readBuffer;
+        engine::ProgressCounters progress;
+        engine::CancelGate gate;
+        engine::SearchEngine searchEngine(progress, gate);
+        engine::SearchResult result;
+        ASSERT_NO_THROW(result = searchEngine.run(options));
+        const std::string actual = ReadFile(options.resultsFile);
+        std::remove(options.resultsFile.c_str());
+        const bool finds = mode.caseSensitive ? c.caseSensitiveFinds : c.caselessFinds;
+        EXPECT_EQ(result.totalFound, finds ? 1 : 0);
+        EXPECT_EQ(actual, reference::Search({{path, c.content}}, engine::BuildTermList(termsText),
+                                            mode.caseSensitive, mode.showFoundText));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllModes, LongTerms,
+                         testing::Values(Mode{false, false, 1 << 20}, Mode{true, false, 1 << 20},
+                                         Mode{false, true, 1 << 20}, Mode{true, true, 1 << 20},
+                                         Mode{false, false, 1000}, Mode{true, false, 1000},
+                                         Mode{false, true, 1000}, Mode{true, true, 1000}),
+                         [](const auto& info) {
+                             return std::string(info.param.caseSensitive ? "CaseSensitive" : "Caseless") +
+                                    (info.param.showFoundText ? "FoundText" : "FoundTerms") +
+                                    (info.param.readBuffer < 4096 ? "SmallBuffers" : "");
+                         });
+
+} // namespace
