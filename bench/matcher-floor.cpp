@@ -2,8 +2,8 @@
 // scan every byte of a folder's files already in memory, with N threads and nothing
 // else (no reading, no line rules, no output). A search of a long term list cannot be
 // faster than this; trawlix-search's time over it is what the rest of the search costs.
-#include "search/engine/TermList.h"
-#include "search/engine/TermSet.h"
+#include "engine/TermList.h"
+#include "engine/TermSet.h"
 
 #include <hs/hs.h>
 

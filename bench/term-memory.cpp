@@ -1,8 +1,8 @@
 // What a long term list costs before the first byte is searched: the time and peak
 // memory of turning a terms text into the term list, the term set and its compiled
 // database. Run it under /usr/bin/time -v for the peak of the whole process.
-#include "search/engine/TermList.h"
-#include "search/engine/TermSet.h"
+#include "engine/TermList.h"
+#include "engine/TermSet.h"
 
 #include <chrono>
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "LosslessText.h"
 
-#include "search/engine/Text.h"
+#include "engine/Text.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

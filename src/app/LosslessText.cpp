@@ -1,6 +1,6 @@
 #include "LosslessText.h"
 
-#include "search/engine/Text.h"
+#include "engine/Text.h"
 
 #include <string_view>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 
-#include "search/engine/TermsFileText.h"
-#include "search/engine/Text.h"
+#include "engine/TermsFileText.h"
+#include "engine/Text.h"
 
 #include <CLI/CLI.hpp>
 

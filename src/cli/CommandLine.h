@@ -1,5 +1,5 @@
 #pragma once
-#include "search/engine/SearchEngine.h"
+#include "engine/SearchEngine.h"
 
 #include <optional>
 #include <string>

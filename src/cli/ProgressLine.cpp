@@ -1,7 +1,7 @@
 #include "ProgressLine.h"
 
-#include "search/engine/ProgressTexts.h"
-#include "search/engine/Text.h"
+#include "engine/ProgressTexts.h"
+#include "engine/Text.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,5 +1,5 @@
 #pragma once
-#include "search/engine/ProgressCounters.h"
+#include "engine/ProgressCounters.h"
 
 #include <atomic>
 #include <string>

@@ -3,9 +3,9 @@
 #include "CommandLine.h"
 #include "ProgressLine.h"
 
-#include "search/engine/OutputFile.h"
-#include "search/engine/SearchMessages.h"
-#include "search/engine/Text.h"
+#include "engine/OutputFile.h"
+#include "engine/SearchMessages.h"
+#include "engine/Text.h"
 
 #include <cerrno>
 #include <csignal>

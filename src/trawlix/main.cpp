@@ -7,7 +7,7 @@
 #include "app/Startup.h"
 #include "platform/SingleInstance.h"
 #include "platform/StandardFolders.h"
-#include "search/SearchCommand.h"
+#include "trawlix/SearchCommand.h"
 #include "ui/auxiliary/HelpMenu.h"
 #include "ui/auxiliary/ProgramImages.h"
 #include "ui/auxiliary/StartupScreens.h"

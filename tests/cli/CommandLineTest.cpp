@@ -1,7 +1,7 @@
 // trawlix-search from the outside: its arguments, its output and its exit status.
 #include "RunSearch.h"
 
-#include "../search/engine/TestFolder.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // right for what could be read, and with memory that does not grow with a file.
 #include "RunSearch.h"
 
-#include "../search/engine/TestFolder.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // leave results that end with a whole record.
 #include "RunSearch.h"
 
-#include "../search/engine/TestFolder.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "RunSearch.h"
 
-#include "../search/engine/TestFolder.h"
+#include "TestFolder.h"
 
 #include <algorithm>
 #include <csignal>

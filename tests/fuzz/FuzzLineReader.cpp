@@ -1,7 +1,7 @@
 // Line ends: the splitter the term list uses and the counters the scanner uses must
 // agree on every input, wherever a buffer is cut.
-#include "search/engine/LineEnds.h"
-#include "search/engine/Text.h"
+#include "engine/LineEnds.h"
+#include "engine/Text.h"
 
 #include <cstdlib>
 #include <string_view>

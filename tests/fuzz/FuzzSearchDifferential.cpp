@@ -1,9 +1,9 @@
 // The fast engine against the plain reference on arbitrary bytes: input = one byte
 // of mode flags, the terms box, a NUL, then the file's content.
-#include "../search/engine/ReferenceSearch.h"
+#include "ReferenceSearch.h"
 
-#include "search/engine/SearchEngine.h"
-#include "search/engine/TermList.h"
+#include "engine/SearchEngine.h"
+#include "engine/TermList.h"
 
 #include <cstdlib>
 #include <cstring>

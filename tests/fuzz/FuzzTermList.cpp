@@ -1,8 +1,8 @@
 // The term list and its compiled form: any terms box becomes terms without line
 // ends or blank lines, and compiles.
-#include "search/engine/CaseKey.h"
-#include "search/engine/TermList.h"
-#include "search/engine/TermSet.h"
+#include "engine/CaseKey.h"
+#include "engine/TermList.h"
+#include "engine/TermSet.h"
 
 #include <cstdlib>
 #include <string_view>

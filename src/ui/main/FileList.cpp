@@ -6,7 +6,7 @@
 #include "app/LosslessText.h"
 #include "app/WindowLook.h"
 
-#include "search/engine/FileList.h"
+#include "engine/FileList.h"
 
 #include <QDir>
 

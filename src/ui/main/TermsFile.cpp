@@ -2,7 +2,7 @@
 
 #include "app/LosslessText.h"
 #include "platform/AtomicFile.h"
-#include "search/engine/TermsFileText.h"
+#include "engine/TermsFileText.h"
 
 #include <QFile>
 

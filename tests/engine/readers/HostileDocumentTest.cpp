@@ -1,6 +1,6 @@
 // Files made to hurt a reader: each ends with a reason (or harmless text), never with
 // a crash, a hang, a file written, or memory that grows with what the file claims.
-#include "../../search/engine/TestFolder.h"
+#include "TestFolder.h"
 #include "ArchiveFixture.h"
 #include "OfficeFixture.h"
 #include "PdfFixture.h"

@@ -1,6 +1,6 @@
 #include "ReadDocument.h"
 
-#include "../../search/engine/TestFolder.h"
+#include "TestFolder.h"
 #include "engine/readers/TextSource.h"
 
 #include <fcntl.h>

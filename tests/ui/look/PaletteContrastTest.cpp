@@ -1,7 +1,7 @@
 #include "ContrastCheck.h"
 
 #include "app/Globals.h"
-#include "search/StatusForm.h"
+#include "ui/search/StatusForm.h"
 #include "ui/auxiliary/HelpWindow.h"
 #include "ui/auxiliary/QuickStart.h"
 #include "ui/auxiliary/SoundPlayer.h"

@@ -2,7 +2,7 @@
 // found, every path line written whole, on a small stack and few descriptors.
 #include "TestFolder.h"
 
-#include "search/engine/SearchEngine.h"
+#include "engine/SearchEngine.h"
 
 #include <gtest/gtest.h>
 

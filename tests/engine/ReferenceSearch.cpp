@@ -1,9 +1,9 @@
 #include "ReferenceSearch.h"
 
-#include "search/engine/CaseKey.h"
-#include "search/engine/ResultsWriter.h"
-#include "search/engine/Text.h"
-#include "search/engine/Utf8.h"
+#include "engine/CaseKey.h"
+#include "engine/ResultsWriter.h"
+#include "engine/Text.h"
+#include "engine/Utf8.h"
 
 namespace reference {
 namespace {

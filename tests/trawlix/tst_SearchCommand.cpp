@@ -3,7 +3,7 @@
 
 #include "SearchTestSupport.h"
 #include "app/Globals.h"
-#include "search/SearchCommand.h"
+#include "trawlix/SearchCommand.h"
 #include "ui/main/frmMain.h"
 
 #include <QAbstractItemModel>

@@ -3,9 +3,9 @@
 
 #include "SearchTestSupport.h"
 #include "app/Globals.h"
-#include "search/StatusForm.h"
-#include "search/engine/OutputFile.h"
-#include "search/engine/ProgressCounters.h"
+#include "ui/search/StatusForm.h"
+#include "engine/OutputFile.h"
+#include "engine/ProgressCounters.h"
 
 #include <QDir>
 #include <QElapsedTimer>

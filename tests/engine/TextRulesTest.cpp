@@ -1,11 +1,11 @@
 // Term lists, masks, name order and the small formatting rules of the results file.
-#include "search/engine/FileList.h"
-#include "search/engine/LineEnds.h"
-#include "search/engine/ProgressTexts.h"
-#include "search/engine/ResultsWriter.h"
-#include "search/engine/SearchMessages.h"
-#include "search/engine/TermList.h"
-#include "search/engine/Text.h"
+#include "engine/FileList.h"
+#include "engine/LineEnds.h"
+#include "engine/ProgressTexts.h"
+#include "engine/ResultsWriter.h"
+#include "engine/SearchMessages.h"
+#include "engine/TermList.h"
+#include "engine/Text.h"
 
 #include <gtest/gtest.h>
 

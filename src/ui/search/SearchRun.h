@@ -2,7 +2,7 @@
 
 #include "ProgressDisplay.h"
 #include "StatusForm.h"
-#include "search/engine/SearchEngine.h"
+#include "engine/SearchEngine.h"
 
 #include <QObject>
 #include <QPointer>

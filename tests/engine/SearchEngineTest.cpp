@@ -2,7 +2,7 @@
 // run ends.
 #include "TestFolder.h"
 
-#include "search/engine/SearchEngine.h"
+#include "engine/SearchEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "ReferenceSearch.h"
 #include "TestFolder.h"
 
-#include "search/engine/FileList.h"
-#include "search/engine/SearchEngine.h"
-#include "search/engine/TermList.h"
-#include "search/engine/Text.h"
+#include "engine/FileList.h"
+#include "engine/SearchEngine.h"
+#include "engine/TermList.h"
+#include "engine/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "ProgressDisplay.h"
 
 #include "StatusForm.h"
-#include "search/engine/ProgressCounters.h"
-#include "search/engine/ProgressTexts.h"
-#include "search/engine/Text.h"
+#include "engine/ProgressCounters.h"
+#include "engine/ProgressTexts.h"
+#include "engine/Text.h"
 
 #include <QFile>
 #include <QTime>

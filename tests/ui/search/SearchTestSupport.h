@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/SearchRun.h"
+#include "ui/search/SearchRun.h"
 
 #include <QByteArray>
 #include <QList>

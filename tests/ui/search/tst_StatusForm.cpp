@@ -3,7 +3,7 @@
 
 #include "SearchTestSupport.h"
 #include "app/Twips.h"
-#include "search/StatusForm.h"
+#include "ui/search/StatusForm.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "ReferenceSearch.h"
 #include "TestFolder.h"
 
-#include "search/engine/SearchEngine.h"
-#include "search/engine/TermList.h"
+#include "engine/SearchEngine.h"
+#include "engine/TermList.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "SearchTestSupport.h"
 #include "app/Twips.h"
-#include "search/ProgressDisplay.h"
-#include "search/StatusForm.h"
-#include "search/engine/ProgressCounters.h"
+#include "ui/search/ProgressDisplay.h"
+#include "ui/search/StatusForm.h"
+#include "engine/ProgressCounters.h"
 
 #include <QLabel>
 #include <QTest>

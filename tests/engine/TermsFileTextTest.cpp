@@ -1,7 +1,7 @@
 // Terms files in the encodings editors save them in.
 #include "TestFolder.h"
 
-#include "search/engine/TermsFileText.h"
+#include "engine/TermsFileText.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // describes the file being written.
 #include "TestFolder.h"
 
-#include "search/engine/SearchEngine.h"
+#include "engine/SearchEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "StatusForm.h"
 #include "app/Globals.h"
 #include "app/LosslessText.h"
-#include "search/engine/OutputFile.h"
-#include "search/engine/SearchMessages.h"
-#include "search/engine/Text.h"
+#include "engine/OutputFile.h"
+#include "engine/SearchMessages.h"
+#include "engine/Text.h"
 
 #include <QFileInfo>
 #include <QMessageBox>

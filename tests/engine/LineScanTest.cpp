@@ -1,6 +1,6 @@
 // The line scan: which occurrences of a line are reported and with what snippet.
-#include "search/engine/LineScan.h"
-#include "search/engine/LineText.h"
+#include "engine/LineScan.h"
+#include "engine/LineText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "SearchCommand.h"
+#include "trawlix/SearchCommand.h"
 
-#include "SearchRun.h"
+#include "ui/search/SearchRun.h"
 #include "ui/main/FileList.h"
 #include "ui/main/frmMain.h"
 #include "ui/viewer/ShowLastSearchResults.h"

@@ -2,7 +2,7 @@
 // against a second search, emptied only once the search writes.
 #include "TestFolder.h"
 
-#include "search/engine/OutputFile.h"
+#include "engine/OutputFile.h"
 
 #include <gtest/gtest.h>
 
