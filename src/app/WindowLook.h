@@ -11,6 +11,13 @@ class QWidget;
 // The windows are drawn up in twips, with fonts and colours of their own; these turn
 // that design into pixels, fonts and palettes.
 
+// The families of the windows' two faces. Liberation Sans has the widths of the fonts
+// the layouts were drawn for, so texts fit their places where those are not installed.
+inline const QStringList kSansSerif{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                                    QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")};
+inline const QStringList kArial{QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                                QStringLiteral("DejaVu Sans")};
+
 // Sets a control's position and size, given in twips, inside its parent.
 void PlaceInTwips(QWidget* control, int left, int top, int width, int height);
 

@@ -17,10 +17,6 @@
 
 namespace {
 
-const QStringList kArial{QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
-const QStringList kSansSerif{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                             QStringLiteral("DejaVu Sans")};
-
 // A paragraph that wraps at its design width and grows downwards to hold its text.
 void AddParagraph(QWidget* window, const QString& name, const QString& text, int left, int top, int width)
 {

@@ -17,9 +17,6 @@ namespace {
 
 const QColor kDarkBlue(0x00, 0x00, 0x80);
 const QColor kFaceGrey(0xC0, 0xC0, 0xC0);
-const QStringList kArial{QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
-const QStringList kSansSerif{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                             QStringLiteral("DejaVu Sans")};
 const QStringList kTerminal{QStringLiteral("Terminal"), QStringLiteral("Liberation Mono"),
                             QStringLiteral("DejaVu Sans Mono")};
 

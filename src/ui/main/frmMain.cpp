@@ -46,12 +46,6 @@ const QColor kBackColour(224, 224, 224);
 const QColor kLabelColour(0, 0, 192);
 const QColor kNoteColour(128, 0, 0);
 
-// The families of the window's own font and of the font some controls carry; Liberation
-// Sans has the widths of the fonts the layout was drawn for, so texts fit their places.
-const QStringList kSansSerif{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                             QStringLiteral("Arial")};
-const QStringList kArial{QStringLiteral("Arial"), QStringLiteral("Liberation Sans")};
-
 QLabel* BlueLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);

@@ -16,9 +16,6 @@
 
 namespace {
 
-const QStringList kArial{QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
-const QStringList kSansSerif{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                             QStringLiteral("DejaVu Sans")};
 const QColor kBackGrey(0xE0, 0xE0, 0xE0);
 const QColor kTrackGrey(0xC0, 0xC0, 0xC0);
 const QColor kDarkBlue(0x00, 0x00, 0x80);

@@ -55,11 +55,6 @@ const QString kTextFilesFilter = QStringLiteral("Text Files (*.txt)");
 const QString kAllProgramsFilter = QStringLiteral("All Files (*)");
 const QString kExecutablesFilter = QStringLiteral("Executable Files (*)");
 
-// The families of the window's font; Liberation Sans has the widths of the font the
-// layout was drawn for, so the texts fit their places.
-const QStringList kSansSerif{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                             QStringLiteral("Arial")};
-
 bool IsEnterKey(const QKeyEvent* key) {
   return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
