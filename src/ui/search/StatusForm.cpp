@@ -18,37 +18,69 @@ namespace {
 
 const QColor kBackGrey(0xE0, 0xE0, 0xE0);
 const QColor kTrackGrey(0xC0, 0xC0, 0xC0);
-const QColor kDarkBlue(0x00, 0x00, 0x80);
 const QColor kLineCyan(0x80, 0xFF, 0xFF);
 const QSize kOuterSize(TwipsToPixels(9000), TwipsToPixels(6700));
 
-// Both bars: the track, and where the filled part starts inside it.
-constexpr int kTrackLeft = 480;
-constexpr int kTrackWidth = 7150;
-constexpr int kFillLeft = 510;
-constexpr int kBarTop = 1650;
-constexpr int kLineBarTop = 3120;
+// The window's drawing, in twips: the frame, the button and the line in the window, the
+// rest inside the frame.
+struct Place {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+constexpr Place kLinePlace{1080, 1560, 15, 360};
+constexpr Place kFramePlace{240, 360, 8295, 4740};
+constexpr Place kCancelPlace{3840, 5640, 1095, 375};
+constexpr Place kPicturePlace{7320, 3840, 480, 480};
+// The tracks of both bars; the filled part lies this far inside its track, its width
+// set by the search.
+constexpr Place kBarTrack{480, 1650, 7150, 360};
+constexpr Place kLineBarTrack{480, 3120, 7150, 360};
+constexpr int kFillInset = 30;
 // Auto-sized labels keep this much room to the frame's edges.
 constexpr int kFrameMargin = 120;
 
-QLabel* AddTrack(QWidget* frame, const char* name, int top)
+// A text of the frame: its place, its font and colour, and whether a longer text grows
+// around the place's centre or from its left edge.
+struct TextLabel {
+    const char* name;
+    Place place;
+    double points;
+    bool bold;
+    Qt::GlobalColor colour;
+    bool centred;
+};
+constexpr TextLabel kPathLabel{"lblPath", {120, 240, 7395, 210}, 8.25, false, Qt::darkBlue, false};
+constexpr TextLabel kReadingEntryLabel{"ReadingEntry", {240, 600, 2265, 240}, 9.75, false, Qt::darkBlue, false};
+constexpr TextLabel kFileLabel{"lblFile", {720, 960, 810, 225}, 9, false, Qt::darkBlue, false};
+constexpr TextLabel kTotalCompleteLabel{"lblTotalComplete", {1800, 2040, 4485, 240}, 9.75, true, Qt::black, true};
+constexpr TextLabel kFoundTextLabel{"lblFoundText", {3240, 2640, 1665, 240}, 9.75, true, Qt::black, true};
+constexpr TextLabel kLineNbrTextLabel{"lblLineNbrText", {3360, 3480, 1215, 240}, 9.75, true, Qt::black, true};
+constexpr TextLabel kTotalFoundLabel{"lblTotalFound", {3360, 4200, 1170, 225}, 9, false, Qt::darkBlue, false};
+
+void PlaceAt(QWidget* control, const Place& place)
 {
-    auto* track = new QLabel(frame);
-    track->setObjectName(QString::fromLatin1(name));
-    track->setFrameShape(QFrame::Box);
-    track->setLineWidth(1);
-    PaintBackground(track, kTrackGrey);
-    PlaceInTwips(track, kTrackLeft, top, kTrackWidth, 360);
-    return track;
+    PlaceInTwips(control, place.left, place.top, place.width, place.height);
 }
 
-QLabel* AddFill(QWidget* frame, const char* name, const QPixmap& picture, int top)
+QLabel* AddTrack(QWidget* frame, const char* name, const Place& track)
+{
+    auto* label = new QLabel(frame);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFrameShape(QFrame::Box);
+    label->setLineWidth(1);
+    PaintBackground(label, kTrackGrey);
+    PlaceAt(label, track);
+    return label;
+}
+
+QLabel* AddFill(QWidget* frame, const char* name, const QPixmap& picture)
 {
     auto* fill = new QLabel(frame);
     fill->setObjectName(QString::fromLatin1(name));
     fill->setPixmap(picture);
     fill->setScaledContents(true);
-    PlaceInTwips(fill, kFillLeft, top, 0, 300);
     return fill;
 }
 
@@ -56,9 +88,57 @@ QLabel* AddPicture(QWidget* frame, const char* name, const QIcon& icon)
 {
     auto* picture = new QLabel(frame);
     picture->setObjectName(QString::fromLatin1(name));
-    picture->setPixmap(icon.pixmap(TwipsToPixels(480), TwipsToPixels(480)));
-    PlaceInTwips(picture, 7320, 3840, 480, 480);
+    picture->setPixmap(icon.pixmap(TwipsToPixels(kPicturePlace.width), TwipsToPixels(kPicturePlace.height)));
+    PlaceAt(picture, kPicturePlace);
     return picture;
+}
+
+QLabel* AddLabel(QWidget* frame, const TextLabel& design)
+{
+    auto* label = new QLabel(frame);
+    label->setObjectName(QString::fromLatin1(design.name));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(WindowFont(kArial, design.points, design.bold));
+    SetColour(label, QPalette::WindowText, design.colour);
+    PlaceAt(label, design.place);
+    return label;
+}
+
+// Shows `text` in a label that grows with it, from its left edge or around its centre,
+// and never past the frame: a longer text is shortened in the middle and kept whole as
+// the tool tip. False when the label already showed that text.
+bool FitText(QLabel* label, const QString& text, const TextLabel& design)
+{
+    const QString current = label->toolTip().isEmpty() ? label->text() : label->toolTip();
+    if (current == text)
+        return false;
+    const int frameWidth = label->parentWidget()->width();
+    const int margin = TwipsToPixels(kFrameMargin);
+    const int room = frameWidth - 2 * margin;
+    const QFontMetrics metrics(label->font());
+    const int wanted = metrics.horizontalAdvance(text) + 2;
+    const int width = std::min(wanted, design.centred ? room : frameWidth - margin - TwipsToPixels(design.place.left));
+    const QString shown = wanted > width ? metrics.elidedText(text, Qt::ElideMiddle, width) : text;
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
+    int left = TwipsToPixels(design.place.left);
+    if (design.centred) {
+        const int centre = TwipsToPixels(design.place.left + design.place.width / 2);
+        left = std::clamp(centre - width / 2, margin, frameWidth - margin - width);
+    }
+    label->setGeometry(left, label->y(), width, std::max(label->height(), metrics.height()));
+    label->repaint();
+    return true;
+}
+
+// The filled part of a bar, drawn inside its track: a full bar would otherwise cover
+// the track's right border.
+void PlaceFill(QLabel* fill, const Place& track, int widthTwips)
+{
+    const int left = TwipsToPixels(track.left + kFillInset);
+    const int inside = TwipsToPixels(track.left + track.width) - 1 - left;
+    const int width = std::clamp(TwipsToPixels(widthTwips), 0, inside);
+    fill->setGeometry(left, TwipsToPixels(track.top + kFillInset), width, TwipsToPixels(track.height - 2 * kFillInset));
 }
 
 } // namespace
@@ -80,43 +160,32 @@ StatusForm::StatusForm(QWidget* parent)
     line->setObjectName(QStringLiteral("Line1_1"));
     line->setFrameShape(QFrame::VLine);
     PaintBackground(line, kLineCyan);
-    PlaceInTwips(line, 1080, 1560, 15, 360);
+    PlaceAt(line, kLinePlace);
 
     Frame2_ = new QFrame(this);
     Frame2_->setObjectName(QStringLiteral("Frame2"));
     Frame2_->setFrameStyle(QFrame::Box | QFrame::Sunken);
     PaintBackground(Frame2_, kBackGrey);
-    PlaceInTwips(Frame2_, 240, 360, 8295, 4740);
+    PlaceAt(Frame2_, kFramePlace);
 
-    lblPath_ = AddLabel(Frame2_, "lblPath", QStringLiteral("C:\\folder\\"), 8.25, false, kDarkBlue);
-    PlaceInTwips(lblPath_, 120, 240, 7395, 210);
-    ReadingEntry_ = AddLabel(Frame2_, "ReadingEntry", QString(), 9.75, false, kDarkBlue);
-    PlaceInTwips(ReadingEntry_, 240, 600, 2265, 240);
-    lblFile_ = AddLabel(Frame2_, "lblFile", QString(), 9, false, kDarkBlue);
-    PlaceInTwips(lblFile_, 720, 960, 810, 225);
-
-    lblUnfilledStatus_ = AddTrack(Frame2_, "lblUnfilledStatus", kBarTop);
-    lblFilledStatus_ = AddFill(Frame2_, "lblFilledStatus", BarFillPicture(), kBarTop + 30);
-
-    lblTotalComplete_ = AddLabel(Frame2_, "lblTotalComplete", QString(), 9.75, true, Qt::black);
-    PlaceInTwips(lblTotalComplete_, 1800, 2040, 4485, 240);
-    lblFoundText_ = AddLabel(Frame2_, "lblFoundText", QString(), 9.75, true, Qt::black);
-    PlaceInTwips(lblFoundText_, 3240, 2640, 1665, 240);
-
-    lblUnfilledLineNbr_ = AddTrack(Frame2_, "lblUnfilledLineNbr", kLineBarTop);
-    lblLineNbr_ = AddFill(Frame2_, "lblLineNbr", LineFillPicture(), kLineBarTop + 30);
-    lblLineNbrText_ = AddLabel(Frame2_, "lblLineNbrText", QString(), 9.75, true, Qt::black);
-    PlaceInTwips(lblLineNbrText_, 3360, 3480, 1215, 240);
-
+    lblPath_ = AddLabel(Frame2_, kPathLabel);
+    ReadingEntry_ = AddLabel(Frame2_, kReadingEntryLabel);
+    lblFile_ = AddLabel(Frame2_, kFileLabel);
+    lblUnfilledStatus_ = AddTrack(Frame2_, "lblUnfilledStatus", kBarTrack);
+    lblFilledStatus_ = AddFill(Frame2_, "lblFilledStatus", BarFillPicture());
+    lblTotalComplete_ = AddLabel(Frame2_, kTotalCompleteLabel);
+    lblFoundText_ = AddLabel(Frame2_, kFoundTextLabel);
+    lblUnfilledLineNbr_ = AddTrack(Frame2_, "lblUnfilledLineNbr", kLineBarTrack);
+    lblLineNbr_ = AddFill(Frame2_, "lblLineNbr", LineFillPicture());
+    lblLineNbrText_ = AddLabel(Frame2_, kLineNbrTextLabel);
     imgFound_ = AddPicture(Frame2_, "imgFound", FoundIcon());
     imgSearching_ = AddPicture(Frame2_, "imgSearching", ProgramIcon());
-    lblTotalFound_ = AddLabel(Frame2_, "lblTotalFound", QString(), 9, false, kDarkBlue);
-    PlaceInTwips(lblTotalFound_, 3360, 4200, 1170, 225);
+    lblTotalFound_ = AddLabel(Frame2_, kTotalFoundLabel);
 
     btnCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
     btnCancel_->setObjectName(QStringLiteral("btnCancel"));
     btnCancel_->setFont(WindowFont(kSansSerif, 8.25));
-    PlaceInTwips(btnCancel_, 3840, 5640, 1095, 375);
+    PlaceAt(btnCancel_, kCancelPlace);
     connect(btnCancel_, &QPushButton::clicked, this, [this] {
         btnCancel_->hide();
         emit cancelClicked();
@@ -131,9 +200,9 @@ StatusForm::StatusForm(QWidget* parent)
     SetLineNbrText(QStringLiteral("Line 3 of 258"));
     SetTotalFound(QStringLiteral("Total Found: 0"));
     filledTwips_ = 1140;
-    PlaceFill(lblFilledStatus_, kBarTop + 30, filledTwips_);
+    PlaceFill(lblFilledStatus_, kBarTrack, filledTwips_);
     lineNbrTwips_ = 420;
-    PlaceFill(lblLineNbr_, kLineBarTop + 30, lineNbrTwips_);
+    PlaceFill(lblLineNbr_, kLineBarTrack, lineNbrTwips_);
     SetLineProgressVisible(false);
     SetFoundTextVisible(false);
     imgFound_->hide();
@@ -147,49 +216,6 @@ void StatusForm::Load()
     show();
     activateWindow();
     repaint();
-}
-
-QLabel* StatusForm::AddLabel(QWidget* parent, const char* name, const QString& text, double points, bool bold,
-                             const QColor& colour)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(WindowFont(kArial, points, bold));
-    SetColour(label, QPalette::WindowText, colour);
-    return label;
-}
-
-void StatusForm::FitLabel(QLabel* label, const QString& text, int designLeft, int designWidth, bool centred)
-{
-    // A shortened text keeps the whole one as its tool tip.
-    const QString current = label->toolTip().isEmpty() ? label->text() : label->toolTip();
-    if (current == text)
-        return;
-    const int margin = TwipsToPixels(kFrameMargin);
-    const int room = Frame2_->width() - 2 * margin;
-    const QFontMetrics metrics(label->font());
-    const int wanted = metrics.horizontalAdvance(text) + 2;
-    const int width = std::min(wanted, centred ? room : Frame2_->width() - margin - TwipsToPixels(designLeft));
-    const QString shown = wanted > width ? metrics.elidedText(text, Qt::ElideMiddle, width) : text;
-    label->setText(shown);
-    label->setToolTip(shown == text ? QString() : text);
-    int left = TwipsToPixels(designLeft);
-    if (centred) {
-        const int centre = TwipsToPixels(designLeft + designWidth / 2);
-        left = std::clamp(centre - width / 2, margin, Frame2_->width() - margin - width);
-    }
-    label->setGeometry(left, label->y(), width, std::max(label->height(), metrics.height()));
-    label->repaint();
-    Reload(true);
-}
-
-void StatusForm::PlaceFill(QLabel* fill, int top, int widthTwips)
-{
-    // Drawn inside its track: a full bar would otherwise cover the track's right border.
-    const int inside = TwipsToPixels(kTrackLeft + kTrackWidth) - 1 - TwipsToPixels(kFillLeft);
-    const int width = std::clamp(TwipsToPixels(widthTwips), 0, inside);
-    fill->setGeometry(TwipsToPixels(kFillLeft), TwipsToPixels(top), width, TwipsToPixels(300));
 }
 
 void StatusForm::Reload(bool changed)
@@ -215,32 +241,32 @@ void StatusForm::SetPath(const QString& folder)
 
 void StatusForm::SetReadingEntry(const QString& text)
 {
-    FitLabel(ReadingEntry_, text, 240, 2265, false);
+    Reload(FitText(ReadingEntry_, text, kReadingEntryLabel));
 }
 
 void StatusForm::SetFileCaption(const QString& text)
 {
-    FitLabel(lblFile_, text, 720, 810, false);
+    Reload(FitText(lblFile_, text, kFileLabel));
 }
 
 void StatusForm::SetTotalComplete(const QString& text)
 {
-    FitLabel(lblTotalComplete_, text, 1800, 4485, true);
+    Reload(FitText(lblTotalComplete_, text, kTotalCompleteLabel));
 }
 
 void StatusForm::SetTotalFound(const QString& text)
 {
-    FitLabel(lblTotalFound_, text, 3360, 1170, false);
+    Reload(FitText(lblTotalFound_, text, kTotalFoundLabel));
 }
 
 void StatusForm::SetFoundText(const QString& text)
 {
-    FitLabel(lblFoundText_, text, 3240, 1665, true);
+    Reload(FitText(lblFoundText_, text, kFoundTextLabel));
 }
 
 void StatusForm::SetLineNbrText(const QString& text)
 {
-    FitLabel(lblLineNbrText_, text, 3360, 1215, true);
+    Reload(FitText(lblLineNbrText_, text, kLineNbrTextLabel));
 }
 
 void StatusForm::SetFilledWidth(int twips)
@@ -248,7 +274,7 @@ void StatusForm::SetFilledWidth(int twips)
     if (twips == filledTwips_)
         return;
     filledTwips_ = twips;
-    PlaceFill(lblFilledStatus_, kBarTop + 30, twips);
+    PlaceFill(lblFilledStatus_, kBarTrack, twips);
     Reload(true);
 }
 
@@ -257,7 +283,7 @@ void StatusForm::SetLineNbrWidth(int twips)
     if (twips == lineNbrTwips_)
         return;
     lineNbrTwips_ = twips;
-    PlaceFill(lblLineNbr_, kLineBarTop + 30, twips);
+    PlaceFill(lblLineNbr_, kLineBarTrack, twips);
     Reload(true);
 }
 

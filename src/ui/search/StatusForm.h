@@ -60,12 +60,6 @@ private:
     // Fixes the outer size, frame included (the frame is known once the window
     // manager has decorated the window).
     void KeepOuterSize();
-    QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, double points, bool bold,
-                     const QColor& colour);
-    // A label that grows with its text from its left edge, or around its design centre,
-    // and never past the frame: a longer text is shortened in the middle.
-    void FitLabel(QLabel* label, const QString& text, int designLeft, int designWidth, bool centred);
-    void PlaceFill(QLabel* fill, int left, int widthTwips);
     void Reload(bool changed);
 
     QPushButton* btnCancel_;
