@@ -50,7 +50,8 @@ TEST(LineScan, SnippetLeadsBy100CharactersAndTrimsSpaces) {
 TEST(LineScan, LaterTermsSearchOnlyWhatEarlierTermsLeft) {
     // "beta" lies within 200 characters after "alpha": it is not reported.
     EXPECT_EQ(Scan("alpha beta", {"alpha", "beta"}), (std::vector<Record>{{0, "alpha beta"}}));
-    // "beta" first in the line but second in the list: both are reported, alpha first.
+    // "beta" first in the line but second in the list: alpha is searched first, and beta
+    // is then searched only after alpha's hit, where it is not: alpha alone is reported.
     const std::string line = "beta " + Repeat('-', 300) + " alpha";
     const auto records = Scan(line, {"alpha", "beta"});
     ASSERT_EQ(records.size(), 1u);
