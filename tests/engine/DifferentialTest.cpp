@@ -11,9 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -43,6 +47,17 @@ std::string FlipCase(std::string s, std::mt19937& rng) {
     for (char& c : s)
         if (std::isalpha(uint8_t(c)) && rng() % 2) c = char(std::isupper(uint8_t(c)) ? std::tolower(c) : std::toupper(c));
     return s;
+}
+
+using NamedTexts = std::vector<std::pair<std::string, std::string>>;
+
+// Keeps what a failing round searched and wrote in a folder of its own under the test's
+// temporary folder, never at a fixed path another run may be writing; says where.
+std::string KeepFailure(const NamedTexts& texts) {
+    std::string folder = testing::TempDir() + "trawlix-differential-XXXXXX";
+    if (!mkdtemp(folder.data())) return "nowhere (" + std::string(std::strerror(errno)) + ")";
+    for (const auto& [name, text] : texts) std::ofstream(folder + "/" + name, std::ios::binary) << text;
+    return folder;
 }
 
 struct Mode {
@@ -108,14 +123,18 @@ TEST_P(Differential, FastEngineWritesWhatTheReferenceWrites) {
         engine::ProgressCounters progress;
         engine::CancelGate gate;
         engine::SearchEngine searchEngine(progress, gate);
+        const auto roundInput = [&] {
+            NamedTexts texts = {{"terms.txt", termsText},
+                                {"buffer.txt", std::to_string(options.limits.readBuffer) + " " +
+                                                   std::to_string(options.limits.maxLineInMemory)}};
+            for (size_t f = 0; f < files.size(); ++f)
+                texts.emplace_back("file" + std::to_string(f) + ".txt", files[f].content);
+            return texts;
+        };
         try {
             searchEngine.run(options);
         } catch (const std::exception& e) {
-            std::ofstream("/tmp/diff-terms.txt", std::ios::binary) << termsText;
-            std::ofstream("/tmp/diff-buffer.txt") << options.limits.readBuffer << " " << options.limits.maxLineInMemory;
-            for (size_t f = 0; f < files.size(); ++f)
-                std::ofstream("/tmp/diff-file" + std::to_string(f) + ".txt", std::ios::binary) << files[f].content;
-            FAIL() << e.what();
+            FAIL() << e.what() << "; the round's input is kept in " << KeepFailure(roundInput());
         }
 
         std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
@@ -124,12 +143,15 @@ TEST_P(Differential, FastEngineWritesWhatTheReferenceWrites) {
         const std::string expected = reference::Search(files, terms, mode.caseSensitive, mode.showFoundText);
         const std::string actual = ReadFile(options.resultsFile);
         std::remove(options.resultsFile.c_str());
+        std::string kept;
         if (actual != expected) {
-            std::ofstream("/tmp/diff-actual.txt", std::ios::binary) << actual;
-            std::ofstream("/tmp/diff-expected.txt", std::ios::binary) << expected;
+            NamedTexts texts = roundInput();
+            texts.emplace_back("actual.txt", actual);
+            texts.emplace_back("expected.txt", expected);
+            kept = KeepFailure(texts);
         }
         ASSERT_EQ(actual, expected) << "round " << round << " terms: [" << termsText << "] buffer "
-                                    << options.limits.readBuffer;
+                                    << options.limits.readBuffer << "; input and both results are kept in " << kept;
     }
 }
 
