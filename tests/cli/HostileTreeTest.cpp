@@ -138,9 +138,12 @@ TEST(HostileTree, FilesThatChangeWhileSearchedDoNotHang) {
             std::ofstream(gone) << "needle";
         }
     });
-    const Outcome o = RunSearch({"-q", "-e", "needle", folder.path()});
+    RunOptions options;
+    options.timeoutMs = 20000;  // a few hundredths of a second when all is well
+    const Outcome o = RunSearch({"-q", "-e", "needle", folder.path()}, options);
     done = true;
     changer.join();
+    EXPECT_FALSE(o.timedOut) << "the search hung";
     EXPECT_TRUE(o.status == 0 || o.status == 1) << o.status << o.err;
 }
 

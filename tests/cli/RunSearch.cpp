@@ -3,6 +3,7 @@
 #include "TestFolder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -68,7 +69,20 @@ Outcome RunSearch(const std::vector<std::string>& args, const RunOptions& option
     }
     int status = 0;
     rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    if (options.timeoutMs >= 0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeoutMs);
+        while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                o.timedOut = true;
+                kill(pid, SIGKILL);
+                wait4(pid, &status, 0, &usage);
+                break;
+            }
+            usleep(10000);
+        }
+    } else {
+        wait4(pid, &status, 0, &usage);
+    }
     o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     o.peakMemoryKb = usage.ru_maxrss;
     if (!outputPipe) o.out = ReadFile(outPath);

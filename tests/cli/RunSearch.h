@@ -12,6 +12,7 @@ struct Outcome {
     std::string out;
     std::string err;
     long peakMemoryKb = 0; // the child's peak resident memory
+    bool timedOut = false; // it was still running at RunOptions::timeoutMs and was killed
 };
 
 // How to run it.
@@ -24,6 +25,9 @@ struct RunOptions {
     // Standard output is a pipe whose reader takes this many bytes and then goes away.
     size_t readOutputBytes = size_t(-1);
     rlim_t fileSizeLimit = RLIM_INFINITY;  // the largest file it may write
+    // Kill it (SIGKILL) when it has not ended this long after it started, so that a
+    // hang fails its test at once instead of at the test runner's time limit.
+    int timeoutMs = -1;
 };
 
 // Runs trawlix-search with these arguments, no shell involved.
