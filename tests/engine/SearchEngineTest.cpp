@@ -1,5 +1,6 @@
 // Whole searches on small trees: what the results file holds, in what order, and how a
 // run ends.
+#include "RunAsNobody.h"
 #include "TestFolder.h"
 
 #include "engine/SearchEngine.h"
@@ -9,6 +10,7 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -156,12 +158,19 @@ TEST_F(SearchEngineTest, FifoAndSocketAreNeverOpened) {
 }
 
 TEST_F(SearchEngineTest, UnreadableFolderContributesNothing) {
-    if (geteuid() == 0) GTEST_SKIP() << "running as root: permissions do not keep root out of a folder";
     folder_.write("open/x.txt", "needle");
     folder_.write("closed/x.txt", "needle");
     chmod(p("closed").c_str(), 0);
-    const SearchRun run = search("needle", true);
-    EXPECT_EQ(run.result.totalFound, 1);
+    const auto found = [this] { return int(search("needle", true).result.totalFound); };
+    if (geteuid() != 0) {
+        EXPECT_EQ(found(), 1);
+        return;
+    }
+    // Permissions do not keep root out of a folder: search as an ordinary user.
+    chmod(folder_.path().c_str(), 0755);
+    const std::optional<int> asNobody = RunAsNobody(found);
+    if (!asNobody) GTEST_SKIP() << "running as root and cannot search as user 'nobody'";
+    EXPECT_EQ(*asNobody, 1);
 }
 
 TEST_F(SearchEngineTest, EmptyTermsBoxTouchesNothing) {

@@ -1,3 +1,4 @@
+#include "RunAsNobody.h"
 #include "update/WriteTest.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -84,11 +86,21 @@ TEST_F(FolderIsWritableTest, FolderUnderTheTestNameFailsAndStays)
 
 TEST_F(FolderIsWritableTest, ReadOnlyFolderFails)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind root";
-    ASSERT_TRUE(QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    EXPECT_FALSE(FolderIsWritable(folder_));
+    const QFileDevice::Permissions readAndEnter = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                  QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                                  QFileDevice::ReadOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder_, readAndEnter));
+    const auto writable = [this] { return FolderIsWritable(folder_) ? 1 : 0; };
+    // File permissions do not bind root: as root, ask as an ordinary user.
+    std::optional<int> answer;
+    if (geteuid() != 0)
+        answer = writable();
+    else if (QFile::setPermissions(dir_.path(), readAndEnter | QFileDevice::WriteOwner))
+        answer = RunAsNobody(writable);
     QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!answer)
+        GTEST_SKIP() << "running as root and cannot try it as user 'nobody'";
+    EXPECT_EQ(*answer, 0);
 }
 
 } // namespace
