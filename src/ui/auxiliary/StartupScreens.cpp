@@ -25,12 +25,17 @@ void WaitUntilDrawn(QWidget* window)
 
 void ShowStartupScreens(QWidget* mainWindow)
 {
+    ShowStartupScreens(mainWindow, Pause);
+}
+
+void ShowStartupScreens(QWidget* mainWindow, const SplashPause& pause)
+{
     {
         frmAbout splash(mainWindow);
         splash.EnterSplashMode();
         splash.show();
         WaitUntilDrawn(&splash);
-        Pause(3);
+        pause(3);
         mainWindow->show();
         mainWindow->raise();
         mainWindow->activateWindow();

@@ -7,12 +7,14 @@
 #include "ui/auxiliary/SoundPlayer.h"
 #include "ui/auxiliary/StartupScreens.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -62,6 +64,13 @@ private:
         window->findChild<QPushButton*>(QStringLiteral("btnCloseWindow"))->click();
     }
 
+    static bool SplashIsUp()
+    {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(),
+                           [](const QWidget* window) { return window->inherits("frmAbout") && window->isVisible(); });
+    }
+
 private slots:
     void init()
     {
@@ -85,7 +94,14 @@ private slots:
                 ClickClose(window);
             },
             AtItsPlace);
-        ShowStartupScreens(&mainWindow);
+        QList<float> pauses;
+        bool splashUp = false;
+        ShowStartupScreens(&mainWindow, [&](float seconds) {
+            pauses.append(seconds);
+            splashUp = SplashIsUp();
+        });
+        QCOMPARE(pauses, QList<float>{3});
+        QVERIFY(splashUp);
         QVERIFY(close.seen());
         QVERIFY(!ticked);
         QCOMPARE(StoredSetting(), QStringLiteral("Yes"));
@@ -116,7 +132,7 @@ private slots:
         QWidget mainWindow;
         mainWindow.show();
         ModalAction<QuickStart> unexpected([](QuickStart* shown) { shown->reject(); });
-        ShowStartupScreens(&mainWindow);
+        ShowStartupScreens(&mainWindow, [](float) {});
         QVERIFY(!unexpected.seen());
     }
 
