@@ -75,13 +75,16 @@ private:
             window->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
-    // Collects the unreadable texts of `window` under `name`.
-    static void Check(QWidget* window, const QString& name, QStringList* faults)
+    // Collects the unreadable texts of `window` under `name`; false when the window never
+    // came on screen.
+    [[nodiscard]] static bool Check(QWidget* window, const QString& name, QStringList* faults)
     {
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        if (!QTest::qWaitForWindowExposed(window))
+            return false;
         KeepPicture(window, QString::fromLatin1(QTest::currentDataTag()) + QLatin1Char('-') + name);
         for (const QString& fault : UnreadableTexts(window))
             faults->append(name + QStringLiteral(": ") + fault);
+        return true;
     }
 
 private slots:
@@ -134,32 +137,32 @@ private slots:
         main_->Load();
         main_->txtSearchTerms()->setPlainText(QStringLiteral("red\ngreen"));
         QStringList faults;
-        Check(main_.get(), QStringLiteral("main"), &faults);
+        QVERIFY(Check(main_.get(), QStringLiteral("main"), &faults));
 
         viewer::frmDisplay viewer(main_.get());
         viewer.Load();
         viewer.show();
-        Check(&viewer, QStringLiteral("viewer"), &faults);
+        QVERIFY(Check(&viewer, QStringLiteral("viewer"), &faults));
         viewer.hide();
 
         StatusForm progress;
         progress.show();
-        Check(&progress, QStringLiteral("progress"), &faults);
+        QVERIFY(Check(&progress, QStringLiteral("progress"), &faults));
         progress.hide();
 
         QuickStart quickStart(main_.get());
         quickStart.show();
-        Check(&quickStart, QStringLiteral("quickstart"), &faults);
+        QVERIFY(Check(&quickStart, QStringLiteral("quickstart"), &faults));
         quickStart.hide();
 
         frmAbout about(main_.get());
         about.show();
-        Check(&about, QStringLiteral("about"), &faults);
+        QVERIFY(Check(&about, QStringLiteral("about"), &faults));
         about.hide();
 
         HelpWindow* help = HelpWindow::ShowContext(main_.get(), gblHelpFile, 1);
         QVERIFY(help);
-        Check(help, QStringLiteral("help"), &faults);
+        QVERIFY(Check(help, QStringLiteral("help"), &faults));
         help->close();
         for (const QString& fault : std::as_const(faults))
             qWarning("%s", qPrintable(fault));

@@ -49,12 +49,11 @@ QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-void WriteFile(const QString& path, const QByteArray& data)
+[[nodiscard]] bool WriteFile(const QString& path, const QByteArray& data)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(data);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
 // Answers the next modal window (message box, file dialog, editor) once it is up.
@@ -90,8 +89,9 @@ private:
     std::unique_ptr<frmMain> window_;
     QString home_;  // ends in "/"
 
-    // Start-up as the program does it, up to the main window on screen.
-    void StartProgram()
+    // Start-up as the program does it, up to the main window on screen; false when it
+    // did not get there.
+    [[nodiscard]] bool StartProgram()
     {
         SetProgramIdentity();
         gblShowQuickStart = false;
@@ -100,17 +100,17 @@ private:
         LoadSettings();
         window_ = std::make_unique<frmMain>();
         window_->Load();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        return QTest::qWaitForWindowExposed(window_.get());
     }
     void CloseProgram()
     {
         window_->close();
         window_.reset();
     }
-    void Restart()
+    [[nodiscard]] bool Restart()
     {
         CloseProgram();
-        StartProgram();
+        return StartProgram();
     }
     QString Folder(const QString& name)
     {
@@ -118,25 +118,28 @@ private:
         return home_ + name + QLatin1Char('/');
     }
     // Another process starting as the program would, answering the question with `answer`.
-    static void SecondStart(const QString& socket, const char* answer, int* exitCode)
+    // False when it did not end within half a minute.
+    [[nodiscard]] static bool SecondStart(const QString& socket, const char* answer, int* exitCode)
     {
         QProcess second;
         second.start(QStringLiteral(INSTANCE_HELPER), {socket, QString::fromLatin1(answer)});
-        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
+        const bool ended = QTest::qWaitFor([&second] { return second.state() == QProcess::NotRunning; }, 30000);
         *exitCode = second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+        return ended;
     }
     QString TermsPath() const { return gblDataPath + QStringLiteral("terms.txt"); }
 
-    void ClickFolderEntry(const QString& path)
+    // False when the folder list has no such entry.
+    [[nodiscard]] bool ClickFolderEntry(const QString& path)
     {
         FolderList* list = window_->Dir1();
         for (int row = 0; row < list->count(); ++row) {
             if (list->item(row)->data(Qt::UserRole).toString() == path) {
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-                return;
+                return true;
             }
         }
-        QFAIL("no such entry in the folder list");
+        return false;
     }
 
 private slots:
@@ -161,9 +164,9 @@ private slots:
 
     void firstStartOpensCentredOnTheHomeFolderWithEmptyBoxes()
     {
-        WriteFile(home_ + QStringLiteral("a.txt"), "x");
-        WriteFile(home_ + QStringLiteral(".hidden"), "x");
-        StartProgram();
+        QVERIFY(WriteFile(home_ + QStringLiteral("a.txt"), "x"));
+        QVERIFY(WriteFile(home_ + QStringLiteral(".hidden"), "x"));
+        QVERIFY(StartProgram());
         frmMain* w = window_.get();
         QCOMPARE(w->windowTitle(), QStringLiteral("Trawlix"));
         const QRect screen = w->screen()->geometry();
@@ -195,9 +198,9 @@ private slots:
     {
         QFETCH(int, state);
         const QString docs = Folder(QStringLiteral("docs"));
-        WriteFile(docs + QStringLiteral("x.txt"), "x");
-        WriteFile(docs + QStringLiteral("y.log"), "y");
-        StartProgram();
+        QVERIFY(WriteFile(docs + QStringLiteral("x.txt"), "x"));
+        QVERIFY(WriteFile(docs + QStringLiteral("y.log"), "y"));
+        QVERIFY(StartProgram());
         frmMain* w = window_.get();
         w->Dir1()->setPath(docs);
         w->txtFileMask()->setText(QStringLiteral("*.log"));
@@ -209,7 +212,7 @@ private slots:
         w->setWindowState(Qt::WindowStates(state));
         QCoreApplication::processEvents();
 
-        Restart();
+        QVERIFY(Restart());
         w = window_.get();
         QCOMPARE(w->Dir1()->path(), docs);
         QCOMPARE(w->txtFileMask()->text(), QStringLiteral("*.log"));
@@ -230,7 +233,7 @@ private slots:
         ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
         WriteIniString(QStringLiteral("General"), QStringLiteral("Trawlix"), QStringLiteral("00001500000015000000300000003000"),
                        gblIniFile);
-        StartProgram();
+        QVERIFY(StartProgram());
         // 6700 × 7000 twips, rounded up to whole pixels, for the outer size.
         QTRY_COMPARE(window_->frameGeometry().size(), QSize(447, 467));
         const QSize frame = window_->frameGeometry().size() - window_->size();
@@ -254,7 +257,7 @@ private slots:
     void noteStaysClearOfTheSearchButton()
     {
         QFETCH(QSize, outer);
-        StartProgram();
+        QVERIFY(StartProgram());
         frmMain* w = window_.get();
         if (outer.isValid()) {
             w->resize(outer - (w->frameGeometry().size() - w->size()));
@@ -285,11 +288,11 @@ private slots:
     {
         const QString a = Folder(QStringLiteral("a"));
         const QString inner = Folder(QStringLiteral("a/inner"));
-        WriteFile(a + QStringLiteral("one.txt"), "1");
-        StartProgram();
+        QVERIFY(WriteFile(a + QStringLiteral("one.txt"), "1"));
+        QVERIFY(StartProgram());
         frmMain* w = window_.get();
 
-        ClickFolderEntry(a);
+        QVERIFY(ClickFolderEntry(a));
         QCOMPARE(w->Dir1()->path(), a);
         QCOMPARE(w->cmbFolders()->currentText(), a);
         QCOMPARE(w->File1()->fileNames(), QStringList{QStringLiteral("one.txt")});
@@ -307,14 +310,14 @@ private slots:
         QCOMPARE(w->Dir1()->path(), inner);
         QCOMPARE(w->lblFiles()->text(), QStringLiteral("Files (0)"));
 
-        ClickFolderEntry(QStringLiteral("/"));  // a parent entry goes up
+        QVERIFY(ClickFolderEntry(QStringLiteral("/")));  // a parent entry goes up
         QCOMPARE(w->Dir1()->path(), QStringLiteral("/"));
     }
 
     void folderBoxFocusLossOpensAndActivationSelectsTheWholePath()
     {
         const QString a = Folder(QStringLiteral("a"));
-        StartProgram();
+        QVERIFY(StartProgram());
         frmMain* w = window_.get();
         w->activateWindow();
         QTRY_VERIFY(w->isActiveWindow());
@@ -341,8 +344,8 @@ private slots:
         const QString b = Folder(QStringLiteral("b"));
         SetProgramIdentity();
         ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
-        WriteFile(gblFoldersFile, (a + QStringLiteral("\r\n") + b + QStringLiteral("\r\n")).toUtf8());
-        StartProgram();
+        QVERIFY(WriteFile(gblFoldersFile, (a + QStringLiteral("\r\n") + b + QStringLiteral("\r\n")).toUtf8()));
+        QVERIFY(StartProgram());
         frmMain* w = window_.get();
         QCOMPARE(Items(w->cmbFolders()), (QStringList{a, b}));
         QCOMPARE(w->cmbFolders()->currentText(), home_);
@@ -353,7 +356,7 @@ private slots:
 
     void typedNonFolderIsKeptInTheBoxThenDroppedAtNextLoad()
     {
-        StartProgram();
+        QVERIFY(StartProgram());
         frmMain* w = window_.get();
         const QString bogus = home_ + QStringLiteral("no such folder");
         w->cmbFolders()->setEditText(bogus);
@@ -365,7 +368,7 @@ private slots:
         CloseProgram();
         QCOMPARE(ReadAll(gblFoldersFile), (bogus + QStringLiteral("\r\n")).toUtf8());
         QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("Directory"), QString(), gblIniFile), home_);
-        StartProgram();
+        QVERIFY(StartProgram());
         QCOMPARE(window_->cmbFolders()->count(), 0);
     }
 
@@ -379,10 +382,10 @@ private slots:
         FILE* made = std::fopen(inside.constData(), "w");
         QVERIFY(made != nullptr);
         std::fclose(made);
-        StartProgram();
+        QVERIFY(StartProgram());
         window_->Dir1()->setPath(home_);
         const QString listed = DecodeLossless(folder + '/');
-        ClickFolderEntry(listed);
+        QVERIFY(ClickFolderEntry(listed));
         QCOMPARE(window_->Dir1()->path(), listed);
         QCOMPARE(window_->File1()->fileNames(), QStringList{QStringLiteral("x.txt")});
         char here[4096];
@@ -398,8 +401,8 @@ private slots:
         const QString beta = Folder(QStringLiteral("beta"));
         SetProgramIdentity();
         ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
-        WriteFile(gblFoldersFile, (beta + "\r\n" + lower + "\r\n" + upper + "\n" + beta + "\r\n" + home_ + "gone/\r\n").toUtf8());
-        StartProgram();
+        QVERIFY(WriteFile(gblFoldersFile, (beta + "\r\n" + lower + "\r\n" + upper + "\n" + beta + "\r\n" + home_ + "gone/\r\n").toUtf8()));
+        QVERIFY(StartProgram());
         QCOMPARE(Items(window_->cmbFolders()), (QStringList{upper, lower, beta, beta}));
         CloseProgram();
         QCOMPARE(ReadAll(gblFoldersFile), (home_ + "\r\n" + upper + "\r\n" + lower + "\r\n" + beta + "\r\n").toUtf8());
@@ -420,11 +423,11 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(bool, cancel);
         QFETCH(QString, expected);
-        StartProgram();
+        QVERIFY(StartProgram());
         frmMain* w = window_.get();
         const QString chosen = home_ + QStringLiteral("colours.txt");
         if (content != "<none>")
-            WriteFile(chosen, content);
+            QVERIFY(WriteFile(chosen, content));
         w->txtSearchTerms()->setPlainText(QStringLiteral("1\n2\n3\n4\n5"));
         w->txtSearchTerms()->setFocus();
 
@@ -465,10 +468,10 @@ private slots:
     void enterAfterATypedImportPressesSearch()
     {
         QFETCH(int, key);
-        StartProgram();
+        QVERIFY(StartProgram());
         frmMain* w = window_.get();
-        WriteFile(gblDataPath + QStringLiteral("colours.txt"), "red\r\ngreen\r\n");
-        WriteFile(gblDataPath + QStringLiteral("colder.txt"), "blue\r\n");
+        QVERIFY(WriteFile(gblDataPath + QStringLiteral("colours.txt"), "red\r\ngreen\r\n"));
+        QVERIFY(WriteFile(gblDataPath + QStringLiteral("colder.txt"), "blue\r\n"));
         QString title;
         AnswerModal([&title](QWidget* modal) {
             title = modal->windowTitle();
@@ -500,13 +503,13 @@ private slots:
 
     void emptyTermsBoxLeavesTheTermsFileAlone()
     {
-        StartProgram();
+        QVERIFY(StartProgram());
         window_->txtSearchTerms()->setPlainText(QStringLiteral("old term"));
-        Restart();
+        QVERIFY(Restart());
         window_->txtSearchTerms()->clear();
         CloseProgram();
         QCOMPARE(ReadAll(TermsPath()), QByteArray("old term\r\n"));
-        StartProgram();
+        QVERIFY(StartProgram());
         QCOMPARE(window_->SearchTermsText(), QStringLiteral("old term"));
         window_->txtSearchTerms()->setPlainText(QStringLiteral("  \n"));  // blanks are not empty
         CloseProgram();
@@ -526,7 +529,7 @@ private slots:
     {
         QFETCH(int, signal);
         QFETCH(bool, hidden);
-        StartProgram();
+        QVERIFY(StartProgram());
         new SessionEnd(window_.get());
         window_->txtSearchTerms()->setPlainText(QStringLiteral("typed, never saved"));
         window_->txtFileMask()->setText(QStringLiteral("*.log"));
@@ -545,8 +548,8 @@ private slots:
         SetProgramIdentity();
         ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
         const QByteArray bytes("caf\xe9\r\n\xff\xfe tail\r\nok\r\n");
-        WriteFile(TermsPath(), bytes);
-        StartProgram();
+        QVERIFY(WriteFile(TermsPath(), bytes));
+        QVERIFY(StartProgram());
         QCOMPARE(window_->SearchTermsText().split(QLatin1Char('\n')).size(), 3);
         QVERIFY(window_->SearchTermsText().endsWith(QStringLiteral(" tail\nok")));
         CloseProgram();
@@ -555,19 +558,19 @@ private slots:
 
     void maskEnterAndRefreshFileList()
     {
-        WriteFile(home_ + QStringLiteral("a.txt"), "");
-        WriteFile(home_ + QStringLiteral("b.TXT"), "");
-        WriteFile(home_ + QStringLiteral("c.log"), "");
-        WriteFile(home_ + QStringLiteral(".hidden.txt"), "");
+        QVERIFY(WriteFile(home_ + QStringLiteral("a.txt"), ""));
+        QVERIFY(WriteFile(home_ + QStringLiteral("b.TXT"), ""));
+        QVERIFY(WriteFile(home_ + QStringLiteral("c.log"), ""));
+        QVERIFY(WriteFile(home_ + QStringLiteral(".hidden.txt"), ""));
         QDir().mkpath(home_ + QStringLiteral("folder.txt"));
-        StartProgram();
+        QVERIFY(StartProgram());
         frmMain* w = window_.get();
         w->txtFileMask()->setText(QStringLiteral("*.txt"));
         QTest::keyClick(w->txtFileMask(), Qt::Key_Return);
         QCOMPARE(w->File1()->fileNames(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.TXT")}));
         QCOMPARE(w->lblFiles()->text(), QStringLiteral("Files (2)"));
 
-        WriteFile(home_ + QStringLiteral("d.txt"), "");
+        QVERIFY(WriteFile(home_ + QStringLiteral("d.txt"), ""));
         QCOMPARE(w->File1()->count(), 2);
         QCOMPARE(w->MenuFileRefresh()->shortcut(), QKeySequence(Qt::Key_F5));
         w->MenuFileRefresh()->trigger();
@@ -585,8 +588,8 @@ private slots:
         const QString added = Folder(QStringLiteral("added"));
         SetProgramIdentity();
         ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
-        WriteFile(gblFoldersFile, (keep + QStringLiteral("\r\n")).toUtf8());
-        StartProgram();
+        QVERIFY(WriteFile(gblFoldersFile, (keep + QStringLiteral("\r\n")).toUtf8()));
+        QVERIFY(StartProgram());
         frmMain* w = window_.get();
         QCOMPARE(w->MenuFileEditHistory()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
         QString shown;
@@ -607,7 +610,7 @@ private slots:
 
     void unreadableDriveBeepsTellsAndGoesBack()
     {
-        StartProgram();
+        QVERIFY(StartProgram());
         frmMain* w = window_.get();
         const QString folderBefore = w->Dir1()->path();
         QComboBox* drives = w->Drv_DriveList();
@@ -630,7 +633,7 @@ private slots:
 
     void secondStartHandsOverToTheRunningInstance()
     {
-        StartProgram();
+        QVERIFY(StartProgram());
         frmMain* w = window_.get();
         const QString socket = platform::InstanceSocketPath(gblProgName);
         QLocalServer* server = AcceptHandOvers(socket, w, [w] { return w; });
@@ -639,19 +642,19 @@ private slots:
         w->showMinimized();
         QTRY_VERIFY(w->isMinimized());
         int exitCode = -1;
-        SecondStart(socket, "no", &exitCode);
+        QVERIFY(SecondStart(socket, "no", &exitCode));
         QCOMPARE(exitCode, 0);  // handed over: the second process ends
         QTRY_VERIFY_WITH_TIMEOUT(!w->isMinimized(), 30000);
         QVERIFY(w->isVisible());
 
         w->showMinimized();
-        SecondStart(socket, "yes", &exitCode);
+        QVERIFY(SecondStart(socket, "yes", &exitCode));
         QCOMPARE(exitCode, 1);  // runs beside: the first is left as it is
         QCoreApplication::processEvents();
         QVERIFY(w->isMinimized());
 
         delete server;  // no instance listening: start-up goes on without asking
-        SecondStart(socket, "no", &exitCode);
+        QVERIFY(SecondStart(socket, "no", &exitCode));
         QCOMPARE(exitCode, 1);
     }
 };

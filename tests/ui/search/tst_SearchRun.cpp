@@ -39,11 +39,15 @@ bool WaitFor(Done done)
     return true;
 }
 
-void CompareBox(const SeenBox& box, const QString& title, const QString& text, QMessageBox::Icon icon)
+// A box as QCOMPARE prints it: title, text and icon.
+QStringList Box(const QString& title, const QString& text, QMessageBox::Icon icon)
 {
-    QCOMPARE(box.title, title);
-    QCOMPARE(box.text, text);
-    QCOMPARE(box.icon, icon);
+    return {title, text, QString::number(icon)};
+}
+
+QStringList Shown(const SeenBox& box)
+{
+    return Box(box.title, box.text, box.icon);
 }
 
 QByteArray EntryOf(const QString& path, const QByteArray& term)
@@ -77,8 +81,8 @@ private slots:
     void resultsFileHeldByAnotherSearchIsRefused();
 
 private:
-    // Starts the search and waits until it has ended.
-    void RunToEnd();
+    // Starts the search and waits until it has ended, once; false when it did not.
+    [[nodiscard]] bool RunToEnd();
     // Starts the search and waits until it reads the files, with the progress window up.
     QPushButton* StartAndWaitUntilSearching();
 
@@ -106,10 +110,10 @@ void tst_SearchRun::cleanup()
     sandbox_.reset();
 }
 
-void tst_SearchRun::RunToEnd()
+bool tst_SearchRun::RunToEnd()
 {
     run_->Search();
-    QTRY_COMPARE_WITH_TIMEOUT(finished_->count(), 1, kRunTimeout);
+    return WaitFor([this] { return finished_->count() > 0; }) && finished_->count() == 1;
 }
 
 QPushButton* tst_SearchRun::StartAndWaitUntilSearching()
@@ -180,15 +184,15 @@ void tst_SearchRun::endOfRun()
     main_->input.searchSubFolders = subFolders;
     main_->folder.mask = mask;
     MessageBoxScript script({Button::Ok});
-    RunToEnd();
+    QVERIFY(RunToEnd());
 
     if (title.isEmpty()) {
         QVERIFY(script.Seen().isEmpty());
     } else {
         QCOMPARE(script.Seen().size(), 1);
         // Only the summary has a title; the two refusals show an empty one.
-        CompareBox(script.Seen()[0], icon == QMessageBox::Critical ? QString() : title, text,
-                   QMessageBox::Icon(icon));
+        QCOMPARE(Shown(script.Seen()[0]),
+                 Box(icon == QMessageBox::Critical ? QString() : title, text, QMessageBox::Icon(icon)));
     }
     QCOMPARE(main_->views, views);
     if (views > 0)
@@ -244,7 +248,7 @@ void tst_SearchRun::cancelAnsweredNoThenYes()
     // Hidden at once, before any question.
     QVERIFY(!cancel->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(script.Seen().size(), 1, kRunTimeout);
-    CompareBox(script.Seen()[0], QStringLiteral("Cancel"), kCancelQuestion, QMessageBox::Question);
+    QCOMPARE(Shown(script.Seen()[0]), Box(QStringLiteral("Cancel"), kCancelQuestion, QMessageBox::Question));
     QCOMPARE(script.Seen()[0].buttons, QMessageBox::Yes | QMessageBox::No);
 
     // No: the search goes on and the button comes back.
@@ -259,9 +263,9 @@ void tst_SearchRun::cancelAnsweredNoThenYes()
     QTRY_COMPARE_WITH_TIMEOUT(finished_->count(), 1, kRunTimeout);
 
     QCOMPARE(script.Seen().size(), withHits ? 3 : 2);
-    CompareBox(script.Seen()[1], QStringLiteral("Cancel"), kCancelQuestion, QMessageBox::Question);
+    QCOMPARE(Shown(script.Seen()[1]), Box(QStringLiteral("Cancel"), kCancelQuestion, QMessageBox::Question));
     if (withHits)
-        CompareBox(script.Seen()[2], QStringLiteral("View Results"), kViewQuestion, QMessageBox::Question);
+        QCOMPARE(Shown(script.Seen()[2]), Box(QStringLiteral("View Results"), kViewQuestion, QMessageBox::Question));
     QCOMPARE(main_->views, viewResults ? 1 : 0);
     QCOMPARE(run_->Form(), nullptr);
     // Also after the viewer opened: the end of the run shows the main window.
@@ -282,7 +286,7 @@ void tst_SearchRun::escOnTheProgressWindowAsksToCancel()
     QTRY_COMPARE_WITH_TIMEOUT(finished_->count(), 1, kRunTimeout);
     // The results file is there and empty: nothing more is said.
     QCOMPARE(script.Seen().size(), 1);
-    CompareBox(script.Seen()[0], QStringLiteral("Cancel"), kCancelQuestion, QMessageBox::Question);
+    QCOMPARE(Shown(script.Seen()[0]), Box(QStringLiteral("Cancel"), kCancelQuestion, QMessageBox::Question));
     QVERIFY(main_->window.isVisible());
     QCOMPARE(main_->views, 0);
     QVERIFY(QFileInfo::exists(sandbox_->DataPath(QStringLiteral("found.txt"))));
@@ -301,8 +305,8 @@ void tst_SearchRun::confirmedCancelWithoutResultsFile()
     QCOMPARE(script.Seen().size(), 3);
     QCOMPARE(script.Seen()[1].title, QStringLiteral("Results Not Saved"));
     QCOMPARE(script.Seen()[1].icon, QMessageBox::Warning);
-    CompareBox(script.Seen()[2], QStringLiteral("No Terms Found"), QStringLiteral("No search terms were found."),
-               QMessageBox::Information);
+    QCOMPARE(Shown(script.Seen()[2]),
+             Box(QStringLiteral("No Terms Found"), QStringLiteral("No search terms were found."), QMessageBox::Information));
     QVERIFY(main_->window.isVisible());
 }
 
@@ -372,8 +376,8 @@ void tst_SearchRun::cancelPendingAtAFolderAborts()
     QTRY_COMPARE_WITH_TIMEOUT(finished_->count(), 1, kRunTimeout);
 
     QCOMPARE(script.Seen().size(), 1);
-    CompareBox(script.Seen()[0], QStringLiteral("Process Aborted"), QStringLiteral("Search process aborted"),
-               QMessageBox::Warning);
+    QCOMPARE(Shown(script.Seen()[0]),
+             Box(QStringLiteral("Process Aborted"), QStringLiteral("Search process aborted"), QMessageBox::Warning));
     QCOMPARE(main_->refreshes, 2);
     QVERIFY(main_->window.isVisible());
     QCOMPARE(main_->views, 0);
@@ -418,7 +422,7 @@ void tst_SearchRun::resultsNeverOverwriteTheUsersFile()
     sandbox_->Write(QStringLiteral("a.txt"), "needle");
     main_->folder.mask = mask;
     MessageBoxScript script({Button::Ok});
-    RunToEnd();
+    QVERIFY(RunToEnd());
 
     QCOMPARE(ReadBytes(mine), QByteArray("my own results\r\n"));
     QCOMPARE(gblFoundFile, pointedBack ? sandbox_->DataPath(QStringLiteral("found.txt")) : mine);
@@ -445,7 +449,7 @@ void tst_SearchRun::resultsThatCannotBeWrittenAreReported()
     gblDataPath = sandbox_->Path(QStringLiteral("missing/"));
     sandbox_->Write(QStringLiteral("a.txt"), content.toUtf8());
     MessageBoxScript script({Button::Ok, Button::Ok});
-    RunToEnd();
+    QVERIFY(RunToEnd());
 
     QVERIFY(!script.Seen().isEmpty());
     const SeenBox& warning = script.Seen()[0];

@@ -76,14 +76,16 @@ class tst_OpenEntry : public QObject {
     return viewer;
   }
 
-  void DoubleClickSelected(frmDisplay* viewer) {
+  // False when the viewer never came on screen.
+  [[nodiscard]] bool DoubleClickSelected(frmDisplay* viewer) {
     auto* list = viewer->findChild<QListView*>(QStringLiteral("List1"));
-    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    if (!QTest::qWaitForWindowExposed(viewer)) return false;
     const QPoint at = list->visualRect(list->currentIndex()).center();
     // A double-click counts where the press before it was.
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    return true;
   }
 
 private slots:
@@ -120,7 +122,7 @@ private slots:
     WriteRecordingProgram(m_bin, QStringLiteral("recorder"), m_record);
     const auto viewer =
         ViewerOnEntry(path, false, QStringLiteral("recorder --flag \"two words\""));
-    DoubleClickSelected(viewer.get());
+    QVERIFY(DoubleClickSelected(viewer.get()));
     QTRY_VERIFY(QFile::exists(m_record));
     QCOMPARE(RecordedArguments(m_record),
              (QStringList{QStringLiteral("--flag"), QStringLiteral("two words"), path}));
@@ -147,7 +149,7 @@ private slots:
     path.replace(QStringLiteral("MARKER"), m_marker);
     WriteRecordingProgram(m_bin, QStringLiteral("xdg-open"), m_record);
     const auto viewer = ViewerOnEntry(path, true, QStringLiteral("not-started"));
-    DoubleClickSelected(viewer.get());
+    QVERIFY(DoubleClickSelected(viewer.get()));
     QTRY_VERIFY(QFile::exists(m_record));
     // The desktop's services hand xdg-open a file URL; where a platform has none
     // (offscreen), the fallback hands the default viewer, here xdg-open too, the path.
@@ -179,7 +181,7 @@ private slots:
     viewer.show();
     auto* list = viewer.findChild<QListView*>(QStringLiteral("List1"));
     list->setCurrentIndex(list->model()->index(1, 0));
-    DoubleClickSelected(&viewer);
+    QVERIFY(DoubleClickSelected(&viewer));
     QTRY_VERIFY(QFile::exists(m_record));
     const QList<QByteArray> arguments = RecordedArgumentBytes(m_record);
     QCOMPARE(arguments.size(), 1);
@@ -194,7 +196,7 @@ private slots:
     WriteRecordingProgram(m_bin, QStringLiteral("gedit"), m_record);
     const QString path = QStringLiteral("-x /data/$(id) a.txt");
     const auto viewer = ViewerOnEntry(path, true, QStringLiteral("not-started"));
-    DoubleClickSelected(viewer.get());
+    QVERIFY(DoubleClickSelected(viewer.get()));
     QTRY_VERIFY(QFile::exists(m_record));
     QCOMPARE(RecordedArguments(m_record), QStringList{path});
   }
