@@ -25,23 +25,32 @@ struct SearchRun {
     std::string results;
 };
 
+// How a test searches, when not as the window's defaults would.
+struct Ask {
+    bool subfolders = false;
+    bool showFoundText = false;
+    bool caseSensitive = false;
+    std::string mask = "*.*";
+    engine::CancelGate::Confirm confirm = {};
+    // Acts on the cancel gate before the run starts.
+    std::function<void(engine::CancelGate&)> during = {};
+};
+
 class SearchEngineTest : public testing::Test {
 protected:
-    SearchRun search(const std::string& terms, bool subfolders = false, bool showFoundText = false,
-               bool caseSensitive = false, const std::string& mask = "*.*",
-               engine::CancelGate::Confirm confirm = {}, std::function<void(engine::CancelGate&)> during = {}) {
+    SearchRun search(const std::string& terms, const Ask& ask = {}) {
         engine::SearchOptions options;
         options.folder = folder_.path();
-        options.mask = mask;
+        options.mask = ask.mask;
         options.termsText = terms;
-        options.searchSubFolders = subfolders;
-        options.showFoundText = showFoundText;
-        options.caseSensitive = caseSensitive;
+        options.searchSubFolders = ask.subfolders;
+        options.showFoundText = ask.showFoundText;
+        options.caseSensitive = ask.caseSensitive;
         options.resultsFile = resultsPath();
         options.totals = totals_;
         engine::ProgressCounters progress;
-        engine::CancelGate gate(std::move(confirm));
-        if (during) during(gate);
+        engine::CancelGate gate(ask.confirm);
+        if (ask.during) ask.during(gate);
         engine::SearchEngine searchEngine(progress, gate);
         SearchRun run;
         run.result = searchEngine.run(options);
@@ -72,7 +81,7 @@ TEST_F(SearchEngineTest, RepeatedTermsGiveRepeatedEntries) {
 
 TEST_F(SearchEngineTest, FoundTextRecordsEveryTermOfAFileWhereOnlyTheThirdTermIsFound) {
     folder_.write("a.txt", "one\nxx gamma\n\nlast gamma line");
-    const SearchRun run = search("alpha\nbeta\ngamma", false, true);
+    const SearchRun run = search("alpha\nbeta\ngamma", {.showFoundText = true});
     EXPECT_EQ(run.results, " \r\n" + p("a.txt") + "\r\n  Line: 2     xx gamma\r\n  Line: 4     last gamma line\r\n");
     EXPECT_EQ(run.result.totalFound, 1);
 }
@@ -82,20 +91,20 @@ TEST_F(SearchEngineTest, FoundTextPlacesACaselessTermWhoseUpperCaseIsShorterAtIt
     // 200 characters after the first, so it is reported only if both are placed right.
     const std::string line = "I" + std::string(199, '.') + "i" + std::string(50, 'x');
     folder_.write("a.txt", line + "\n");
-    const SearchRun run = search("\xC4\xB1\nzz", false, true);
+    const SearchRun run = search("\xC4\xB1\nzz", {.showFoundText = true});
     EXPECT_EQ(run.results, " \r\n" + p("a.txt") + "\r\n  Line: 1     " + line.substr(0, 200) + "\r\n  Line: 1     " +
                                line.substr(200) + "\r\n");
 }
 
 TEST_F(SearchEngineTest, CaseSensitiveWritesTheTermAsTyped) {
     folder_.write("a.txt", "Hello hello");
-    EXPECT_EQ(search("Hello\nHELLO", false, false, true).results, " \r\n" + p("a.txt") + "\r\n  Found: \"Hello\"\r\n");
+    EXPECT_EQ(search("Hello\nHELLO", {.caseSensitive = true}).results, " \r\n" + p("a.txt") + "\r\n  Found: \"Hello\"\r\n");
 }
 
 TEST_F(SearchEngineTest, WalkScansSubfoldersFirstInNameOrderAndTheStartFolderLast) {
     for (const char* f : {"b/x.txt", "a/a1/x.txt", "a/x.txt", "x.txt", ".hidden/x.txt"}) folder_.write(f, "needle");
     folder_.write(".dot.txt", "needle");
-    const SearchRun run = search("needle", true);
+    const SearchRun run = search("needle", {.subfolders = true});
     std::string expected;
     for (const char* f : {".hidden/x.txt", "a/a1/x.txt", "a/x.txt", "b/x.txt", "x.txt"})
         expected += " \r\n" + p(f) + "\r\n  Found: \"NEEDLE\"\r\n";
@@ -111,7 +120,7 @@ TEST_F(SearchEngineTest, TotalsCountFilesTheMaskLeavesOutWhenEverTheyAreCounted)
     using Totals = engine::SearchOptions::Totals;
     for (Totals totals : {Totals::CountFirst, Totals::CountWhileSearching, Totals::FilesOnly}) {
         totals_ = totals;
-        const SearchRun run = search("needle", true, false, false, "*.txt");
+        const SearchRun run = search("needle", {.subfolders = true, .mask = "*.txt"});
         EXPECT_EQ(run.result.totalFiles, 3);
         EXPECT_EQ(run.result.totalBytes, totals == Totals::FilesOnly ? 0 : 6 + 13 + 1);
         EXPECT_EQ(run.result.filesRead, 1);
@@ -125,7 +134,7 @@ TEST_F(SearchEngineTest, TreeWithoutFilesLeavesTheOldResultsWhenEverItIsCounted)
     for (Totals totals : {Totals::CountFirst, Totals::CountWhileSearching, Totals::FilesOnly}) {
         totals_ = totals;
         folder_.write("../" + std::filesystem::path(resultsPath()).filename().string(), "old results");
-        const SearchRun run = search("x", true);
+        const SearchRun run = search("x", {.subfolders = true});
         EXPECT_EQ(run.result.outcome, engine::SearchOutcome::NoFiles);
         EXPECT_EQ(run.results, "old results");
     }
@@ -137,7 +146,7 @@ TEST_F(SearchEngineTest, LinkCycleIsNotEnteredAgainButLinkedFoldersAreFollowed) 
     folder_.write("a/x.txt", "needle");
     ASSERT_EQ(symlink(folder_.path().c_str(), p("a/loop").c_str()), 0);
     ASSERT_EQ(symlink(outside.path().c_str(), p("linked").c_str()), 0);
-    const SearchRun run = search("needle", true);
+    const SearchRun run = search("needle", {.subfolders = true});
     EXPECT_EQ(run.results, " \r\n" + p("a/x.txt") + "\r\n  Found: \"NEEDLE\"\r\n \r\n" + p("linked/y.txt") +
                                "\r\n  Found: \"NEEDLE\"\r\n");
 }
@@ -151,7 +160,7 @@ TEST_F(SearchEngineTest, FifoAndSocketAreNeverOpened) {
     const std::string sock = p("sock.txt");
     std::strncpy(addr.sun_path, sock.c_str(), sizeof addr.sun_path - 1);
     ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    const SearchRun run = search("needle", true);
+    const SearchRun run = search("needle", {.subfolders = true});
     close(s);
     EXPECT_EQ(run.result.totalFiles, 1);
     EXPECT_EQ(run.result.totalFound, 1);
@@ -161,7 +170,7 @@ TEST_F(SearchEngineTest, UnreadableFolderContributesNothing) {
     folder_.write("open/x.txt", "needle");
     folder_.write("closed/x.txt", "needle");
     chmod(p("closed").c_str(), 0);
-    const auto found = [this] { return int(search("needle", true).result.totalFound); };
+    const auto found = [this] { return int(search("needle", {.subfolders = true}).result.totalFound); };
     if (geteuid() != 0) {
         EXPECT_EQ(found(), 1);
         return;
@@ -184,7 +193,7 @@ TEST_F(SearchEngineTest, EmptyTermsBoxTouchesNothing) {
 TEST_F(SearchEngineTest, NoMatchingFilesLeavesTheOldResults) {
     folder_.write("a.doc", "x");
     folder_.write("../" + std::filesystem::path(resultsPath()).filename().string(), "old results");
-    const SearchRun run = search("x", false, false, false, "*.txt");
+    const SearchRun run = search("x", {.mask = "*.txt"});
     EXPECT_EQ(run.result.outcome, engine::SearchOutcome::NoFiles);
     EXPECT_EQ(run.results, "old results");
 }
@@ -201,14 +210,14 @@ TEST_F(SearchEngineTest, CancelAnsweredNoGoesOnAndYesKeepsWhatWasFound) {
     folder_.write("a.txt", "needle");
     folder_.write("b.txt", "needle");
     int asked = 0;
-    const SearchRun no = search("needle", false, false, false, "*.*", [&] { return ++asked, false; },
-                          [](engine::CancelGate& g) { g.raise(); });
+    const SearchRun no = search("needle", {.confirm = [&] { return ++asked, false; },
+                                          .during = [](engine::CancelGate& g) { g.raise(); }});
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(no.result.outcome, engine::SearchOutcome::Found);
     EXPECT_EQ(no.result.totalFound, 2);
 
-    const SearchRun yes = search("needle", false, false, false, "*.*", [] { return true; },
-                           [](engine::CancelGate& g) { g.raise(); });
+    const SearchRun yes = search("needle", {.confirm = [] { return true; },
+                                           .during = [](engine::CancelGate& g) { g.raise(); }});
     EXPECT_EQ(yes.result.outcome, engine::SearchOutcome::Cancelled);
     // The first cancel point comes after the first file's test: its entry stays.
     EXPECT_EQ(yes.results, " \r\n" + p("a.txt") + "\r\n  Found: \"NEEDLE\"\r\n");
@@ -216,8 +225,9 @@ TEST_F(SearchEngineTest, CancelAnsweredNoGoesOnAndYesKeepsWhatWasFound) {
 
 TEST_F(SearchEngineTest, CancelPendingDuringTheCountEndsTheRunSilently) {
     folder_.write("sub/a.txt", "needle");
-    const SearchRun run = search("needle", true, false, false, "*.*", [] { return true; },
-                           [](engine::CancelGate& g) { g.raise(); });
+    const SearchRun run = search("needle", {.subfolders = true,
+                                           .confirm = [] { return true; },
+                                           .during = [](engine::CancelGate& g) { g.raise(); }});
     EXPECT_EQ(run.result.outcome, engine::SearchOutcome::NoFiles);
 }
 
@@ -237,8 +247,8 @@ TEST_F(SearchEngineTest, StopDuringALongTermPreparationEndsTheRunBeforeAnyFileIs
     // as a cancel at the first cancel point would: the results file started anew, empty.
     folder_.write("a.txt", "needle");
     folder_.write("../" + std::filesystem::path(resultsPath()).filename().string(), "old results");
-    const SearchRun run = search(ManyTerms(150000) + "needle", false, false, false, "*.*", {},
-                                 [](engine::CancelGate& g) { g.stop(); });
+    const SearchRun run = search(ManyTerms(150000) + "needle",
+                                 {.during = [](engine::CancelGate& g) { g.stop(); }});
     EXPECT_EQ(run.result.outcome, engine::SearchOutcome::Cancelled);
     EXPECT_EQ(run.result.totalFiles, 0);
     EXPECT_EQ(run.result.filesRead, 0);
