@@ -20,7 +20,7 @@ protected:
 
 TEST_F(CommandLine, RelativeFolderGivesAbsolutePathLinesAndTermsFileComesFirst) {
     folder_.write("terms.txt", "gamma\r\n\r\n");
-    const Outcome o = RunSearch({"-r", "-f", "terms.txt", "-e", "alpha", "data"}, {folder_.path()});
+    const Outcome o = RunSearch({"-r", "-f", "terms.txt", "-e", "alpha", "data"}, {.cwd = folder_.path()});
     EXPECT_EQ(o.status, 0) << o.err;
     const std::string a = data() + "/a.txt", b = data() + "/sub/b.log";
     EXPECT_EQ(o.out, " \r\n" + b + "\r\n  Found: \"GAMMA\"\r\n \r\n" + a + "\r\n  Found: \"GAMMA\"\r\n \r\n" + a +
@@ -30,7 +30,7 @@ TEST_F(CommandLine, RelativeFolderGivesAbsolutePathLinesAndTermsFileComesFirst) 
 
 TEST_F(CommandLine, ShowFoundTextWritesLineRecordsToTheOutputFile) {
     const std::string output = folder_.path() + "/found.txt";
-    const Outcome o = RunSearch({"-s", "-q", "-c", "-e", "gamma", "-o", output, data()}, {folder_.path()});
+    const Outcome o = RunSearch({"-s", "-q", "-c", "-e", "gamma", "-o", output, data()}, {.cwd = folder_.path()});
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(o.err, "");
@@ -47,7 +47,7 @@ class CommandLineExits : public CommandLine, public testing::WithParamInterface<
 
 TEST_P(CommandLineExits, TellWhatHappened) {
     const ExitCase& c = GetParam();
-    const Outcome o = RunSearch(c.args, {folder_.path()});
+    const Outcome o = RunSearch(c.args, {.cwd = folder_.path()});
     EXPECT_EQ(o.status, c.status) << o.err;
     EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
 }
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CommandLine, ExistingOutputIsKeptWhenNothingIsSearched) {
     const std::string output = folder_.path() + "/keep.txt";
     folder_.write("keep.txt", "old");
-    EXPECT_EQ(RunSearch({"-e", "x", "-m", "*.doc", "-o", output, "data"}, {folder_.path()}).status, 2);
+    EXPECT_EQ(RunSearch({"-e", "x", "-m", "*.doc", "-o", output, "data"}, {.cwd = folder_.path()}).status, 2);
     EXPECT_EQ(ReadFile(output), "old");
 }
 
@@ -77,7 +77,7 @@ TEST_F(CommandLine, ExistingOutputIsKeptWhenNothingIsSearched) {
 namespace {
 
 TEST_F(CommandLine, TermsFileDashIsStandardInput) {
-    RunOptions options{folder_.path()};
+    RunOptions options{.cwd = folder_.path()};
     options.input = "alpha\n";
     const Outcome o = RunSearch({"-q", "-f", "-", "data"}, options);
     EXPECT_EQ(o.status, 0) << o.err;
@@ -96,7 +96,7 @@ class TermsFileEncodings : public CommandLine, public testing::WithParamInterfac
 // no byte order mark glued to the first.
 TEST_P(TermsFileEncodings, AreDecodedToTheirTerms) {
     folder_.write("terms.txt", GetParam().bytes);
-    const Outcome o = RunSearch({"-q", "-f", "terms.txt", "data"}, {folder_.path()});
+    const Outcome o = RunSearch({"-q", "-f", "terms.txt", "data"}, {.cwd = folder_.path()});
     EXPECT_EQ(o.status, 0) << o.err;
     const std::string a = data() + "/a.txt";
     EXPECT_EQ(o.out, " \r\n" + a + "\r\n  Found: \"BETA\"\r\n \r\n" + a + "\r\n  Found: \"GAMMA\"\r\n");

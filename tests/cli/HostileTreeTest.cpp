@@ -82,7 +82,7 @@ TEST(HostileTree, LinksToTheRootAndIntoACycleEndWhenStopped) {
     // Following the link to "/" means searching the whole machine; Ctrl+C must end it
     // at once, keeping what was found so far.
     const Outcome o = RunSearch({"-q", "-r", "-m", "*.no-such-extension", "-e", "needle", folder.path()},
-                                {".", uid_t(-1), 1500});
+                                {.interruptAfterMs = 1500});
     EXPECT_TRUE(o.status == 130 || o.status == 1) << o.status << o.err;
 }
 
