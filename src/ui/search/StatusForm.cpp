@@ -42,7 +42,8 @@ constexpr int kFillInset = 30;
 constexpr int kFrameMargin = 120;
 
 // A text of the frame: its place, its font and colour, and whether a longer text grows
-// around the place's centre or from its left edge.
+// around the place's centre or from its left edge (the path keeps its width and
+// shortens its text instead).
 struct TextLabel {
     const char* name;
     Place place;
