@@ -31,7 +31,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -150,8 +149,6 @@ void frmMain::CreateControls()
     btnImportTerms_->setFont(WindowFontOfParentWeight(kArial, 8.25));
     txtSearchTerms_ = new QPlainTextEdit(client_);
     txtSearchTerms_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    lstSearchTerms_ = new QListWidget(client_);
-    lstSearchTerms_->setVisible(false);
 
     frameOptions_ = new QGroupBox(QStringLiteral("Options"), client_);
     frameOptions_->setFont(WindowFont(kSansSerif, 8.25));
@@ -254,7 +251,6 @@ void frmMain::ArrangeControls()
     PlaceInTwips(lblSearchTerms_, g.lblSearchTerms);
     PlaceInTwips(btnImportTerms_, g.btnImportTerms);
     PlaceInTwips(txtSearchTerms_, g.txtSearchTerms);
-    PlaceInTwips(lstSearchTerms_, g.lstSearchTerms);
     PlaceInTwips(frameOptions_, g.frameOptions);
     PlaceInTwips(btnSearch_, g.btnSearch);
     PlaceInTwips(chkSearchSubFolders_, g.chkSearchSubFolders);

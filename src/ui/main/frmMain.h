@@ -11,7 +11,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -46,7 +45,6 @@ public:
     QCheckBox* chkCaseSensitive() const { return chkCaseSensitive_; }
     QCheckBox* chkShowFoundText() const { return chkShowFoundText_; }
     QPlainTextEdit* txtSearchTerms() const { return txtSearchTerms_; }
-    QListWidget* lstSearchTerms() const { return lstSearchTerms_; }
     FileList* File1() const { return File1_; }
     FolderList* Dir1() const { return Dir1_; }
     QPushButton* btnSearch() const { return btnSearch_; }
@@ -127,7 +125,6 @@ private:
     QLabel* lblSearchTerms_ = nullptr;
     QPushButton* btnImportTerms_ = nullptr;
     QPlainTextEdit* txtSearchTerms_ = nullptr;
-    QListWidget* lstSearchTerms_ = nullptr;
     QGroupBox* frameOptions_ = nullptr;
     QCheckBox* chkSearchSubFolders_ = nullptr;
     QCheckBox* chkCaseSensitive_ = nullptr;

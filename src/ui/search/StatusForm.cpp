@@ -22,7 +22,6 @@ const QStringList kSansSerif{QStringLiteral("MS Sans Serif"), QStringLiteral("Li
 const QColor kBackGrey(0xE0, 0xE0, 0xE0);
 const QColor kTrackGrey(0xC0, 0xC0, 0xC0);
 const QColor kDarkBlue(0x00, 0x00, 0x80);
-const QColor kLineCyan(0x80, 0xFF, 0xFF);
 const QSize kOuterSize(TwipsToPixels(9000), TwipsToPixels(6700));
 
 // Both bars: the track, and where the filled part starts inside it.
@@ -77,13 +76,6 @@ StatusForm::StatusForm(QWidget* parent)
     setFixedSize(kOuterSize);
     // The main window is hidden during a search: closing this one must not end the program.
     setAttribute(Qt::WA_QuitOnClose, false);
-
-    // A line of the original drawing that lies under the frame and is never seen.
-    auto* line = new QFrame(this);
-    line->setObjectName(QStringLiteral("Line1_1"));
-    line->setFrameShape(QFrame::VLine);
-    PaintBackground(line, kLineCyan);
-    PlaceInTwips(line, 1080, 1560, 15, 360);
 
     Frame2_ = new QFrame(this);
     Frame2_->setObjectName(QStringLiteral("Frame2"));
