@@ -2,6 +2,7 @@
 
 #include "ProgressDisplay.h"
 #include "StatusForm.h"
+#include "app/RunEnding.h"
 #include "engine/SearchEngine.h"
 
 #include <QObject>
@@ -82,10 +83,8 @@ private:
     void CancelClicked();
     bool AskCancel();
     void Finish();
-    void EndCancelled(bool confirmed);
-    void EndAborted();
-    void EndNormally(const engine::SearchResult& result);
-    void WarnIfNotSaved(const engine::SearchResult& result);
+    void CarryOut(const RunEnding& ending, const engine::SearchResult& result);
+    void Say(const RunEnding& ending, const engine::SearchResult& result, QWidget* parent) const;
     void UnloadForm();
     void ShowMainWindow();
     QWidget* MessageParent() const;
