@@ -61,7 +61,7 @@ int main(int argc, char** argv)
     AcceptHandOvers(socketPath, &app, [&mainWindow] { return FrontWindow(mainWindow.data()); });
 
     ResolveDataLocations(platform::ProgramFolder(), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), ShowDataLocationNote);
-    LoadSettings();
+    Settings::Load();
     LoadUpdateSettings();
     QApplication::setWindowIcon(ProgramIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("trawlix"));

@@ -111,7 +111,7 @@ TEST_F(StartupTest, UncreatableDataFolderStillGivesPathsAndDefaults)
     Resolve();
     EXPECT_FALSE(QFileInfo(gblDataPath).isDir());
     gblShowQuickStart = false;
-    LoadSettings();
+    Settings::Load();
     EXPECT_EQ(gblFilePattern, QStringLiteral("*.*"));
     EXPECT_TRUE(gblShowQuickStart);
 }
@@ -132,7 +132,7 @@ TEST_P(LoadSettingsTest, FlagsFollowTheUpperCasedText)
     WriteFile(gblIniFile, GetParam().ini);
     gblShowQuickStart = false;
     gblUseFileAssociations = false;
-    LoadSettings();
+    Settings::Load();
     EXPECT_EQ(gblShowQuickStart, GetParam().showQuickStart);
     EXPECT_EQ(gblUseFileAssociations, GetParam().useFileAssociations);
 }
@@ -150,14 +150,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StartupTest, SettingsDefaultsAndStoredValues)
 {
     Resolve();
-    LoadSettings();
+    Settings::Load();
     EXPECT_EQ(gblDirectory, QDir::homePath() + QLatin1Char('/'));
     EXPECT_EQ(gblFilePattern, QStringLiteral("*.*"));
     EXPECT_FALSE(gblOpenWith.isEmpty());
 
     const QString longFolder = QLatin1Char('/') + QString(300, QLatin1Char('d')) + QLatin1Char('/');
     WriteFile(gblIniFile, "[General]\r\nDirectory=" + longFolder.toUtf8() + "\r\nFile Pattern=*.log;*.txt\r\nOpen With=kate\r\n");
-    LoadSettings();
+    Settings::Load();
     EXPECT_EQ(gblDirectory, longFolder);
     EXPECT_EQ(gblFilePattern, QStringLiteral("*.log;*.txt"));
     EXPECT_EQ(gblOpenWith, QStringLiteral("kate"));

@@ -4,7 +4,7 @@
 #include "ProgramImages.h"
 #include "app/FramePlacement.h"
 #include "app/Globals.h"
-#include "app/IniFile.h"
+#include "app/Settings.h"
 #include "app/Twips.h"
 #include "app/WindowLook.h"
 
@@ -132,7 +132,6 @@ void QuickStart::reject()
 void QuickStart::done(int result)
 {
     gblShowQuickStart = !chkDoNotShowAgain_->isChecked();
-    WriteIniString(QStringLiteral("General"), QStringLiteral("Show Quick Start"),
-                   gblShowQuickStart ? QStringLiteral("Yes") : QStringLiteral("No"), gblIniFile);
+    Settings::SaveShowQuickStart();
     QDialog::done(result);
 }

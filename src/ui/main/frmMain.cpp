@@ -13,7 +13,7 @@
 #include "app/FormPosition.h"
 #include "app/LosslessText.h"
 #include "app/Globals.h"
-#include "app/IniFile.h"
+#include "app/Settings.h"
 #include "app/SystemServices.h"
 #include "app/Twips.h"
 #include "app/WindowLook.h"
@@ -212,12 +212,7 @@ void frmMain::closeEvent(QCloseEvent* event)
 
 void frmMain::SaveState()
 {
-    const QString general = QStringLiteral("General");
-    WriteIniString(general, QStringLiteral("Directory"), Dir1_->path(), gblIniFile);
-    WriteIniString(general, QStringLiteral("Open With"), gblOpenWith, gblIniFile);
-    WriteIniString(general, QStringLiteral("Use File Associations"),
-                   gblUseFileAssociations ? QStringLiteral("TRUE") : QStringLiteral("FALSE"), gblIniFile);
-    WriteIniString(general, QStringLiteral("File Pattern"), txtFileMask_->text(), gblIniFile);
+    Settings::Save(Dir1_->path(), txtFileMask_->text());
     // A minimised or maximised window saves the place it returns to when shown normally.
     FormPosition(this, 2);
     SaveTerms();

@@ -75,7 +75,7 @@ private slots:
 
     void firstStartShowsItUntickedAndClosingKeepsItOn()
     {
-        LoadSettings();
+        Settings::Load();
         QWidget mainWindow;
         mainWindow.show();
         bool ticked = true;
@@ -111,7 +111,7 @@ private slots:
         QVERIFY(!gblShowQuickStart);
 
         gblShowQuickStart = false;
-        LoadSettings();
+        Settings::Load();
         QVERIFY(!gblShowQuickStart);
         QWidget mainWindow;
         mainWindow.show();
@@ -124,7 +124,7 @@ private slots:
     {
         QVERIFY(WriteIniString(QStringLiteral("General"), QStringLiteral("Show Quick Start"), QStringLiteral("No"),
                                gblIniFile));
-        LoadSettings();
+        Settings::Load();
         bool ticked = false;
         QuickStart window;
         ModalAction<QuickStart> untickAndClose(
@@ -137,7 +137,7 @@ private slots:
         window.exec();
         QVERIFY(ticked);
         QCOMPARE(StoredSetting(), QStringLiteral("Yes"));
-        LoadSettings();
+        Settings::Load();
         QVERIFY(gblShowQuickStart);
     }
 

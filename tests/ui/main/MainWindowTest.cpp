@@ -97,7 +97,7 @@ private:
         gblShowQuickStart = false;
         gblUseFileAssociations = false;
         ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
-        LoadSettings();
+        Settings::Load();
         window_ = std::make_unique<frmMain>();
         window_->Load();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
