@@ -13,6 +13,7 @@ struct EndingCase {
     const char* name;
     RunFacts facts;
     RunEnding ending;
+    friend void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.name; }
 };
 
 RunFacts Facts(std::optional<SearchOutcome> outcome, ResultsFileState file, bool confirmed = false,
@@ -85,6 +86,10 @@ struct StatusCase {
     SearchOutcome outcome;
     int stopSignal;
     int status;
+    friend void PrintTo(const StatusCase& c, std::ostream* out)
+    {
+        *out << static_cast<int>(c.outcome) << " signal " << c.stopSignal;
+    }
 };
 
 class ExitStatusTest : public ::testing::TestWithParam<StatusCase> {};
