@@ -11,7 +11,7 @@ namespace {
 
 QString Read(const QString& key, const QString& defaultValue)
 {
-    return ReadIniString(settings::kGeneral, key, defaultValue, gblIniFile);
+    return ReadIniString(settings::kGeneral, key, defaultValue, globals.gblIniFile);
 }
 
 bool ReadFlag(const QString& key, const QString& defaultValue, const QString& onText)
@@ -21,7 +21,7 @@ bool ReadFlag(const QString& key, const QString& defaultValue, const QString& on
 
 void Write(const QString& key, const QString& value)
 {
-    WriteIniString(settings::kGeneral, key, value, gblIniFile);
+    WriteIniString(settings::kGeneral, key, value, globals.gblIniFile);
 }
 
 } // namespace
@@ -29,25 +29,25 @@ void Write(const QString& key, const QString& value)
 void Settings::Load()
 {
     using namespace settings;
-    gblDirectory = Read(kDirectory, WithTrailingSlash(platform::HomeFolder()));
-    gblFilePattern = Read(kFilePattern, QStringLiteral("*.*"));
+    globals.gblDirectory = Read(kDirectory, WithTrailingSlash(platform::HomeFolder()));
+    globals.gblFilePattern = Read(kFilePattern, QStringLiteral("*.*"));
     if (ReadFlag(kShowQuickStart, kYes, kYes))
-        gblShowQuickStart = true;
-    gblOpenWith = Read(kOpenWith, platform::DefaultTextEditor());
+        globals.gblShowQuickStart = true;
+    globals.gblOpenWith = Read(kOpenWith, platform::DefaultTextEditor());
     if (ReadFlag(kUseFileAssociations, kFalse, kTrue))
-        gblUseFileAssociations = true;
+        globals.gblUseFileAssociations = true;
 }
 
 void Settings::Save(const QString& directory, const QString& filePattern)
 {
     using namespace settings;
     Write(kDirectory, directory);
-    Write(kOpenWith, gblOpenWith);
-    Write(kUseFileAssociations, gblUseFileAssociations ? kTrue : kFalse);
+    Write(kOpenWith, globals.gblOpenWith);
+    Write(kUseFileAssociations, globals.gblUseFileAssociations ? kTrue : kFalse);
     Write(kFilePattern, filePattern);
 }
 
 void Settings::SaveShowQuickStart()
 {
-    Write(settings::kShowQuickStart, gblShowQuickStart ? settings::kYes : settings::kNo);
+    Write(settings::kShowQuickStart, globals.gblShowQuickStart ? settings::kYes : settings::kNo);
 }

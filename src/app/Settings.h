@@ -22,7 +22,7 @@ inline const QString kNo = QStringLiteral("No");
 
 } // namespace settings
 
-// Every read and write of the start-up settings in the settings file gblIniFile.
+// Every read and write of the start-up settings in the settings file globals.gblIniFile.
 class Settings {
 public:
     // Reads the five start-up settings into their globals, each with its default when
@@ -34,6 +34,6 @@ public:
     // viewer's program choices from their globals.
     static void Save(const QString& directory, const QString& filePattern);
 
-    // Writes gblShowQuickStart, as the Quick Start window's tick box left it.
+    // Writes globals.gblShowQuickStart, as the Quick Start window's tick box left it.
     static void SaveShowQuickStart();
 };

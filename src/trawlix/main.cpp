@@ -51,10 +51,10 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     SetProgramIdentity();
-    QApplication::setApplicationName(gblProgName);
-    QApplication::setApplicationVersion(gblVersion);
+    QApplication::setApplicationName(globals.gblProgName);
+    QApplication::setApplicationVersion(globals.gblVersion);
 
-    const QString socketPath = platform::InstanceSocketPath(gblProgName);
+    const QString socketPath = platform::InstanceSocketPath(globals.gblProgName);
     if (!SettleSecondInstance(socketPath, AskRunAnotherInstance))
         return 0;
     QPointer<frmMain> mainWindow;

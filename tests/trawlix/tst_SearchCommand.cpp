@@ -66,10 +66,10 @@ private:
 void tst_SearchCommand::init()
 {
     sandbox_ = std::make_unique<SearchSandbox>();
-    gblIniFile = sandbox_->DataPath(QStringLiteral("trawlix.ini"));
-    gblFoldersFile = sandbox_->DataPath(QStringLiteral("folders.dat"));
-    gblDirectory = sandbox_->Tree();
-    gblFilePattern = QStringLiteral("*.*");
+    globals.gblIniFile = sandbox_->DataPath(QStringLiteral("trawlix.ini"));
+    globals.gblFoldersFile = sandbox_->DataPath(QStringLiteral("folders.dat"));
+    globals.gblDirectory = sandbox_->Tree();
+    globals.gblFilePattern = QStringLiteral("*.*");
     window_ = std::make_unique<frmMain>();
     run_ = AddSearchCommand(window_.get());
     window_->Load();
@@ -178,7 +178,7 @@ void tst_SearchCommand::searchFromTheWindow()
     QMainWindow* viewer = OpenViewer();
     QVERIFY(viewer != nullptr);
     QVERIFY(!window_->isVisible());
-    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + gblFoundFile);
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + globals.gblFoundFile);
     QCOMPARE(ListedLines(viewer), QStringList{sandbox_->Tree(file)} + listed);
 }
 
@@ -194,7 +194,7 @@ void tst_SearchCommand::emptyTermsBoxIsRefused()
     QCOMPARE(script.Seen()[0].text, QStringLiteral("No Search Terms Found"));
     QCOMPARE(script.Seen()[0].icon, QMessageBox::Critical);
     QVERIFY(window_->isVisible());
-    QVERIFY(!QFileInfo::exists(gblFoundFile));
+    QVERIFY(!QFileInfo::exists(globals.gblFoundFile));
 }
 
 QTEST_MAIN(tst_SearchCommand)

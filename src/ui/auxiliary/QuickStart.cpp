@@ -86,7 +86,7 @@ QuickStart::QuickStart(QWidget* parent)
 
     chkDoNotShowAgain_->setObjectName(QStringLiteral("chkDoNotShowAgain"));
     PlaceInTwips(chkDoNotShowAgain_, 2520, 5760, 5295, 375);
-    chkDoNotShowAgain_->setChecked(!gblShowQuickStart);
+    chkDoNotShowAgain_->setChecked(!globals.gblShowQuickStart);
 
     // Near the upper left corner of the screen, whatever the owner window.
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
@@ -131,7 +131,7 @@ void QuickStart::reject()
 
 void QuickStart::done(int result)
 {
-    gblShowQuickStart = !chkDoNotShowAgain_->isChecked();
+    globals.gblShowQuickStart = !chkDoNotShowAgain_->isChecked();
     Settings::SaveShowQuickStart();
     QDialog::done(result);
 }

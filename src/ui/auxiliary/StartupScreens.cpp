@@ -35,7 +35,7 @@ void ShowStartupScreens(QWidget* mainWindow)
         mainWindow->raise();
         mainWindow->activateWindow();
     }
-    if (gblShowQuickStart) {
+    if (globals.gblShowQuickStart) {
         QuickStart window(mainWindow);
         window.exec();
     }

@@ -81,7 +81,7 @@ void LetEventsRun()
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
-    setWindowTitle(gblProgName);
+    setWindowTitle(globals.gblProgName);
     setFont(WindowFont(kSansSerif, 8.25, true));
     PaintBackground(this, kBackColour);
     CreateMenus();
@@ -187,13 +187,13 @@ void frmMain::Load()
 {
     CenterForm(this);
     FormPosition(this, 1);
-    Dir1_->setPath(gblDirectory);
-    SetFolderBoxText(gblDirectory);
-    File1_->setFolder(gblDirectory);
-    File1_->setPattern(gblFilePattern);
+    Dir1_->setPath(globals.gblDirectory);
+    SetFolderBoxText(globals.gblDirectory);
+    File1_->setFolder(globals.gblDirectory);
+    File1_->setPattern(globals.gblFilePattern);
     UpdateFileCount();
-    txtFileMask_->setText(gblFilePattern);
-    LoadTermsFile(gblDataPath + QStringLiteral("terms.txt"));
+    txtFileMask_->setText(globals.gblFilePattern);
+    LoadTermsFile(globals.gblDataPath + QStringLiteral("terms.txt"));
     LoadFolders();
     show();
 }
@@ -384,9 +384,9 @@ void frmMain::LoadFolders()
 {
     cmbFolders_->clear();
     cmbFolders_->clearEditText();
-    if (!QFileInfo::exists(gblFoldersFile))
+    if (!QFileInfo::exists(globals.gblFoldersFile))
         return;
-    for (const QString& folder : FolderHistory::Read(gblFoldersFile, LetEventsRun))
+    for (const QString& folder : FolderHistory::Read(globals.gblFoldersFile, LetEventsRun))
         AddFolderToHistory(folder);
     SetFolderBoxText(Dir1_->path());
 }
@@ -398,12 +398,12 @@ void frmMain::SaveFolders()
         entries.append(cmbFolders_->itemText(i));
     const QString text = cmbFolders_->currentText();
     entries.insert(FolderHistory::InsertIndex(entries, text), text);
-    FolderHistory::Write(gblFoldersFile, FolderHistory::LinesToSave(entries));
+    FolderHistory::Write(globals.gblFoldersFile, FolderHistory::LinesToSave(entries));
 }
 
 void frmMain::EditFolderHistory()
 {
-    TextFileEditor editor(gblFoldersFile, QStringLiteral("Edit Folder History"), this);
+    TextFileEditor editor(globals.gblFoldersFile, QStringLiteral("Edit Folder History"), this);
     editor.exec();
     LoadFolders();
     show();
@@ -428,7 +428,7 @@ void frmMain::ImportTerms()
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({QStringLiteral("All Files (*)"), textFiles});
     dialog.selectNameFilter(textFiles);
-    dialog.setDirectory(gblDataPath);
+    dialog.setDirectory(globals.gblDataPath);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QStringList chosen = dialog.selectedFiles();
@@ -442,5 +442,5 @@ void frmMain::SaveTerms()
 {
     const QString text = SearchTermsText();
     if (!text.isEmpty())
-        TermsFile::Save(gblDataPath + QStringLiteral("terms.txt"), text);
+        TermsFile::Save(globals.gblDataPath + QStringLiteral("terms.txt"), text);
 }

@@ -66,7 +66,7 @@ SearchRun::~SearchRun()
 
 QString SearchRun::ResultsFile()
 {
-    return gblDataPath + QStringLiteral("found.txt");
+    return globals.gblDataPath + QStringLiteral("found.txt");
 }
 
 void SearchRun::Search()
@@ -77,7 +77,7 @@ void SearchRun::Search()
     failure_.clear();
 
     const SearchInput input = host_.readInput();
-    gblCaseSensitive = input.caseSensitive;
+    globals.gblCaseSensitive = input.caseSensitive;
     if (input.termsText.isEmpty()) {
         QMessageBox::critical(host_.window, QString(), Text(messages::kNoSearchTermsFound));
         emit finished();
@@ -198,7 +198,7 @@ void SearchRun::Finish()
 void SearchRun::CarryOut(const RunEnding& ending, const engine::SearchResult& result)
 {
     if (ending.recordResultsFile)
-        gblFoundFile = ResultsFile();
+        globals.gblFoundFile = ResultsFile();
     if (ending.warnNotSaved)
         QMessageBox::warning(MessageParent(), QStringLiteral("Results Not Saved"),
                              QStringLiteral("The search results could not be saved.\n\n")

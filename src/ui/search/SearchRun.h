@@ -38,7 +38,7 @@ struct SearchHost {
     std::function<SearchInput()> readInput;
     // The main window's Refresh File List command; gives the folder and mask it lists.
     std::function<SearchFolder()> refreshFileList;
-    // The View Last Search Results command: the results viewer on gblFoundFile.
+    // The View Last Search Results command: the results viewer on globals.gblFoundFile.
     std::function<void()> viewLastSearchResults;
 };
 

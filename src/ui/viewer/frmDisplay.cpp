@@ -165,8 +165,8 @@ void frmDisplay::Load() {
   setWindowTitle(kCaption);
   FormPosition(this, 1);
   LoadResultsFile();
-  txtOpenWith->setText(gblOpenWith);
-  optOpenWith[gblUseFileAssociations ? 0 : 1]->setChecked(true);
+  txtOpenWith->setText(globals.gblOpenWith);
+  optOpenWith[globals.gblUseFileAssociations ? 0 : 1]->setChecked(true);
 }
 
 void frmDisplay::LoadResultsFile() {
@@ -174,7 +174,7 @@ void frmDisplay::LoadResultsFile() {
   FileRead read;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   for (;;) {
-    read = ReadFileBytes(gblFoundFile);
+    read = ReadFileBytes(globals.gblFoundFile);
     if (!read.error) {
       break;
     }
@@ -211,7 +211,7 @@ void frmDisplay::SizeRowsToLongestLine() {
 }
 
 void frmDisplay::SetFoundFileCaption() {
-  setWindowTitle(kCaption + QStringLiteral(" - ") + gblFoundFile);
+  setWindowTitle(kCaption + QStringLiteral(" - ") + globals.gblFoundFile);
 }
 
 void frmDisplay::OpenSelectedEntry() {
@@ -259,13 +259,13 @@ void frmDisplay::OpenResultsFile() {
   QFileDialog dialog(this);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setDirectory(gblDataPath);
+  dialog.setDirectory(globals.gblDataPath);
   dialog.setNameFilter(kResultsFilters);
   dialog.selectNameFilter(kTextFilesFilter);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return;
   }
-  gblFoundFile = dialog.selectedFiles().front();
+  globals.gblFoundFile = dialog.selectedFiles().front();
   LoadResultsFile();
 }
 
@@ -274,7 +274,7 @@ void frmDisplay::SaveResultsAs() {
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  dialog.setDirectory(gblDataPath);
+  dialog.setDirectory(globals.gblDataPath);
   dialog.setNameFilter(kResultsFilters);
   dialog.selectNameFilter(kTextFilesFilter);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
@@ -291,7 +291,7 @@ void frmDisplay::SaveResultsAs() {
     }
   }
   for (;;) {
-    const std::optional<FileError> error = CopyFileBytes(gblFoundFile, target);
+    const std::optional<FileError> error = CopyFileBytes(globals.gblFoundFile, target);
     if (!error) {
       break;
     }
@@ -303,15 +303,15 @@ void frmDisplay::SaveResultsAs() {
       break;
     }
   }
-  gblFoundFile = target;
+  globals.gblFoundFile = target;
   SetFoundFileCaption();
 }
 
 void frmDisplay::CopyResultsToClipboard() {
-  const ClipboardCopy copy = PrepareClipboardCopy(gblFoundFile);
+  const ClipboardCopy copy = PrepareClipboardCopy(globals.gblFoundFile);
   if (copy.tooLarge) {
     QMessageBox::critical(this, QStringLiteral("File Too Large"),
-                          FileTooLargeText(gblFoundFile, copy.length));
+                          FileTooLargeText(globals.gblFoundFile, copy.length));
     return;
   }
   QClipboard* clipboard = QApplication::clipboard();
@@ -335,8 +335,8 @@ void frmDisplay::ExitProgram() {
 void frmDisplay::closeEvent(QCloseEvent* event) {
   if (!m_exitingProgram) {
     FormPosition(this, 2);
-    gblOpenWith = txtOpenWith->text();
-    gblUseFileAssociations = optOpenWith[0]->isChecked();
+    globals.gblOpenWith = txtOpenWith->text();
+    globals.gblUseFileAssociations = optOpenWith[0]->isChecked();
     if (m_mainWindow) {
       m_mainWindow->show();
     }

@@ -78,7 +78,7 @@ private slots:
 
     void quickStartEntryWithTheSettingOffShowsTheBoxTicked()
     {
-        gblShowQuickStart = false;
+        globals.gblShowQuickStart = false;
         bool ticked = false;
         ModalAction<QuickStart> close([&ticked](QuickStart* window) {
             ticked = window->findChild<QCheckBox*>(QStringLiteral("chkDoNotShowAgain"))->isChecked();
@@ -87,7 +87,7 @@ private slots:
         Entry("MenuHelpQuickStart")->trigger();
         QVERIFY(close.seen());
         QVERIFY(ticked);
-        QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("Show Quick Start"), QString(), gblIniFile),
+        QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("Show Quick Start"), QString(), globals.gblIniFile),
                  QStringLiteral("No"));
     }
 
@@ -108,7 +108,7 @@ private slots:
     {
         // A program folder that cannot be written stops the check at its first step,
         // so nothing is started from a test.
-        gblAppPath = gblDataPath + QStringLiteral("missing/");
+        globals.gblAppPath = globals.gblDataPath + QStringLiteral("missing/");
         QString caption;
         ModalAction<QMessageBox> answer([&caption](QMessageBox* box) {
             caption = box->windowTitle();

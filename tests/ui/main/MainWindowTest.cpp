@@ -94,8 +94,8 @@ private:
     void StartProgram()
     {
         SetProgramIdentity();
-        gblShowQuickStart = false;
-        gblUseFileAssociations = false;
+        globals.gblShowQuickStart = false;
+        globals.gblUseFileAssociations = false;
         ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
         Settings::Load();
         window_ = std::make_unique<frmMain>();
@@ -125,7 +125,7 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
         *exitCode = second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
     }
-    QString TermsPath() const { return gblDataPath + QStringLiteral("terms.txt"); }
+    QString TermsPath() const { return globals.gblDataPath + QStringLiteral("terms.txt"); }
 
     void ClickFolderEntry(const QString& path)
     {
@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(w->SearchTermsText(), terms);
         QCOMPARE(Items(w->cmbFolders()), QStringList{docs});
         QVERIFY(!w->chkCaseSensitive()->isChecked());
-        QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("Use File Associations"), QString(), gblIniFile),
+        QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("Use File Associations"), QString(), globals.gblIniFile),
                  QStringLiteral("FALSE"));
     }
 
@@ -229,7 +229,7 @@ private slots:
         SetProgramIdentity();
         ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
         WriteIniString(QStringLiteral("General"), QStringLiteral("Trawlix"), QStringLiteral("00001500000015000000300000003000"),
-                       gblIniFile);
+                       globals.gblIniFile);
         StartProgram();
         // 6700 × 7000 twips, rounded up to whole pixels, for the outer size.
         QTRY_COMPARE(window_->frameGeometry().size(), QSize(447, 467));
@@ -341,7 +341,7 @@ private slots:
         const QString b = Folder(QStringLiteral("b"));
         SetProgramIdentity();
         ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
-        WriteFile(gblFoldersFile, (a + QStringLiteral("\r\n") + b + QStringLiteral("\r\n")).toUtf8());
+        WriteFile(globals.gblFoldersFile, (a + QStringLiteral("\r\n") + b + QStringLiteral("\r\n")).toUtf8());
         StartProgram();
         frmMain* w = window_.get();
         QCOMPARE(Items(w->cmbFolders()), (QStringList{a, b}));
@@ -363,8 +363,8 @@ private slots:
         QCOMPARE(w->File1()->folder(), home_);
 
         CloseProgram();
-        QCOMPARE(ReadAll(gblFoldersFile), (bogus + QStringLiteral("\r\n")).toUtf8());
-        QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("Directory"), QString(), gblIniFile), home_);
+        QCOMPARE(ReadAll(globals.gblFoldersFile), (bogus + QStringLiteral("\r\n")).toUtf8());
+        QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("Directory"), QString(), globals.gblIniFile), home_);
         StartProgram();
         QCOMPARE(window_->cmbFolders()->count(), 0);
     }
@@ -398,11 +398,11 @@ private slots:
         const QString beta = Folder(QStringLiteral("beta"));
         SetProgramIdentity();
         ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
-        WriteFile(gblFoldersFile, (beta + "\r\n" + lower + "\r\n" + upper + "\n" + beta + "\r\n" + home_ + "gone/\r\n").toUtf8());
+        WriteFile(globals.gblFoldersFile, (beta + "\r\n" + lower + "\r\n" + upper + "\n" + beta + "\r\n" + home_ + "gone/\r\n").toUtf8());
         StartProgram();
         QCOMPARE(Items(window_->cmbFolders()), (QStringList{upper, lower, beta, beta}));
         CloseProgram();
-        QCOMPARE(ReadAll(gblFoldersFile), (home_ + "\r\n" + upper + "\r\n" + lower + "\r\n" + beta + "\r\n").toUtf8());
+        QCOMPARE(ReadAll(globals.gblFoldersFile), (home_ + "\r\n" + upper + "\r\n" + lower + "\r\n" + beta + "\r\n").toUtf8());
     }
 
     void importReplacesTheTermsOrLeavesThemOnCancel_data()
@@ -447,7 +447,7 @@ private slots:
         QTest::mouseClick(w->btnImportTerms(), Qt::LeftButton);
         QCOMPARE(filters, (QStringList{QStringLiteral("All Files (*)"), QStringLiteral("Text Files (*.txt)")}));
         QCOMPARE(selectedFilter, QStringLiteral("Text Files (*.txt)"));
-        QCOMPARE(folder, gblDataPath);
+        QCOMPARE(folder, globals.gblDataPath);
         QCOMPARE(w->SearchTermsText(), expected);
         if (!cancel)
             QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->btnSearch()));
@@ -467,8 +467,8 @@ private slots:
         QFETCH(int, key);
         StartProgram();
         frmMain* w = window_.get();
-        WriteFile(gblDataPath + QStringLiteral("colours.txt"), "red\r\ngreen\r\n");
-        WriteFile(gblDataPath + QStringLiteral("colder.txt"), "blue\r\n");
+        WriteFile(globals.gblDataPath + QStringLiteral("colours.txt"), "red\r\ngreen\r\n");
+        WriteFile(globals.gblDataPath + QStringLiteral("colder.txt"), "blue\r\n");
         QString title;
         AnswerModal([&title](QWidget* modal) {
             title = modal->windowTitle();
@@ -536,7 +536,7 @@ private slots:
         raise(signal);
         QTRY_COMPARE(ending.count(), 1);
         QCOMPARE(ReadAll(TermsPath()), QByteArray("typed, never saved\r\n"));
-        QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("File Pattern"), QString(), gblIniFile),
+        QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("File Pattern"), QString(), globals.gblIniFile),
                  QStringLiteral("*.log"));
     }
 
@@ -585,7 +585,7 @@ private slots:
         const QString added = Folder(QStringLiteral("added"));
         SetProgramIdentity();
         ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
-        WriteFile(gblFoldersFile, (keep + QStringLiteral("\r\n")).toUtf8());
+        WriteFile(globals.gblFoldersFile, (keep + QStringLiteral("\r\n")).toUtf8());
         StartProgram();
         frmMain* w = window_.get();
         QCOMPARE(w->MenuFileEditHistory()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
@@ -599,7 +599,7 @@ private slots:
         });
         w->MenuFileEditHistory()->trigger();
         QCOMPARE(shown, keep);
-        QCOMPARE(ReadAll(gblFoldersFile), (added + "\r\n" + home_ + "gone/\r\n").toUtf8());
+        QCOMPARE(ReadAll(globals.gblFoldersFile), (added + "\r\n" + home_ + "gone/\r\n").toUtf8());
         QCOMPARE(Items(w->cmbFolders()), QStringList{added});
         QCOMPARE(w->cmbFolders()->currentText(), home_);
         QVERIFY(w->isVisible());
@@ -632,7 +632,7 @@ private slots:
     {
         StartProgram();
         frmMain* w = window_.get();
-        const QString socket = platform::InstanceSocketPath(gblProgName);
+        const QString socket = platform::InstanceSocketPath(globals.gblProgName);
         QLocalServer* server = AcceptHandOvers(socket, w, [w] { return w; });
         QVERIFY(server != nullptr);
 
