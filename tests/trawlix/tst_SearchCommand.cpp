@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "trawlix/SearchCommand.h"
 #include "ui/main/frmMain.h"
+#include "../ui/main/MainWindowControls.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -93,7 +94,7 @@ void tst_SearchCommand::Start(Trigger trigger)
 {
     switch (trigger) {
     case Trigger::Button:
-        QTest::mouseClick(window_->btnSearch(), Qt::LeftButton);
+        QTest::mouseClick(btnSearch(window_.get()), Qt::LeftButton);
         break;
     case Trigger::Key:
         QTest::keyClick(window_.get(), Qt::Key_S, Qt::ControlModifier);
@@ -158,10 +159,10 @@ void tst_SearchCommand::searchFromTheWindow()
     QFETCH(QString, said);
 
     sandbox_->Write(file, content);
-    window_->txtSearchTerms()->setPlainText(QStringLiteral("needle"));
-    window_->chkSearchSubFolders()->setChecked(subFolders);
-    window_->chkCaseSensitive()->setChecked(caseSensitive);
-    window_->chkShowFoundText()->setChecked(showFoundText);
+    txtSearchTerms(window_.get())->setPlainText(QStringLiteral("needle"));
+    chkSearchSubFolders(window_.get())->setChecked(subFolders);
+    chkCaseSensitive(window_.get())->setChecked(caseSensitive);
+    chkShowFoundText(window_.get())->setChecked(showFoundText);
     QSignalSpy finished(run_, &SearchRun::finished);
     MessageBoxScript script({QMessageBox::Ok});
     Start(trigger);
@@ -185,7 +186,7 @@ void tst_SearchCommand::searchFromTheWindow()
 void tst_SearchCommand::emptyTermsBoxIsRefused()
 {
     sandbox_->Write(QStringLiteral("a.txt"), "needle");
-    window_->txtSearchTerms()->clear();
+    txtSearchTerms(window_.get())->clear();
     QSignalSpy finished(run_, &SearchRun::finished);
     MessageBoxScript script({QMessageBox::Ok});
     Start(Trigger::Key);

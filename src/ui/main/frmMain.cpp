@@ -77,6 +77,12 @@ void LetEventsRun()
     QCoreApplication::processEvents();
 }
 
+// A box counts as ticked only when fully checked.
+bool Ticked(const QCheckBox* box)
+{
+    return box->checkState() == Qt::Checked;
+}
+
 } // namespace
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
@@ -86,6 +92,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     PaintBackground(this, kBackColour);
     CreateMenus();
     CreateControls();
+    NameControls();
 
     // Until Load says otherwise the lists show the folder the program started in.
     Dir1_->setPath(QDir::currentPath());
@@ -96,6 +103,23 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 
     resize(TwipsToPixels(MainWindowLayout::kDesignWidth),
            TwipsToPixels(MainWindowLayout::kDesignHeight) + menuBar()->sizeHint().height());
+}
+
+void frmMain::NameControls()
+{
+    const std::pair<QWidget*, const char*> names[] = {
+        {lblDrives_, "lblDrives"},         {Drv_DriveList_, "Drv_DriveList"},
+        {lblFolders_, "lblFolders"},       {cmbFolders_, "cmbFolders"},
+        {Dir1_, "Dir1"},                   {lblFiles_, "lblFiles"},
+        {txtFileMask_, "txtFileMask"},     {File1_, "File1"},
+        {lblSearchTerms_, "lblSearchTerms"}, {btnImportTerms_, "btnImportTerms"},
+        {txtSearchTerms_, "txtSearchTerms"}, {frameOptions_, "frameOptions"},
+        {Label1_, "Label1"},               {chkSearchSubFolders_, "chkSearchSubFolders"},
+        {chkCaseSensitive_, "chkCaseSensitive"}, {chkShowFoundText_, "chkShowFoundText"},
+        {btnSearch_, "btnSearch"},
+    };
+    for (const auto& [widget, name] : names)
+        widget->setObjectName(QLatin1String(name));
 }
 
 void frmMain::CreateMenus()
@@ -201,6 +225,26 @@ void frmMain::Load()
 QString frmMain::SearchTermsText() const
 {
     return BoxText(txtSearchTerms_);
+}
+
+SearchInput frmMain::input() const
+{
+    SearchInput input;
+    input.termsText = SearchTermsText();
+    input.searchSubFolders = Ticked(chkSearchSubFolders_);
+    input.caseSensitive = Ticked(chkCaseSensitive_);
+    input.showFoundText = Ticked(chkShowFoundText_);
+    return input;
+}
+
+SearchFolder frmMain::listedFiles() const
+{
+    return SearchFolder{File1_->folder(), File1_->pattern()};
+}
+
+void frmMain::ClickSearch()
+{
+    btnSearch_->click();
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

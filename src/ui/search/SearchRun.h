@@ -4,6 +4,7 @@
 #include "StatusForm.h"
 #include "app/RunEnding.h"
 #include "engine/SearchEngine.h"
+#include "ui/main/SearchInput.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,21 +16,6 @@
 
 class CancelQuestion;
 class QThread;
-
-// The options and terms of a search, as the main window holds them when it starts.
-struct SearchInput {
-    QString termsText;  // the terms box, exactly as typed
-    bool searchSubFolders = false;
-    bool caseSensitive = false;
-    bool showFoundText = false;
-};
-
-// The folder a search reads and the mask its files must match: the main window's file
-// list once it has been refreshed.
-struct SearchFolder {
-    QString folder;
-    QString mask;
-};
 
 // What a search run needs from the main window. The window is hidden while the search
 // runs and shown again at its end.

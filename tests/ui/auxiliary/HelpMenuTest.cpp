@@ -7,6 +7,7 @@
 #include "ui/auxiliary/SoundPlayer.h"
 #include "ui/auxiliary/frmAbout.h"
 #include "ui/main/frmMain.h"
+#include "../main/MainWindowControls.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -68,8 +69,8 @@ private slots:
     void f1InATextBoxOpensTheHelpAtContextOne()
     {
         folder_->AddHelpPages();
-        main_->txtSearchTerms()->setFocus();
-        QTest::keyClick(main_->txtSearchTerms(), Qt::Key_F1);
+        txtSearchTerms(main_.get())->setFocus();
+        QTest::keyClick(txtSearchTerms(main_.get()), Qt::Key_F1);
         auto* help = main_->findChild<HelpWindow*>();
         QVERIFY(help);
         QVERIFY(help->isVisible());

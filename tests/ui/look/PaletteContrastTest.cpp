@@ -7,6 +7,7 @@
 #include "ui/auxiliary/SoundPlayer.h"
 #include "ui/auxiliary/frmAbout.h"
 #include "ui/main/frmMain.h"
+#include "../main/MainWindowControls.h"
 #include "ui/viewer/frmDisplay.h"
 
 #include <QApplication>
@@ -132,7 +133,7 @@ private slots:
         UsePalette(palette);
         main_ = std::make_unique<frmMain>();
         main_->Load();
-        main_->txtSearchTerms()->setPlainText(QStringLiteral("red\ngreen"));
+        txtSearchTerms(main_.get())->setPlainText(QStringLiteral("red\ngreen"));
         QStringList faults;
         Check(main_.get(), QStringLiteral("main"), &faults);
 
