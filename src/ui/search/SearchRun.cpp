@@ -204,7 +204,7 @@ void SearchRun::CarryOut(const RunEnding& ending, const engine::SearchResult& re
                              QStringLiteral("The search results could not be saved.\n\n")
                                  + QString::fromLocal8Bit(QByteArray::fromStdString(result.resultsError)));
     if (ending.messageWhileProgressShown)
-        Say(ending, result, MessageParent());
+        Say(ending, result);
     bool view = ending.viewer == ViewerOpening::Yes;
     if (ending.viewer == ViewerOpening::AskFirst)
         view = QMessageBox::question(MessageParent(), Text(messages::kViewResultsTitle),
@@ -215,7 +215,7 @@ void SearchRun::CarryOut(const RunEnding& ending, const engine::SearchResult& re
         host_.refreshFileList();
     ShowMainWindow();
     if (!ending.messageWhileProgressShown)
-        Say(ending, result, MessageParent());
+        Say(ending, result);
     if (view) {
         host_.viewLastSearchResults();
         if (ending.mainWindowBesideViewer)
@@ -223,8 +223,9 @@ void SearchRun::CarryOut(const RunEnding& ending, const engine::SearchResult& re
     }
 }
 
-void SearchRun::Say(const RunEnding& ending, const engine::SearchResult& result, QWidget* parent) const
+void SearchRun::Say(const RunEnding& ending, const engine::SearchResult& result) const
 {
+    QWidget* parent = MessageParent();
     switch (ending.message) {
     case RunMessage::None:
         break;

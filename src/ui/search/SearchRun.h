@@ -70,7 +70,8 @@ private:
     bool AskCancel();
     void Finish();
     void CarryOut(const RunEnding& ending, const engine::SearchResult& result);
-    void Say(const RunEnding& ending, const engine::SearchResult& result, QWidget* parent) const;
+    // Tells the ending's message over whichever window is showing.
+    void Say(const RunEnding& ending, const engine::SearchResult& result) const;
     void UnloadForm();
     void ShowMainWindow();
     QWidget* MessageParent() const;
