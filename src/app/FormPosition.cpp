@@ -68,11 +68,11 @@ void FormPosition(QWidget* window, int mode)
         return;
 
     if (mode != 1) {
-        WriteIniString(QStringLiteral("General"), key, FormatWindowPosition(outer), gblIniFile);
+        WriteIniString(QStringLiteral("General"), key, FormatWindowPosition(outer), globals.gblIniFile);
         return;
     }
 
-    const QString stored = ReadIniString(QStringLiteral("General"), key, kNotPreviouslyLoaded, gblIniFile);
+    const QString stored = ReadIniString(QStringLiteral("General"), key, kNotPreviouslyLoaded, globals.gblIniFile);
     if (stored == kNotPreviouslyLoaded) {
         CenterForm(window);
         return;

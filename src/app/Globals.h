@@ -4,25 +4,28 @@
 
 // Program-wide state, set once at start-up and shared by every window for the life of
 // the process. Folder paths end in "/".
+struct ProgramGlobals {
+    // Identity: the product name (also the main window's caption) and "major.minor.patch".
+    QString gblProgName;
+    QString gblVersion;
 
-// Identity: the product name (also the main window's caption) and "major.minor.patch".
-inline QString gblProgName;
-inline QString gblVersion;
+    // Where the program and its files live.
+    QString gblAppPath;      // folder of the executable and its shipped assets
+    QString gblHelpFile;     // the help pages' start file in the program folder
+    QString gblDataPath;     // the per-user data folder
+    QString gblFoundFile;    // the current results file; the viewer may point it elsewhere
+    QString gblFoldersFile;  // the folder history
+    QString gblIniFile;      // the settings file
 
-// Where the program and its files live.
-inline QString gblAppPath;      // folder of the executable and its shipped assets
-inline QString gblHelpFile;     // the help pages' start file in the program folder
-inline QString gblDataPath;     // the per-user data folder
-inline QString gblFoundFile;    // the current results file; the viewer may point it elsewhere
-inline QString gblFoldersFile;  // the folder history
-inline QString gblIniFile;      // the settings file
+    // Settings read at start-up and written back when the main window closes.
+    QString gblDirectory;
+    QString gblFilePattern;
+    QString gblOpenWith;
+    bool gblShowQuickStart = false;
+    bool gblUseFileAssociations = false;
 
-// Settings read at start-up and written back when the main window closes.
-inline QString gblDirectory;
-inline QString gblFilePattern;
-inline QString gblOpenWith;
-inline bool gblShowQuickStart = false;
-inline bool gblUseFileAssociations = false;
+    // Set from the main window's option at every search run.
+    bool gblCaseSensitive = false;
+};
 
-// Set from the main window's option at every search run.
-inline bool gblCaseSensitive = false;
+inline ProgramGlobals globals;

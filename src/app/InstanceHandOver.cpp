@@ -16,7 +16,7 @@ const QByteArray kRestoreMessage("restore");
 bool AskRunAnotherInstance()
 {
     return QMessageBox::question(nullptr, QStringLiteral("ALREADY RUNNING"),
-                                 gblProgName + QStringLiteral(" is already running, launch another instance of it now?"),
+                                 globals.gblProgName + QStringLiteral(" is already running, launch another instance of it now?"),
                                  QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes;
 }

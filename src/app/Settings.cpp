@@ -9,20 +9,45 @@
 
 namespace {
 
-QString ReadGeneral(const char* key, const QString& defaultValue)
+QString Read(const QString& key, const QString& defaultValue)
 {
-    return ReadIniString(QStringLiteral("General"), QString::fromLatin1(key), defaultValue, gblIniFile);
+    return ReadIniString(settings::kGeneral, key, defaultValue, globals.gblIniFile);
+}
+
+bool ReadFlag(const QString& key, const QString& defaultValue, const QString& onText)
+{
+    return Read(key, defaultValue).toUpper() == onText.toUpper();
+}
+
+void Write(const QString& key, const QString& value)
+{
+    WriteIniString(settings::kGeneral, key, value, globals.gblIniFile);
 }
 
 } // namespace
 
-void LoadSettings()
+void Settings::Load()
 {
-    gblDirectory = ReadGeneral("Directory", WithTrailingSlash(platform::HomeFolder()));
-    gblFilePattern = ReadGeneral("File Pattern", QStringLiteral("*.*"));
-    if (ReadGeneral("Show Quick Start", QStringLiteral("YES")).toUpper() == QStringLiteral("YES"))
-        gblShowQuickStart = true;
-    gblOpenWith = ReadGeneral("Open With", platform::DefaultTextEditor());
-    if (ReadGeneral("Use File Associations", QStringLiteral("FALSE")).toUpper() == QStringLiteral("TRUE"))
-        gblUseFileAssociations = true;
+    using namespace settings;
+    globals.gblDirectory = Read(kDirectory, WithTrailingSlash(platform::HomeFolder()));
+    globals.gblFilePattern = Read(kFilePattern, QStringLiteral("*.*"));
+    if (ReadFlag(kShowQuickStart, kYes, kYes))
+        globals.gblShowQuickStart = true;
+    globals.gblOpenWith = Read(kOpenWith, platform::DefaultTextEditor());
+    if (ReadFlag(kUseFileAssociations, kFalse, kTrue))
+        globals.gblUseFileAssociations = true;
+}
+
+void Settings::Save(const QString& directory, const QString& filePattern)
+{
+    using namespace settings;
+    Write(kDirectory, directory);
+    Write(kOpenWith, globals.gblOpenWith);
+    Write(kUseFileAssociations, globals.gblUseFileAssociations ? kTrue : kFalse);
+    Write(kFilePattern, filePattern);
+}
+
+void Settings::SaveShowQuickStart()
+{
+    Write(settings::kShowQuickStart, globals.gblShowQuickStart ? settings::kYes : settings::kNo);
 }

@@ -1,6 +1,39 @@
 #pragma once
 
-// Reads the five start-up settings from the settings file into their globals, each
-// with its default when missing. Nothing is validated here: the windows deal with a
-// folder or program that no longer exists.
-void LoadSettings();
+#include <QString>
+
+// The settings file's section and keys, and how it spells yes and no: the flags are
+// read by upper-casing the stored text, so "yes" and "True" count too.
+namespace settings {
+
+inline const QString kGeneral = QStringLiteral("General");
+inline const QString kDirectory = QStringLiteral("Directory");
+inline const QString kFilePattern = QStringLiteral("File Pattern");
+inline const QString kShowQuickStart = QStringLiteral("Show Quick Start");
+inline const QString kOpenWith = QStringLiteral("Open With");
+inline const QString kUseFileAssociations = QStringLiteral("Use File Associations");
+
+// "Use File Associations" is written and read as TRUE or FALSE.
+inline const QString kTrue = QStringLiteral("TRUE");
+inline const QString kFalse = QStringLiteral("FALSE");
+// "Show Quick Start" is written as Yes or No, and read as YES once upper-cased.
+inline const QString kYes = QStringLiteral("Yes");
+inline const QString kNo = QStringLiteral("No");
+
+} // namespace settings
+
+// Every read and write of the start-up settings in the settings file globals.gblIniFile.
+class Settings {
+public:
+    // Reads the five start-up settings into their globals, each with its default when
+    // missing. Nothing is validated here: the windows deal with a folder or program that
+    // no longer exists. A flag only ever turns on here.
+    static void Load();
+
+    // Writes what the main window's close keeps: its folder and file mask, and the
+    // viewer's program choices from their globals.
+    static void Save(const QString& directory, const QString& filePattern);
+
+    // Writes globals.gblShowQuickStart, as the Quick Start window's tick box left it.
+    static void SaveShowQuickStart();
+};

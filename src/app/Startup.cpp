@@ -45,16 +45,16 @@ QString GetSpecialFolderPath(int folderId)
 
 void SetProgramIdentity()
 {
-    gblProgName = QStringLiteral("Trawlix");
-    gblVersion = QStringLiteral(TRAWLIX_VERSION);
+    globals.gblProgName = QStringLiteral("Trawlix");
+    globals.gblVersion = QStringLiteral(TRAWLIX_VERSION);
 }
 
 QString DataLocationText()
 {
     return QStringLiteral("NOTE: To ensure compatibility with file access standards being enforced with ")
-        + QStringLiteral("Microsoft Windows Vista or Greater, the data files associated with ") + gblProgName
+        + QStringLiteral("Microsoft Windows Vista or Greater, the data files associated with ") + globals.gblProgName
         + QStringLiteral(" will now be located and referenced in the following folder:") + QStringLiteral("\n\n")
-        + gblDataPath + QStringLiteral("\n\n")
+        + globals.gblDataPath + QStringLiteral("\n\n")
         + QStringLiteral("If you have any backup scripts referencing your data files, they should be modified accordingly.");
 }
 
@@ -75,18 +75,18 @@ void MoveOldDataFiles(const QString& programFolder, const QString& dataFolder, c
 void ResolveDataLocations(const QString& programFolder, const QString& applicationDataFolder,
                           const DataLocationNotice& notify)
 {
-    gblAppPath = WithTrailingSlash(programFolder);
-    gblHelpFile = gblAppPath + QStringLiteral("help/index.html");
+    globals.gblAppPath = WithTrailingSlash(programFolder);
+    globals.gblHelpFile = globals.gblAppPath + QStringLiteral("help/index.html");
 
     // The whole chain is created: on a fresh account even the parent folder may not
     // exist yet, and without a data folder nothing the user sets would be kept.
-    const QString dataFolder = applicationDataFolder + QLatin1Char('/') + gblProgName;
+    const QString dataFolder = applicationDataFolder + QLatin1Char('/') + globals.gblProgName;
     if (!QFileInfo::exists(dataFolder))
         QDir().mkpath(dataFolder);
-    gblDataPath = dataFolder + QLatin1Char('/');
-    gblFoundFile = gblDataPath + QStringLiteral("found.txt");
-    gblFoldersFile = gblDataPath + QStringLiteral("folders.dat");
+    globals.gblDataPath = dataFolder + QLatin1Char('/');
+    globals.gblFoundFile = globals.gblDataPath + QStringLiteral("found.txt");
+    globals.gblFoldersFile = globals.gblDataPath + QStringLiteral("folders.dat");
 
-    MoveOldDataFiles(gblAppPath, gblDataPath, notify);
-    gblIniFile = gblDataPath + QStringLiteral("trawlix.ini");
+    MoveOldDataFiles(globals.gblAppPath, globals.gblDataPath, notify);
+    globals.gblIniFile = globals.gblDataPath + QStringLiteral("trawlix.ini");
 }

@@ -3,6 +3,8 @@
 #include "CommandLine.h"
 #include "ProgressLine.h"
 
+#include "app/RunEnding.h"
+
 #include "engine/OutputFile.h"
 #include "engine/SearchMessages.h"
 #include "engine/Text.h"
@@ -44,6 +46,18 @@ void CatchStopSignals() {
 
 // What a shell reports for a program that a closed pipe ended: 128 + SIGPIPE.
 constexpr int kClosedPipeStatus = 128 + SIGPIPE;
+
+// The command line's words for what the end of a run tells.
+std::string_view MessageText(RunMessage message) {
+    namespace messages = engine::messages;
+    switch (message) {
+    case RunMessage::NoSearchTermsFound: return messages::kNoSearchTermsFound;
+    case RunMessage::NoFilesFound: return messages::kNoFilesFound;
+    case RunMessage::SearchAborted: return messages::kSearchAborted;
+    case RunMessage::NothingFound: return messages::kNoTermsWereFound;
+    default: return {};
+    }
+}
 
 int Fail(const std::string& message) {
     std::cerr << "trawlix-search: " << message << "\n";
@@ -99,25 +113,15 @@ int main(int argc, char** argv) {
     // The reader of standard output is gone (| head): nobody is left to tell.
     if (result.resultsErrno == EPIPE && request->outputPath.empty()) return kClosedPipeStatus;
 
-    using engine::SearchOutcome;
-    switch (result.outcome) {
-    case SearchOutcome::NoTerms: return Fail(std::string(engine::messages::kNoSearchTermsFound));
-    case SearchOutcome::NoFiles: return Fail(std::string(engine::messages::kNoFilesFound));
-    case SearchOutcome::Aborted: std::cerr << engine::messages::kSearchAborted << "\n"; break;
-    case SearchOutcome::NothingFound:
-        if (!request->quiet) std::cerr << engine::messages::kNoTermsWereFound << "\n";
-        break;
-    default: break;
-    }
+    const OutcomeRow row = RowFor(result.outcome);
+    if (row.weight == RunMessageWeight::Error) return Fail(std::string(MessageText(row.message)));
+    if (row.message != RunMessage::None && (row.weight == RunMessageWeight::Warning || !request->quiet))
+        std::cerr << MessageText(row.message) << "\n";
     if (!request->quiet) {
         std::cerr << "Files Searched: " << engine::FormatGrouped(result.totalFiles, sep) << "\n"
                   << "Bytes Searched: " << engine::FormatGrouped(result.totalBytes, sep) << "\n"
                   << "Total Found: " << engine::FormatGrouped(result.totalFound, sep) << "\n";
     }
     if (!result.resultsError.empty()) return Fail(result.resultsError);
-    switch (result.outcome) {
-    case SearchOutcome::Found: return 0;
-    case SearchOutcome::NothingFound: return 1;
-    default: return gStopSignal != 0 ? 128 + gStopSignal : 128 + SIGINT;
-    }
+    return ExitStatus(row.verdict, gStopSignal);
 }

@@ -4,11 +4,6 @@
 
 namespace platform {
 
-OsVersion QueryOsVersion()
-{
-    return OsVersion{2, 10, 0};
-}
-
 void Beep()
 {
     QApplication::beep();

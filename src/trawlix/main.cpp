@@ -51,17 +51,17 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     SetProgramIdentity();
-    QApplication::setApplicationName(gblProgName);
-    QApplication::setApplicationVersion(gblVersion);
+    QApplication::setApplicationName(globals.gblProgName);
+    QApplication::setApplicationVersion(globals.gblVersion);
 
-    const QString socketPath = platform::InstanceSocketPath(gblProgName);
+    const QString socketPath = platform::InstanceSocketPath(globals.gblProgName);
     if (!SettleSecondInstance(socketPath, AskRunAnotherInstance))
         return 0;
     QPointer<frmMain> mainWindow;
     AcceptHandOvers(socketPath, &app, [&mainWindow] { return FrontWindow(mainWindow.data()); });
 
     ResolveDataLocations(platform::ProgramFolder(), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), ShowDataLocationNote);
-    LoadSettings();
+    Settings::Load();
     LoadUpdateSettings();
     QApplication::setWindowIcon(ProgramIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("trawlix"));

@@ -35,7 +35,7 @@ QString AdministratorText()
 QString VersionCheckText()
 {
     const QString breaks = QStringLiteral("\n\n");
-    return QStringLiteral("You current have ") + gblProgName + QStringLiteral(" version ") + gblVersion + breaks
+    return QStringLiteral("You current have ") + globals.gblProgName + QStringLiteral(" version ") + globals.gblVersion + breaks
          + QStringLiteral("Your web browser should be pointing to information showing the most recent updates.  ")
          + QStringLiteral("If there is a later version of the program with updates or new features that you would like, ")
          + QStringLiteral("you are encouraged to download and install that version before continuing.") + breaks
@@ -71,15 +71,15 @@ UpdateServices SystemUpdateServices()
 
 void CheckForUpdates(const UpdateServices& services)
 {
-    if (!FolderIsWritable(gblAppPath)) {
+    if (!FolderIsWritable(globals.gblAppPath)) {
         ShowMessage(QMessageBox::Critical, QStringLiteral("Administrator Privileges Error"), AdministratorText(),
                     QMessageBox::Ok);
         return;
     }
 
     // The whole parameter text is one argument: no shell ever splits or interprets it.
-    const QString parameters = UpdaterParameters(gblUpdaterToken, gblUpdateSite, gblVersion, gblProgName);
-    if (services.startDetached(gblAppPath + QStringLiteral("vellup"), {parameters}, gblAppPath)) {
+    const QString parameters = UpdaterParameters(gblUpdaterToken, gblUpdateSite, globals.gblVersion, globals.gblProgName);
+    if (services.startDetached(globals.gblAppPath + QStringLiteral("vellup"), {parameters}, globals.gblAppPath)) {
         services.endProgram();
         return;
     }

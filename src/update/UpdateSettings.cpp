@@ -28,11 +28,11 @@ bool IsToken(const QString& text)
 void LoadUpdateSettings()
 {
     const QString general = QStringLiteral("General");
-    QString site = ReadIniString(general, QStringLiteral("Update Site"), kDefaultUpdateSite, gblIniFile).trimmed();
+    QString site = ReadIniString(general, QStringLiteral("Update Site"), kDefaultUpdateSite, globals.gblIniFile).trimmed();
     if (site.endsWith(QLatin1Char('/')))
         site.chop(1);
     gblUpdateSite = IsWebSite(site) ? site : kDefaultUpdateSite;
 
-    const QString token = ReadIniString(general, QStringLiteral("Updater Token"), kDefaultUpdaterToken, gblIniFile).trimmed();
+    const QString token = ReadIniString(general, QStringLiteral("Updater Token"), kDefaultUpdaterToken, globals.gblIniFile).trimmed();
     gblUpdaterToken = IsToken(token) ? token : kDefaultUpdaterToken;
 }

@@ -15,7 +15,7 @@ inline QString gblUpdateSite = kDefaultUpdateSite;
 // Twelve decimal digits, handed to the updater as its first field.
 inline QString gblUpdaterToken = kDefaultUpdaterToken;
 
-// Reads both values from the settings file `gblIniFile` at start-up. A site that is not
+// Reads both values from the settings file `globals.gblIniFile` at start-up. A site that is not
 // an http or https address with a host, or a token that is not twelve digits, gives the
 // default: these values end up in a browser and in another program's command line.
 void LoadUpdateSettings();

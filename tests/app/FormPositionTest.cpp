@@ -17,7 +17,7 @@ private:
 
     static QString Stored(const QString& key)
     {
-        return ReadIniString(QStringLiteral("General"), key, QStringLiteral("<none>"), gblIniFile);
+        return ReadIniString(QStringLiteral("General"), key, QStringLiteral("<none>"), globals.gblIniFile);
     }
     static QPoint CentreFor(const QSize& size)
     {
@@ -28,7 +28,7 @@ private:
 private slots:
     void init()
     {
-        gblIniFile = dir_.filePath(QStringLiteral("trawlix-%1.ini").arg(QTest::currentTestFunction()));
+        globals.gblIniFile = dir_.filePath(QStringLiteral("trawlix-%1.ini").arg(QTest::currentTestFunction()));
     }
 
     void nothingStoredCentresAtPresentSize_data()
@@ -41,7 +41,7 @@ private slots:
     {
         QFETCH(QString, stored);
         if (!stored.isNull())
-            WriteIniString(QStringLiteral("General"), QStringLiteral("Trawlix"), stored, gblIniFile);
+            WriteIniString(QStringLiteral("General"), QStringLiteral("Trawlix"), stored, globals.gblIniFile);
         QWidget window;
         window.setWindowTitle(QStringLiteral("Trawlix"));
         window.setGeometry(10, 20, 300, 200);
@@ -88,7 +88,7 @@ private slots:
     void damagedValueKeepsTheTitleBarReachable()
     {
         QFETCH(QString, stored);
-        WriteIniString(QStringLiteral("General"), QStringLiteral("Trawlix"), stored, gblIniFile);
+        WriteIniString(QStringLiteral("General"), QStringLiteral("Trawlix"), stored, globals.gblIniFile);
         QWidget window;
         window.setWindowTitle(QStringLiteral("Trawlix"));
         window.setMinimumSize(300, 200);  // as the program's windows have one
@@ -107,7 +107,7 @@ private slots:
     void offScreenWindowIsNeitherSavedNorMoved()
     {
         WriteIniString(QStringLiteral("General"), QStringLiteral("Trawlix"), QStringLiteral("00001110000017850000765000006840"),
-                       gblIniFile);
+                       globals.gblIniFile);
         QWidget window;
         window.setWindowTitle(QStringLiteral("Trawlix"));
         window.setGeometry(-300, 10, 330, 200);  // only 30 pixels (450 twips) left on the screen
@@ -136,7 +136,7 @@ private slots:
         window.setWindowTitle(QStringLiteral("   "));
         window.setGeometry(30, 40, 400, 300);
         FormPosition(&window, 2);
-        QVERIFY(!QFile::exists(gblIniFile));
+        QVERIFY(!QFile::exists(globals.gblIniFile));
     }
 
     void centreFormOfOversizedWindowGoesNegative()

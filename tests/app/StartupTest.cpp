@@ -38,7 +38,7 @@ protected:
     {
         notes.clear();
         ResolveDataLocations(programFolder, appData, [this](const QString& text) { notes.append(text); });
-        return gblDataPath;
+        return globals.gblDataPath;
     }
 
     QTemporaryDir root;
@@ -50,14 +50,14 @@ protected:
 TEST_F(StartupTest, PathsEndInSlashAndTheDataFolderIsCreatedWithItsParents)
 {
     Resolve();
-    EXPECT_EQ(gblProgName, QStringLiteral("Trawlix"));
-    EXPECT_EQ(gblVersion, QStringLiteral(TRAWLIX_VERSION));
-    EXPECT_EQ(gblAppPath, programFolder + QLatin1Char('/'));
-    EXPECT_EQ(gblDataPath, appData + QStringLiteral("/Trawlix/"));
-    EXPECT_TRUE(QFileInfo(gblDataPath).isDir());
-    EXPECT_EQ(gblFoundFile, gblDataPath + QStringLiteral("found.txt"));
-    EXPECT_EQ(gblFoldersFile, gblDataPath + QStringLiteral("folders.dat"));
-    EXPECT_EQ(gblIniFile, gblDataPath + QStringLiteral("trawlix.ini"));
+    EXPECT_EQ(globals.gblProgName, QStringLiteral("Trawlix"));
+    EXPECT_EQ(globals.gblVersion, QStringLiteral(TRAWLIX_VERSION));
+    EXPECT_EQ(globals.gblAppPath, programFolder + QLatin1Char('/'));
+    EXPECT_EQ(globals.gblDataPath, appData + QStringLiteral("/Trawlix/"));
+    EXPECT_TRUE(QFileInfo(globals.gblDataPath).isDir());
+    EXPECT_EQ(globals.gblFoundFile, globals.gblDataPath + QStringLiteral("found.txt"));
+    EXPECT_EQ(globals.gblFoldersFile, globals.gblDataPath + QStringLiteral("folders.dat"));
+    EXPECT_EQ(globals.gblIniFile, globals.gblDataPath + QStringLiteral("trawlix.ini"));
     EXPECT_TRUE(notes.isEmpty());
 }
 
@@ -65,7 +65,7 @@ TEST_F(StartupTest, RootProgramFolderGetsNoSecondSlash)
 {
     programFolder = QStringLiteral("/");
     Resolve();
-    EXPECT_EQ(gblAppPath, QStringLiteral("/"));
+    EXPECT_EQ(globals.gblAppPath, QStringLiteral("/"));
 }
 
 TEST_F(StartupTest, OldTextFilesMoveOnceWithTheNoteAndTheSettingsFileSilently)
@@ -109,11 +109,11 @@ TEST_F(StartupTest, UncreatableDataFolderStillGivesPathsAndDefaults)
 {
     WriteFile(appData, "a file where the folder should be");
     Resolve();
-    EXPECT_FALSE(QFileInfo(gblDataPath).isDir());
-    gblShowQuickStart = false;
-    LoadSettings();
-    EXPECT_EQ(gblFilePattern, QStringLiteral("*.*"));
-    EXPECT_TRUE(gblShowQuickStart);
+    EXPECT_FALSE(QFileInfo(globals.gblDataPath).isDir());
+    globals.gblShowQuickStart = false;
+    Settings::Load();
+    EXPECT_EQ(globals.gblFilePattern, QStringLiteral("*.*"));
+    EXPECT_TRUE(globals.gblShowQuickStart);
 }
 
 struct SettingsCase {
@@ -129,12 +129,12 @@ class LoadSettingsTest : public StartupTest, public ::testing::WithParamInterfac
 TEST_P(LoadSettingsTest, FlagsFollowTheUpperCasedText)
 {
     Resolve();
-    WriteFile(gblIniFile, GetParam().ini);
-    gblShowQuickStart = false;
-    gblUseFileAssociations = false;
-    LoadSettings();
-    EXPECT_EQ(gblShowQuickStart, GetParam().showQuickStart);
-    EXPECT_EQ(gblUseFileAssociations, GetParam().useFileAssociations);
+    WriteFile(globals.gblIniFile, GetParam().ini);
+    globals.gblShowQuickStart = false;
+    globals.gblUseFileAssociations = false;
+    Settings::Load();
+    EXPECT_EQ(globals.gblShowQuickStart, GetParam().showQuickStart);
+    EXPECT_EQ(globals.gblUseFileAssociations, GetParam().useFileAssociations);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -150,17 +150,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StartupTest, SettingsDefaultsAndStoredValues)
 {
     Resolve();
-    LoadSettings();
-    EXPECT_EQ(gblDirectory, QDir::homePath() + QLatin1Char('/'));
-    EXPECT_EQ(gblFilePattern, QStringLiteral("*.*"));
-    EXPECT_FALSE(gblOpenWith.isEmpty());
+    Settings::Load();
+    EXPECT_EQ(globals.gblDirectory, QDir::homePath() + QLatin1Char('/'));
+    EXPECT_EQ(globals.gblFilePattern, QStringLiteral("*.*"));
+    EXPECT_FALSE(globals.gblOpenWith.isEmpty());
 
     const QString longFolder = QLatin1Char('/') + QString(300, QLatin1Char('d')) + QLatin1Char('/');
-    WriteFile(gblIniFile, "[General]\r\nDirectory=" + longFolder.toUtf8() + "\r\nFile Pattern=*.log;*.txt\r\nOpen With=kate\r\n");
-    LoadSettings();
-    EXPECT_EQ(gblDirectory, longFolder);
-    EXPECT_EQ(gblFilePattern, QStringLiteral("*.log;*.txt"));
-    EXPECT_EQ(gblOpenWith, QStringLiteral("kate"));
+    WriteFile(globals.gblIniFile, "[General]\r\nDirectory=" + longFolder.toUtf8() + "\r\nFile Pattern=*.log;*.txt\r\nOpen With=kate\r\n");
+    Settings::Load();
+    EXPECT_EQ(globals.gblDirectory, longFolder);
+    EXPECT_EQ(globals.gblFilePattern, QStringLiteral("*.log;*.txt"));
+    EXPECT_EQ(globals.gblOpenWith, QStringLiteral("kate"));
 }
 
 } // namespace

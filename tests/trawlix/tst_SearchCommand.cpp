@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "trawlix/SearchCommand.h"
 #include "ui/main/frmMain.h"
+#include "../ui/main/MainWindowControls.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -66,10 +67,10 @@ private:
 void tst_SearchCommand::init()
 {
     sandbox_ = std::make_unique<SearchSandbox>();
-    gblIniFile = sandbox_->DataPath(QStringLiteral("trawlix.ini"));
-    gblFoldersFile = sandbox_->DataPath(QStringLiteral("folders.dat"));
-    gblDirectory = sandbox_->Tree();
-    gblFilePattern = QStringLiteral("*.*");
+    globals.gblIniFile = sandbox_->DataPath(QStringLiteral("trawlix.ini"));
+    globals.gblFoldersFile = sandbox_->DataPath(QStringLiteral("folders.dat"));
+    globals.gblDirectory = sandbox_->Tree();
+    globals.gblFilePattern = QStringLiteral("*.*");
     window_ = std::make_unique<frmMain>();
     run_ = AddSearchCommand(window_.get());
     window_->Load();
@@ -93,7 +94,7 @@ void tst_SearchCommand::Start(Trigger trigger)
 {
     switch (trigger) {
     case Trigger::Button:
-        QTest::mouseClick(window_->btnSearch(), Qt::LeftButton);
+        QTest::mouseClick(btnSearch(window_.get()), Qt::LeftButton);
         break;
     case Trigger::Key:
         QTest::keyClick(window_.get(), Qt::Key_S, Qt::ControlModifier);
@@ -158,10 +159,10 @@ void tst_SearchCommand::searchFromTheWindow()
     QFETCH(QString, said);
 
     sandbox_->Write(file, content);
-    window_->txtSearchTerms()->setPlainText(QStringLiteral("needle"));
-    window_->chkSearchSubFolders()->setChecked(subFolders);
-    window_->chkCaseSensitive()->setChecked(caseSensitive);
-    window_->chkShowFoundText()->setChecked(showFoundText);
+    txtSearchTerms(window_.get())->setPlainText(QStringLiteral("needle"));
+    chkSearchSubFolders(window_.get())->setChecked(subFolders);
+    chkCaseSensitive(window_.get())->setChecked(caseSensitive);
+    chkShowFoundText(window_.get())->setChecked(showFoundText);
     QSignalSpy finished(run_, &SearchRun::finished);
     MessageBoxScript script({QMessageBox::Ok});
     Start(trigger);
@@ -178,14 +179,14 @@ void tst_SearchCommand::searchFromTheWindow()
     QMainWindow* viewer = OpenViewer();
     QVERIFY(viewer != nullptr);
     QVERIFY(!window_->isVisible());
-    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + gblFoundFile);
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + globals.gblFoundFile);
     QCOMPARE(ListedLines(viewer), QStringList{sandbox_->Tree(file)} + listed);
 }
 
 void tst_SearchCommand::emptyTermsBoxIsRefused()
 {
     sandbox_->Write(QStringLiteral("a.txt"), "needle");
-    window_->txtSearchTerms()->clear();
+    txtSearchTerms(window_.get())->clear();
     QSignalSpy finished(run_, &SearchRun::finished);
     MessageBoxScript script({QMessageBox::Ok});
     Start(Trigger::Key);
@@ -194,7 +195,7 @@ void tst_SearchCommand::emptyTermsBoxIsRefused()
     QCOMPARE(script.Seen()[0].text, QStringLiteral("No Search Terms Found"));
     QCOMPARE(script.Seen()[0].icon, QMessageBox::Critical);
     QVERIFY(window_->isVisible());
-    QVERIFY(!QFileInfo::exists(gblFoundFile));
+    QVERIFY(!QFileInfo::exists(globals.gblFoundFile));
 }
 
 QTEST_MAIN(tst_SearchCommand)

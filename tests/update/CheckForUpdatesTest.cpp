@@ -54,9 +54,9 @@ private slots:
     void init()
     {
         QVERIFY(dir_.isValid());
-        gblAppPath = dir_.path() + QLatin1Char('/');
-        gblProgName = QStringLiteral("Trawlix");
-        gblVersion = QStringLiteral("3.6.2");
+        globals.gblAppPath = dir_.path() + QLatin1Char('/');
+        globals.gblProgName = QStringLiteral("Trawlix");
+        globals.gblVersion = QStringLiteral("3.6.2");
         gblUpdateSite = kDefaultUpdateSite;
         gblUpdaterToken = kDefaultUpdaterToken;
         record_ = {};
@@ -67,21 +67,21 @@ private slots:
         MessageBoxAnswerer answerer(QMessageBox::Ok);
         CheckForUpdates(Recording(true, true));
         QCOMPARE(record_.started,
-                 (QStringList{gblAppPath + QStringLiteral("vellup"),
+                 (QStringList{globals.gblAppPath + QStringLiteral("vellup"),
                               QStringLiteral("604817293514 | https://updates.example.com/tx/update/v3.rtf | 3.6.2 | Trawlix"),
-                              gblAppPath}));
+                              globals.gblAppPath}));
         QCOMPARE(record_.ended, 1);
         QVERIFY(record_.opened.isEmpty());
         QVERIFY(!answerer.seen());
-        QVERIFY(!QFile::exists(gblAppPath + QStringLiteral("su-test.tmp")));
+        QVERIFY(!QFile::exists(globals.gblAppPath + QStringLiteral("su-test.tmp")));
     }
 
     void realUpdaterGetsOneArgumentInTheProgramFolder()
     {
         // The fake updater writes what it received into its working folder; a shell
         // between us and it would split the text or run the $( ) in the name.
-        gblProgName = QStringLiteral("Trawlix $(touch injected)");
-        QFile updater(gblAppPath + QStringLiteral("vellup"));
+        globals.gblProgName = QStringLiteral("Trawlix $(touch injected)");
+        QFile updater(globals.gblAppPath + QStringLiteral("vellup"));
         QVERIFY(updater.open(QIODevice::WriteOnly));
         updater.write("#!/bin/sh\n"
                       "{ echo \"$#\"; for a in \"$@\"; do echo \"[$a]\"; done; pwd; } > args.tmp\n"
@@ -98,7 +98,7 @@ private slots:
         CheckForUpdates(services);
 
         QCOMPARE(record_.ended, 1);
-        QFile args(gblAppPath + QStringLiteral("args.txt"));
+        QFile args(globals.gblAppPath + QStringLiteral("args.txt"));
         QTRY_VERIFY_WITH_TIMEOUT(args.exists(), 10000);
         QVERIFY(args.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(args.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -106,9 +106,9 @@ private slots:
                             QStringLiteral("1"),
                             QStringLiteral("[604817293514 | https://updates.example.com/tx/update/v3.rtf | 3.6.2 | "
                                            "Trawlix $(touch injected)]"),
-                            QDir(gblAppPath).canonicalPath(),
+                            QDir(globals.gblAppPath).canonicalPath(),
                         }));
-        QVERIFY(!QFile::exists(gblAppPath + QStringLiteral("injected")));
+        QVERIFY(!QFile::exists(globals.gblAppPath + QStringLiteral("injected")));
         QVERIFY(record_.opened.isEmpty());
     }
 
@@ -215,7 +215,7 @@ private slots:
 
     void unwritableProgramFolderOnlyExplains()
     {
-        gblAppPath = dir_.path() + QStringLiteral("/not-there/");
+        globals.gblAppPath = dir_.path() + QStringLiteral("/not-there/");
         MessageBoxAnswerer answerer(QMessageBox::Ok);
         CheckForUpdates(Recording(true, true));
         QCOMPARE(answerer.caption(), QStringLiteral("Administrator Privileges Error"));

@@ -30,10 +30,10 @@ TEST_P(UpdateSettingsTest, ReadsValidValuesElseTheDefaults)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    gblIniFile = dir.filePath(QStringLiteral("trawlix.ini"));
+    globals.gblIniFile = dir.filePath(QStringLiteral("trawlix.ini"));
     const SettingsCase& c = GetParam();
     if (c.fileText) {
-        QFile file(gblIniFile);
+        QFile file(globals.gblIniFile);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(c.fileText);
     }
@@ -44,7 +44,7 @@ TEST_P(UpdateSettingsTest, ReadsValidValuesElseTheDefaults)
     EXPECT_EQ(gblUpdateSite, QString::fromUtf8(c.site));
     EXPECT_EQ(gblUpdaterToken, QString::fromUtf8(c.token));
     // Read only: the file is neither created nor changed.
-    QFile file(gblIniFile);
+    QFile file(globals.gblIniFile);
     EXPECT_EQ(file.exists(), c.fileText != nullptr);
     if (c.fileText && file.open(QIODevice::ReadOnly)) {
         EXPECT_EQ(file.readAll(), before);

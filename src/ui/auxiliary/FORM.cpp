@@ -51,7 +51,7 @@ void RunSlide(QWidget* window, const SlidePlan& plan, const QRect& screen)
 
 void PlaySoundFile(const QString& soundFile, int flags)
 {
-    const QString path = gblAppPath + soundFile;
+    const QString path = globals.gblAppPath + soundFile;
     if (!QFileInfo(path).isFile())
         return;
     SoundPlayer::Instance().Play(path, (flags & kSoundAsync) == 0);

@@ -11,7 +11,7 @@
 
 void ShowHelpContents(QWidget* mainWindow)
 {
-    HelpWindow::ShowContext(mainWindow, gblHelpFile, 1);
+    HelpWindow::ShowContext(mainWindow, globals.gblHelpFile, 1);
 }
 
 void FillHelpMenu(QMenu* menu, QWidget* mainWindow)

@@ -8,7 +8,7 @@ namespace {
 
 QString ImagePath(const QString& name)
 {
-    return gblAppPath + QStringLiteral("images/") + name;
+    return globals.gblAppPath + QStringLiteral("images/") + name;
 }
 
 QIcon IconFromSizes(const QString& stem, std::initializer_list<int> sizes)

@@ -4,7 +4,7 @@
 #include "ProgramImages.h"
 #include "app/FramePlacement.h"
 #include "app/Globals.h"
-#include "app/IniFile.h"
+#include "app/Settings.h"
 #include "app/Twips.h"
 #include "app/WindowLook.h"
 
@@ -82,7 +82,7 @@ QuickStart::QuickStart(QWidget* parent)
 
     chkDoNotShowAgain_->setObjectName(QStringLiteral("chkDoNotShowAgain"));
     PlaceInTwips(chkDoNotShowAgain_, 2520, 5760, 5295, 375);
-    chkDoNotShowAgain_->setChecked(!gblShowQuickStart);
+    chkDoNotShowAgain_->setChecked(!globals.gblShowQuickStart);
 
     // Near the upper left corner of the screen, whatever the owner window.
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
@@ -127,8 +127,7 @@ void QuickStart::reject()
 
 void QuickStart::done(int result)
 {
-    gblShowQuickStart = !chkDoNotShowAgain_->isChecked();
-    WriteIniString(QStringLiteral("General"), QStringLiteral("Show Quick Start"),
-                   gblShowQuickStart ? QStringLiteral("Yes") : QStringLiteral("No"), gblIniFile);
+    globals.gblShowQuickStart = !chkDoNotShowAgain_->isChecked();
+    Settings::SaveShowQuickStart();
     QDialog::done(result);
 }

@@ -14,7 +14,7 @@ class QuickStart : public QDialog {
 public:
     explicit QuickStart(QWidget* parent = nullptr);
 
-    // Stores the check box's choice in gblShowQuickStart and in the settings file,
+    // Stores the check box's choice in globals.gblShowQuickStart and in the settings file,
     // then closes the window.
     void done(int result) override;
 

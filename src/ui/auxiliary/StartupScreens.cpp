@@ -40,7 +40,7 @@ void ShowStartupScreens(QWidget* mainWindow, const SplashPause& pause)
         mainWindow->raise();
         mainWindow->activateWindow();
     }
-    if (gblShowQuickStart) {
+    if (globals.gblShowQuickStart) {
         QuickStart window(mainWindow);
         window.exec();
     }

@@ -114,7 +114,7 @@ void frmAbout::EnterSplashMode()
 void frmAbout::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    lblVersion_->setText(QStringLiteral("Version ") + gblVersion);
+    lblVersion_->setText(QStringLiteral("Version ") + globals.gblVersion);
     FitAroundCentre(lblVersion_);
     btnOk_->update();
 }

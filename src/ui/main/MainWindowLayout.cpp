@@ -18,7 +18,6 @@ MainWindowGeometry MainWindowLayout::Design()
     g.lblSearchTerms = QRectF(120, 3240, 1335, 255);
     g.btnImportTerms = QRectF(1560, 3240, 1695, 255);
     g.txtSearchTerms = QRectF(120, 3480, 4095, 2295);
-    g.lstSearchTerms = QRectF(1680, 3960, 2055, 1620);
     g.frameOptions = QRectF(4440, 3480, 2895, 2175);
     g.btnSearch = QRectF(4800, 5760, 2295, 375);
     g.chkSearchSubFolders = QRectF(120, 320, 1845, 255);

@@ -9,7 +9,7 @@ struct MainWindowGeometry {
     double width = 0;   // the outer size the layout was made for, after the minimum
     double height = 0;
     QRectF lblDrives, Drv_DriveList, lblFolders, cmbFolders, Dir1, lblFiles, txtFileMask, File1;
-    QRectF lblSearchTerms, btnImportTerms, txtSearchTerms, lstSearchTerms, frameOptions, btnSearch;
+    QRectF lblSearchTerms, btnImportTerms, txtSearchTerms, frameOptions, btnSearch;
     // Inside frameOptions, relative to it.
     QRectF chkSearchSubFolders, chkCaseSensitive, chkShowFoundText, Label1;
 };

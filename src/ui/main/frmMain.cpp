@@ -13,7 +13,7 @@
 #include "app/FormPosition.h"
 #include "app/LosslessText.h"
 #include "app/Globals.h"
-#include "app/IniFile.h"
+#include "app/Settings.h"
 #include "app/SystemServices.h"
 #include "app/Twips.h"
 #include "app/WindowLook.h"
@@ -31,7 +31,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -72,15 +71,22 @@ void LetEventsRun()
     QCoreApplication::processEvents();
 }
 
+// A box counts as ticked only when fully checked.
+bool Ticked(const QCheckBox* box)
+{
+    return box->checkState() == Qt::Checked;
+}
+
 } // namespace
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
-    setWindowTitle(gblProgName);
+    setWindowTitle(globals.gblProgName);
     setFont(WindowFont(kSansSerif, 8.25, true));
     PaintBackground(this, kBackColour);
     CreateMenus();
     CreateControls();
+    NameControls();
 
     // Until Load says otherwise the lists show the folder the program started in.
     Dir1_->setPath(QDir::currentPath());
@@ -91,6 +97,23 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 
     resize(TwipsToPixels(MainWindowLayout::kDesignWidth),
            TwipsToPixels(MainWindowLayout::kDesignHeight) + menuBar()->sizeHint().height());
+}
+
+void frmMain::NameControls()
+{
+    const std::pair<QWidget*, const char*> names[] = {
+        {lblDrives_, "lblDrives"},         {Drv_DriveList_, "Drv_DriveList"},
+        {lblFolders_, "lblFolders"},       {cmbFolders_, "cmbFolders"},
+        {Dir1_, "Dir1"},                   {lblFiles_, "lblFiles"},
+        {txtFileMask_, "txtFileMask"},     {File1_, "File1"},
+        {lblSearchTerms_, "lblSearchTerms"}, {btnImportTerms_, "btnImportTerms"},
+        {txtSearchTerms_, "txtSearchTerms"}, {frameOptions_, "frameOptions"},
+        {Label1_, "Label1"},               {chkSearchSubFolders_, "chkSearchSubFolders"},
+        {chkCaseSensitive_, "chkCaseSensitive"}, {chkShowFoundText_, "chkShowFoundText"},
+        {btnSearch_, "btnSearch"},
+    };
+    for (const auto& [widget, name] : names)
+        widget->setObjectName(QLatin1String(name));
 }
 
 void frmMain::CreateMenus()
@@ -144,8 +167,6 @@ void frmMain::CreateControls()
     btnImportTerms_->setFont(WindowFontOfParentWeight(kArial, 8.25));
     txtSearchTerms_ = new QPlainTextEdit(client_);
     txtSearchTerms_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    lstSearchTerms_ = new QListWidget(client_);
-    lstSearchTerms_->setVisible(false);
 
     frameOptions_ = new QGroupBox(QStringLiteral("Options"), client_);
     frameOptions_->setFont(WindowFont(kSansSerif, 8.25));
@@ -184,13 +205,13 @@ void frmMain::Load()
 {
     CenterForm(this);
     FormPosition(this, 1);
-    Dir1_->setPath(gblDirectory);
-    SetFolderBoxText(gblDirectory);
-    File1_->setFolder(gblDirectory);
-    File1_->setPattern(gblFilePattern);
+    Dir1_->setPath(globals.gblDirectory);
+    SetFolderBoxText(globals.gblDirectory);
+    File1_->setFolder(globals.gblDirectory);
+    File1_->setPattern(globals.gblFilePattern);
     UpdateFileCount();
-    txtFileMask_->setText(gblFilePattern);
-    LoadTermsFile(gblDataPath + QStringLiteral("terms.txt"));
+    txtFileMask_->setText(globals.gblFilePattern);
+    LoadTermsFile(globals.gblDataPath + QStringLiteral("terms.txt"));
     LoadFolders();
     show();
 }
@@ -198,6 +219,26 @@ void frmMain::Load()
 QString frmMain::SearchTermsText() const
 {
     return BoxText(txtSearchTerms_);
+}
+
+SearchInput frmMain::input() const
+{
+    SearchInput input;
+    input.termsText = SearchTermsText();
+    input.searchSubFolders = Ticked(chkSearchSubFolders_);
+    input.caseSensitive = Ticked(chkCaseSensitive_);
+    input.showFoundText = Ticked(chkShowFoundText_);
+    return input;
+}
+
+SearchFolder frmMain::listedFiles() const
+{
+    return SearchFolder{File1_->folder(), File1_->pattern()};
+}
+
+void frmMain::ClickSearch()
+{
+    btnSearch_->click();
 }
 
 void frmMain::closeEvent(QCloseEvent* event)
@@ -209,12 +250,7 @@ void frmMain::closeEvent(QCloseEvent* event)
 
 void frmMain::SaveState()
 {
-    const QString general = QStringLiteral("General");
-    WriteIniString(general, QStringLiteral("Directory"), Dir1_->path(), gblIniFile);
-    WriteIniString(general, QStringLiteral("Open With"), gblOpenWith, gblIniFile);
-    WriteIniString(general, QStringLiteral("Use File Associations"),
-                   gblUseFileAssociations ? QStringLiteral("TRUE") : QStringLiteral("FALSE"), gblIniFile);
-    WriteIniString(general, QStringLiteral("File Pattern"), txtFileMask_->text(), gblIniFile);
+    Settings::Save(Dir1_->path(), txtFileMask_->text());
     // A minimised or maximised window saves the place it returns to when shown normally.
     FormPosition(this, 2);
     SaveTerms();
@@ -248,7 +284,6 @@ void frmMain::ArrangeControls()
     PlaceInTwips(lblSearchTerms_, g.lblSearchTerms);
     PlaceInTwips(btnImportTerms_, g.btnImportTerms);
     PlaceInTwips(txtSearchTerms_, g.txtSearchTerms);
-    PlaceInTwips(lstSearchTerms_, g.lstSearchTerms);
     PlaceInTwips(frameOptions_, g.frameOptions);
     PlaceInTwips(btnSearch_, g.btnSearch);
     PlaceInTwips(chkSearchSubFolders_, g.chkSearchSubFolders);
@@ -387,9 +422,9 @@ void frmMain::LoadFolders()
 {
     cmbFolders_->clear();
     cmbFolders_->clearEditText();
-    if (!QFileInfo::exists(gblFoldersFile))
+    if (!QFileInfo::exists(globals.gblFoldersFile))
         return;
-    for (const QString& folder : FolderHistory::Read(gblFoldersFile, LetEventsRun))
+    for (const QString& folder : FolderHistory::Read(globals.gblFoldersFile, LetEventsRun))
         AddFolderToHistory(folder);
     SetFolderBoxText(Dir1_->path());
 }
@@ -401,12 +436,12 @@ void frmMain::SaveFolders()
         entries.append(cmbFolders_->itemText(i));
     const QString text = cmbFolders_->currentText();
     entries.insert(FolderHistory::InsertIndex(entries, text), text);
-    FolderHistory::Write(gblFoldersFile, FolderHistory::LinesToSave(entries));
+    FolderHistory::Write(globals.gblFoldersFile, FolderHistory::LinesToSave(entries));
 }
 
 void frmMain::EditFolderHistory()
 {
-    TextFileEditor editor(gblFoldersFile, QStringLiteral("Edit Folder History"), this);
+    TextFileEditor editor(globals.gblFoldersFile, QStringLiteral("Edit Folder History"), this);
     editor.exec();
     LoadFolders();
     show();
@@ -431,7 +466,7 @@ void frmMain::ImportTerms()
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({QStringLiteral("All Files (*)"), textFiles});
     dialog.selectNameFilter(textFiles);
-    dialog.setDirectory(gblDataPath);
+    dialog.setDirectory(globals.gblDataPath);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QStringList chosen = dialog.selectedFiles();
@@ -445,5 +480,5 @@ void frmMain::SaveTerms()
 {
     const QString text = SearchTermsText();
     if (!text.isEmpty())
-        TermsFile::Save(gblDataPath + QStringLiteral("terms.txt"), text);
+        TermsFile::Save(globals.gblDataPath + QStringLiteral("terms.txt"), text);
 }

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QMainWindow>
 
+#include "SearchInput.h"
+
 class FileList;
 class FolderList;
 class QAction;
@@ -11,7 +13,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -41,29 +42,20 @@ public:
     QAction* MenuFileSeparator() const { return MenuFileSeparator_; }
     QAction* MenuFileExit() const { return MenuFileExit_; }
 
-    // The controls a search run reads and drives.
-    QCheckBox* chkSearchSubFolders() const { return chkSearchSubFolders_; }
-    QCheckBox* chkCaseSensitive() const { return chkCaseSensitive_; }
-    QCheckBox* chkShowFoundText() const { return chkShowFoundText_; }
-    QPlainTextEdit* txtSearchTerms() const { return txtSearchTerms_; }
-    QListWidget* lstSearchTerms() const { return lstSearchTerms_; }
-    FileList* File1() const { return File1_; }
-    FolderList* Dir1() const { return Dir1_; }
-    QPushButton* btnSearch() const { return btnSearch_; }
-    QComboBox* cmbFolders() const { return cmbFolders_; }
-    QComboBox* Drv_DriveList() const { return Drv_DriveList_; }
-    QLineEdit* txtFileMask() const { return txtFileMask_; }
-    QLabel* lblFiles() const { return lblFiles_; }
-    QPushButton* btnImportTerms() const { return btnImportTerms_; }
-    QGroupBox* frameOptions() const { return frameOptions_; }
+    // The terms and options a search starts with; a box counts as ticked only when
+    // fully checked. The controls themselves are found by their object names.
+    SearchInput input() const;
 
-    // The terms box's text exactly as typed, lines separated by "\n".
-    QString SearchTermsText() const;
+    // The folder and mask the file list shows.
+    SearchFolder listedFiles() const;
 
 public slots:
     // Brings the file list in line with the folder list's folder and the mask box's
     // text (even an unconfirmed one) and updates the count.
     void RefreshFileList();
+
+    // Clicks the Search button, as its menu entry and shortcut do.
+    void ClickSearch();
 
     // Reloads the folder box's list from the history file.
     void LoadFolders();
@@ -93,6 +85,8 @@ protected:
 
 private:
     void CreateControls();
+    void NameControls();
+    QString SearchTermsText() const;
     void CreateMenus();
     void ArrangeControls();
     void PlaceNote(const MainWindowGeometry& g);
@@ -127,7 +121,6 @@ private:
     QLabel* lblSearchTerms_ = nullptr;
     QPushButton* btnImportTerms_ = nullptr;
     QPlainTextEdit* txtSearchTerms_ = nullptr;
-    QListWidget* lstSearchTerms_ = nullptr;
     QGroupBox* frameOptions_ = nullptr;
     QCheckBox* chkSearchSubFolders_ = nullptr;
     QCheckBox* chkCaseSensitive_ = nullptr;

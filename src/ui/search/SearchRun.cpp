@@ -33,6 +33,14 @@ std::string PathBytes(const QString& path)
     return EncodeLossless(path).toStdString();
 }
 
+ResultsFileState ResultsFileStateOf(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return ResultsFileState::Missing;
+    return file.size() > 0 ? ResultsFileState::HasContent : ResultsFileState::Empty;
+}
+
 } // namespace
 
 SearchRun::SearchRun(SearchHost host, QObject* parent)
@@ -58,7 +66,7 @@ SearchRun::~SearchRun()
 
 QString SearchRun::ResultsFile()
 {
-    return gblDataPath + QStringLiteral("found.txt");
+    return globals.gblDataPath + QStringLiteral("found.txt");
 }
 
 void SearchRun::Search()
@@ -69,7 +77,7 @@ void SearchRun::Search()
     failure_.clear();
 
     const SearchInput input = host_.readInput();
-    gblCaseSensitive = input.caseSensitive;
+    globals.gblCaseSensitive = input.caseSensitive;
     if (input.termsText.isEmpty()) {
         QMessageBox::critical(host_.window, QString(), Text(messages::kNoSearchTermsFound));
         emit finished();
@@ -177,93 +185,73 @@ void SearchRun::Finish()
     gate_.reset();
     question_.reset();
 
-    if (!failure_.isEmpty()) {
-        QMessageBox::critical(MessageParent(), QStringLiteral("Search Failed"),
-                              QStringLiteral("The search stopped: ") + failure_);
-        EndCancelled(false);
-    } else {
-        if (result.outcome != engine::SearchOutcome::NoTerms && result.outcome != engine::SearchOutcome::NoFiles)
-            gblFoundFile = ResultsFile();
-        WarnIfNotSaved(result);
-        switch (result.outcome) {
-        case engine::SearchOutcome::NoTerms:
-        case engine::SearchOutcome::NoFiles:
-            UnloadForm();
-            ShowMainWindow();
-            QMessageBox::critical(host_.window, QString(),
-                                  Text(result.outcome == engine::SearchOutcome::NoTerms ? messages::kNoSearchTermsFound
-                                                                                        : messages::kNoFilesFound));
-            break;
-        case engine::SearchOutcome::Aborted:
-            EndAborted();
-            break;
-        case engine::SearchOutcome::Cancelled:
-            EndCancelled(cancelConfirmed_);
-            break;
-        case engine::SearchOutcome::Found:
-        case engine::SearchOutcome::NothingFound:
-            EndNormally(result);
-            break;
-        }
-    }
+    RunFacts facts;
+    if (failure_.isEmpty())
+        facts.outcome = result.outcome;
+    facts.cancelConfirmed = cancelConfirmed_;
+    facts.resultsFile = ResultsFileStateOf(ResultsFile());
+    facts.resultsError = !result.resultsError.empty();
+    CarryOut(DecideRunEnding(facts), result);
     emit finished();
 }
 
-void SearchRun::EndCancelled(bool confirmed)
+void SearchRun::CarryOut(const RunEnding& ending, const engine::SearchResult& result)
 {
-    // A cancel that was never confirmed (pending during the count, or at the very end)
-    // ends the run without a word.
-    bool view = false;
-    if (confirmed) {
-        const QFileInfo results(gblFoundFile);
-        if (!results.exists())
-            QMessageBox::information(MessageParent(), Text(messages::kNoTermsFoundTitle),
-                                     Text(messages::kNoTermsWereFound));
-        else if (results.size() > 0)
-            view = QMessageBox::question(MessageParent(), Text(messages::kViewResultsTitle),
-                                         Text(messages::kViewResultsQuestion), QMessageBox::Yes | QMessageBox::No)
-                == QMessageBox::Yes;
-    }
+    if (ending.recordResultsFile)
+        globals.gblFoundFile = ResultsFile();
+    if (ending.warnNotSaved)
+        QMessageBox::warning(MessageParent(), QStringLiteral("Results Not Saved"),
+                             QStringLiteral("The search results could not be saved.\n\n")
+                                 + QString::fromLocal8Bit(QByteArray::fromStdString(result.resultsError)));
+    if (ending.messageWhileProgressShown)
+        Say(ending, result);
+    bool view = ending.viewer == ViewerOpening::Yes;
+    if (ending.viewer == ViewerOpening::AskFirst)
+        view = QMessageBox::question(MessageParent(), Text(messages::kViewResultsTitle),
+                                     Text(messages::kViewResultsQuestion), QMessageBox::Yes | QMessageBox::No)
+            == QMessageBox::Yes;
     UnloadForm();
+    if (ending.refreshFileList)
+        host_.refreshFileList();
     ShowMainWindow();
+    if (!ending.messageWhileProgressShown)
+        Say(ending, result);
     if (view) {
         host_.viewLastSearchResults();
-        // The end of the run still shows the main window, next to the viewer.
-        ShowMainWindow();
+        if (ending.mainWindowBesideViewer)
+            ShowMainWindow();
     }
 }
 
-void SearchRun::EndAborted()
+void SearchRun::Say(const RunEnding& ending, const engine::SearchResult& result) const
 {
-    QMessageBox::warning(MessageParent(), Text(messages::kSearchAbortedTitle), Text(messages::kSearchAborted));
-    UnloadForm();
-    host_.refreshFileList();
-    ShowMainWindow();
-}
-
-void SearchRun::EndNormally(const engine::SearchResult& result)
-{
-    UnloadForm();
-    ShowMainWindow();
-    if (result.totalFound > 0) {
-        // After a failed write the warning has said it all when nothing reached the file.
-        if (result.resultsError.empty() || QFileInfo(gblFoundFile).size() > 0)
-            host_.viewLastSearchResults();
-        return;
+    QWidget* parent = MessageParent();
+    switch (ending.message) {
+    case RunMessage::None:
+        break;
+    case RunMessage::SearchFailed:
+        QMessageBox::critical(parent, QStringLiteral("Search Failed"), QStringLiteral("The search stopped: ") + failure_);
+        break;
+    case RunMessage::NoSearchTermsFound:
+        QMessageBox::critical(parent, QString(), Text(messages::kNoSearchTermsFound));
+        break;
+    case RunMessage::NoFilesFound:
+        QMessageBox::critical(parent, QString(), Text(messages::kNoFilesFound));
+        break;
+    case RunMessage::SearchAborted:
+        QMessageBox::warning(parent, Text(messages::kSearchAbortedTitle), Text(messages::kSearchAborted));
+        break;
+    case RunMessage::NoTermsWereFound:
+        QMessageBox::information(parent, Text(messages::kNoTermsFoundTitle), Text(messages::kNoTermsWereFound));
+        break;
+    case RunMessage::NothingFound: {
+        QString summary = QString::fromStdString(
+            messages::NoTermsFoundSummary(result.totalFiles, result.totalBytes, engine::SystemGroupSeparator()));
+        summary.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QMessageBox::information(parent, Text(messages::kNoTermsFoundTitle), summary);
+        break;
     }
-    QString summary = QString::fromStdString(
-        messages::NoTermsFoundSummary(result.totalFiles, result.totalBytes, engine::SystemGroupSeparator()));
-    summary.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox::information(MessageParent(), Text(messages::kNoTermsFoundTitle), summary);
-}
-
-void SearchRun::WarnIfNotSaved(const engine::SearchResult& result)
-{
-    if (result.resultsError.empty())
-        return;
-    QMessageBox::warning(MessageParent(), QStringLiteral("Results Not Saved"),
-                         QStringLiteral("The search results could not be saved.\n\n")
-                             + QString::fromLocal8Bit(QByteArray::fromStdString(result.resultsError)));
+    }
 }
 
 void SearchRun::UnloadForm()

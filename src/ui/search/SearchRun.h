@@ -2,7 +2,9 @@
 
 #include "ProgressDisplay.h"
 #include "StatusForm.h"
+#include "app/RunEnding.h"
 #include "engine/SearchEngine.h"
+#include "ui/main/SearchInput.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,21 +17,6 @@
 class CancelQuestion;
 class QThread;
 
-// The options and terms of a search, as the main window holds them when it starts.
-struct SearchInput {
-    QString termsText;  // the terms box, exactly as typed
-    bool searchSubFolders = false;
-    bool caseSensitive = false;
-    bool showFoundText = false;
-};
-
-// The folder a search reads and the mask its files must match: the main window's file
-// list once it has been refreshed.
-struct SearchFolder {
-    QString folder;
-    QString mask;
-};
-
 // What a search run needs from the main window. The window is hidden while the search
 // runs and shown again at its end.
 struct SearchHost {
@@ -37,7 +24,7 @@ struct SearchHost {
     std::function<SearchInput()> readInput;
     // The main window's Refresh File List command; gives the folder and mask it lists.
     std::function<SearchFolder()> refreshFileList;
-    // The View Last Search Results command: the results viewer on gblFoundFile.
+    // The View Last Search Results command: the results viewer on globals.gblFoundFile.
     std::function<void()> viewLastSearchResults;
 };
 
@@ -82,10 +69,9 @@ private:
     void CancelClicked();
     bool AskCancel();
     void Finish();
-    void EndCancelled(bool confirmed);
-    void EndAborted();
-    void EndNormally(const engine::SearchResult& result);
-    void WarnIfNotSaved(const engine::SearchResult& result);
+    void CarryOut(const RunEnding& ending, const engine::SearchResult& result);
+    // Tells the ending's message over whichever window is showing.
+    void Say(const RunEnding& ending, const engine::SearchResult& result) const;
     void UnloadForm();
     void ShowMainWindow();
     QWidget* MessageParent() const;

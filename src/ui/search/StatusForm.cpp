@@ -18,10 +18,9 @@ namespace {
 
 const QColor kBackGrey(0xE0, 0xE0, 0xE0);
 const QColor kTrackGrey(0xC0, 0xC0, 0xC0);
-const QColor kLineCyan(0x80, 0xFF, 0xFF);
 const QSize kOuterSize(TwipsToPixels(9000), TwipsToPixels(6700));
 
-// The window's drawing, in twips: the frame, the button and the line in the window, the
+// The window's drawing, in twips: the frame and the button in the window, the
 // rest inside the frame.
 struct Place {
     int left;
@@ -29,7 +28,6 @@ struct Place {
     int width;
     int height;
 };
-constexpr Place kLinePlace{1080, 1560, 15, 360};
 constexpr Place kFramePlace{240, 360, 8295, 4740};
 constexpr Place kCancelPlace{3840, 5640, 1095, 375};
 constexpr Place kPicturePlace{7320, 3840, 480, 480};
@@ -155,13 +153,6 @@ StatusForm::StatusForm(QWidget* parent)
     setFixedSize(kOuterSize);
     // The main window is hidden during a search: closing this one must not end the program.
     setAttribute(Qt::WA_QuitOnClose, false);
-
-    // A line of the original drawing that lies under the frame and is never seen.
-    auto* line = new QFrame(this);
-    line->setObjectName(QStringLiteral("Line1_1"));
-    line->setFrameShape(QFrame::VLine);
-    PaintBackground(line, kLineCyan);
-    PlaceAt(line, kLinePlace);
 
     Frame2_ = new QFrame(this);
     Frame2_->setObjectName(QStringLiteral("Frame2"));

@@ -13,7 +13,7 @@ namespace viewer {
 
 frmDisplay* ShowLastSearchResults(QWidget* mainWindow) {
   // A missing file is reported by the viewer's own load, with its reason.
-  const QFileInfo results(gblFoundFile);
+  const QFileInfo results(globals.gblFoundFile);
   if (results.exists() && results.size() == 0) {
     QMessageBox::information(mainWindow, QStringLiteral("Results Not Found"),
                              QStringLiteral("No results file found."));

@@ -160,8 +160,8 @@ void frmDisplay::Load() {
   setWindowTitle(kCaption);
   FormPosition(this, 1);
   LoadResultsFile();
-  txtOpenWith->setText(gblOpenWith);
-  optOpenWith[gblUseFileAssociations ? 0 : 1]->setChecked(true);
+  txtOpenWith->setText(globals.gblOpenWith);
+  optOpenWith[globals.gblUseFileAssociations ? 0 : 1]->setChecked(true);
 }
 
 void frmDisplay::LoadResultsFile() {
@@ -169,7 +169,7 @@ void frmDisplay::LoadResultsFile() {
   FileRead read;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   for (;;) {
-    read = ReadFileBytes(gblFoundFile);
+    read = ReadFileBytes(globals.gblFoundFile);
     if (!read.error) {
       break;
     }
@@ -206,7 +206,7 @@ void frmDisplay::SizeRowsToLongestLine() {
 }
 
 void frmDisplay::SetFoundFileCaption() {
-  setWindowTitle(kCaption + QStringLiteral(" - ") + gblFoundFile);
+  setWindowTitle(kCaption + QStringLiteral(" - ") + globals.gblFoundFile);
 }
 
 void frmDisplay::OpenSelectedEntry() {
@@ -254,13 +254,13 @@ void frmDisplay::OpenResultsFile() {
   QFileDialog dialog(this);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setDirectory(gblDataPath);
+  dialog.setDirectory(globals.gblDataPath);
   dialog.setNameFilter(kResultsFilters);
   dialog.selectNameFilter(kTextFilesFilter);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return;
   }
-  gblFoundFile = dialog.selectedFiles().front();
+  globals.gblFoundFile = dialog.selectedFiles().front();
   LoadResultsFile();
 }
 
@@ -269,7 +269,7 @@ void frmDisplay::SaveResultsAs() {
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  dialog.setDirectory(gblDataPath);
+  dialog.setDirectory(globals.gblDataPath);
   dialog.setNameFilter(kResultsFilters);
   dialog.selectNameFilter(kTextFilesFilter);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
@@ -286,7 +286,7 @@ void frmDisplay::SaveResultsAs() {
     }
   }
   for (;;) {
-    const std::optional<FileError> error = CopyFileBytes(gblFoundFile, target);
+    const std::optional<FileError> error = CopyFileBytes(globals.gblFoundFile, target);
     if (!error) {
       break;
     }
@@ -298,15 +298,15 @@ void frmDisplay::SaveResultsAs() {
       break;
     }
   }
-  gblFoundFile = target;
+  globals.gblFoundFile = target;
   SetFoundFileCaption();
 }
 
 void frmDisplay::CopyResultsToClipboard() {
-  const ClipboardCopy copy = PrepareClipboardCopy(gblFoundFile);
+  const ClipboardCopy copy = PrepareClipboardCopy(globals.gblFoundFile);
   if (copy.tooLarge) {
     QMessageBox::critical(this, QStringLiteral("File Too Large"),
-                          FileTooLargeText(gblFoundFile, copy.length));
+                          FileTooLargeText(globals.gblFoundFile, copy.length));
     return;
   }
   QClipboard* clipboard = QApplication::clipboard();
@@ -330,8 +330,8 @@ void frmDisplay::ExitProgram() {
 void frmDisplay::closeEvent(QCloseEvent* event) {
   if (!m_exitingProgram) {
     FormPosition(this, 2);
-    gblOpenWith = txtOpenWith->text();
-    gblUseFileAssociations = optOpenWith[0]->isChecked();
+    globals.gblOpenWith = txtOpenWith->text();
+    globals.gblUseFileAssociations = optOpenWith[0]->isChecked();
     if (m_mainWindow) {
       m_mainWindow->show();
     }

@@ -19,14 +19,14 @@ public:
         qputenv("XDG_DATA_HOME", (home_ + QStringLiteral("/.local/share")).toUtf8());
         qputenv("XDG_CONFIG_HOME", (home_ + QStringLiteral("/.config")).toUtf8());
 
-        gblAppPath = dir_.filePath(QStringLiteral("program")) + QLatin1Char('/');
-        gblDataPath = home_ + QStringLiteral("/.local/share/Trawlix/");
-        QDir().mkpath(gblAppPath);
-        QDir().mkpath(gblDataPath);
-        gblIniFile = gblDataPath + QStringLiteral("trawlix.ini");
-        gblHelpFile = gblAppPath + QStringLiteral("help/index.html");
-        gblProgName = QStringLiteral("Trawlix");
-        gblVersion = QStringLiteral("3.6.2");
+        globals.gblAppPath = dir_.filePath(QStringLiteral("program")) + QLatin1Char('/');
+        globals.gblDataPath = home_ + QStringLiteral("/.local/share/Trawlix/");
+        QDir().mkpath(globals.gblAppPath);
+        QDir().mkpath(globals.gblDataPath);
+        globals.gblIniFile = globals.gblDataPath + QStringLiteral("trawlix.ini");
+        globals.gblHelpFile = globals.gblAppPath + QStringLiteral("help/index.html");
+        globals.gblProgName = QStringLiteral("Trawlix");
+        globals.gblVersion = QStringLiteral("3.6.2");
     }
 
     bool isValid() const { return dir_.isValid(); }
@@ -35,20 +35,20 @@ public:
     void AddSounds() const
     {
         for (const char* name : {"ClickBg.wav", "message2.wav"})
-            QFile::copy(QStringLiteral(TRAWLIX_SOUND_DIR "/") + QLatin1String(name), gblAppPath + QLatin1String(name));
+            QFile::copy(QStringLiteral(TRAWLIX_SOUND_DIR "/") + QLatin1String(name), globals.gblAppPath + QLatin1String(name));
     }
 
     // Help pages whose context 1 is not the start page, so the map is seen at work.
     void AddHelpPages() const
     {
-        QDir().mkpath(gblAppPath + QStringLiteral("help"));
-        Write(gblHelpFile, "<html><head><title>Start</title></head><body>start</body></html>");
-        Write(gblAppPath + QStringLiteral("help/topic-one.html"),
+        QDir().mkpath(globals.gblAppPath + QStringLiteral("help"));
+        Write(globals.gblHelpFile, "<html><head><title>Start</title></head><body>start</body></html>");
+        Write(globals.gblAppPath + QStringLiteral("help/topic-one.html"),
               "<html><head><title>Topic one</title></head><body>one</body></html>");
-        Write(gblAppPath + QStringLiteral("help/contexts.map"), "1=topic-one.html\n");
+        Write(globals.gblAppPath + QStringLiteral("help/contexts.map"), "1=topic-one.html\n");
     }
 
-    static QUrl ContextOneTopic() { return QUrl::fromLocalFile(gblAppPath + QStringLiteral("help/topic-one.html")); }
+    static QUrl ContextOneTopic() { return QUrl::fromLocalFile(globals.gblAppPath + QStringLiteral("help/topic-one.html")); }
 
 private:
     static void Write(const QString& path, const QByteArray& text)

@@ -147,7 +147,7 @@ private slots:
 
     void fileThatIsNoWaveIsSilent()
     {
-        QFile bogus(gblAppPath + QStringLiteral("ClickBg.wav"));
+        QFile bogus(globals.gblAppPath + QStringLiteral("ClickBg.wav"));
         QVERIFY(bogus.open(QIODevice::WriteOnly));
         bogus.write("not a sound at all");
         bogus.close();

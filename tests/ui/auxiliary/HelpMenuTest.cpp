@@ -7,6 +7,7 @@
 #include "ui/auxiliary/SoundPlayer.h"
 #include "ui/auxiliary/frmAbout.h"
 #include "ui/main/frmMain.h"
+#include "../main/MainWindowControls.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -68,8 +69,8 @@ private slots:
     void f1InATextBoxOpensTheHelpAtContextOne()
     {
         folder_->AddHelpPages();
-        main_->txtSearchTerms()->setFocus();
-        QTest::keyClick(main_->txtSearchTerms(), Qt::Key_F1);
+        txtSearchTerms(main_.get())->setFocus();
+        QTest::keyClick(txtSearchTerms(main_.get()), Qt::Key_F1);
         auto* help = main_->findChild<HelpWindow*>();
         QVERIFY(help);
         QVERIFY(help->isVisible());
@@ -78,7 +79,7 @@ private slots:
 
     void quickStartEntryWithTheSettingOffShowsTheBoxTicked()
     {
-        gblShowQuickStart = false;
+        globals.gblShowQuickStart = false;
         bool ticked = false;
         ModalAction<QuickStart> close([&ticked](QuickStart* window) {
             ticked = window->findChild<QCheckBox*>(QStringLiteral("chkDoNotShowAgain"))->isChecked();
@@ -87,7 +88,7 @@ private slots:
         Entry("MenuHelpQuickStart")->trigger();
         QVERIFY(close.seen());
         QVERIFY(ticked);
-        QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("Show Quick Start"), QString(), gblIniFile),
+        QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("Show Quick Start"), QString(), globals.gblIniFile),
                  QStringLiteral("No"));
     }
 
@@ -108,7 +109,7 @@ private slots:
     {
         // A program folder that cannot be written stops the check at its first step,
         // so nothing is started from a test.
-        gblAppPath = gblDataPath + QStringLiteral("missing/");
+        globals.gblAppPath = globals.gblDataPath + QStringLiteral("missing/");
         QString caption;
         ModalAction<QMessageBox> answer([&caption](QMessageBox* box) {
             caption = box->windowTitle();

@@ -55,9 +55,9 @@ private slots:
         folder_->AddHelpPages();
         QWidget mainWindow;
         mainWindow.show();
-        HelpWindow* first = HelpWindow::ShowContext(&mainWindow, gblHelpFile, 1);
-        first->findChild<QTextBrowser*>()->setSource(QUrl::fromLocalFile(gblHelpFile));
-        HelpWindow* second = HelpWindow::ShowContext(&mainWindow, gblHelpFile, 1);
+        HelpWindow* first = HelpWindow::ShowContext(&mainWindow, globals.gblHelpFile, 1);
+        first->findChild<QTextBrowser*>()->setSource(QUrl::fromLocalFile(globals.gblHelpFile));
+        HelpWindow* second = HelpWindow::ShowContext(&mainWindow, globals.gblHelpFile, 1);
         QCOMPARE(second, first);
         QCOMPARE(second->CurrentTopic(), AuxiliaryTestFolder::ContextOneTopic());
     }
@@ -86,7 +86,7 @@ private slots:
         file.close();
         QWidget mainWindow;
         mainWindow.show();
-        HelpWindow* help = HelpWindow::ShowContext(&mainWindow, gblHelpFile, 1);
+        HelpWindow* help = HelpWindow::ShowContext(&mainWindow, globals.gblHelpFile, 1);
         QVERIFY(help);
         QCOMPARE(help->windowTitle(), title);
         help->close();
@@ -98,7 +98,7 @@ private slots:
         folder_->AddHelpPages();
         QWidget mainWindow;
         mainWindow.show();
-        HelpWindow* help = HelpWindow::ShowContext(&mainWindow, gblHelpFile, 1);
+        HelpWindow* help = HelpWindow::ShowContext(&mainWindow, globals.gblHelpFile, 1);
         QVERIFY(help);
         QVERIFY(QTest::qWaitForWindowExposed(help));
         const QRect room = help->screen()->availableGeometry();

@@ -44,7 +44,7 @@ private:
     static QString StoredSetting()
     {
         return ReadIniString(QStringLiteral("General"), QStringLiteral("Show Quick Start"), QStringLiteral("<none>"),
-                             gblIniFile);
+                             globals.gblIniFile);
     }
 
     // Arrived at its place near the upper left corner: the slide-in is over.
@@ -77,14 +77,14 @@ private slots:
         folder_ = std::make_unique<AuxiliaryTestFolder>();
         QVERIFY(folder_->isValid());
         SoundPlayer::Instance().SetOutputProbe([] { return false; });
-        gblShowQuickStart = false;  // as in a fresh process, before the settings are read
+        globals.gblShowQuickStart = false;  // as in a fresh process, before the settings are read
     }
 
     void cleanup() { folder_.reset(); }
 
     void firstStartShowsItUntickedAndClosingKeepsItOn()
     {
-        LoadSettings();
+        Settings::Load();
         QWidget mainWindow;
         mainWindow.show();
         bool ticked = true;
@@ -105,12 +105,12 @@ private slots:
         QVERIFY(close.seen());
         QVERIFY(!ticked);
         QCOMPARE(StoredSetting(), QStringLiteral("Yes"));
-        QVERIFY(gblShowQuickStart);
+        QVERIFY(globals.gblShowQuickStart);
     }
 
     void tickAndCloseWritesNoAndTheNextStartShowsNothing()
     {
-        gblShowQuickStart = true;
+        globals.gblShowQuickStart = true;
         {
             QuickStart window;
             ModalAction<QuickStart> tickAndClose(
@@ -124,11 +124,11 @@ private slots:
             QVERIFY(!window.isVisible());
         }
         QCOMPARE(StoredSetting(), QStringLiteral("No"));
-        QVERIFY(!gblShowQuickStart);
+        QVERIFY(!globals.gblShowQuickStart);
 
-        gblShowQuickStart = false;
-        LoadSettings();
-        QVERIFY(!gblShowQuickStart);
+        globals.gblShowQuickStart = false;
+        Settings::Load();
+        QVERIFY(!globals.gblShowQuickStart);
         QWidget mainWindow;
         mainWindow.show();
         ModalAction<QuickStart> unexpected([](QuickStart* shown) { shown->reject(); });
@@ -139,8 +139,8 @@ private slots:
     void fromTheHelpMenuWithTheSettingOffTheBoxIsTicked()
     {
         QVERIFY(WriteIniString(QStringLiteral("General"), QStringLiteral("Show Quick Start"), QStringLiteral("No"),
-                               gblIniFile));
-        LoadSettings();
+                               globals.gblIniFile));
+        Settings::Load();
         bool ticked = false;
         QuickStart window;
         ModalAction<QuickStart> untickAndClose(
@@ -153,8 +153,8 @@ private slots:
         window.exec();
         QVERIFY(ticked);
         QCOMPARE(StoredSetting(), QStringLiteral("Yes"));
-        LoadSettings();
-        QVERIFY(gblShowQuickStart);
+        Settings::Load();
+        QVERIFY(globals.gblShowQuickStart);
     }
 
     void everyWayOfClosingStoresTheSetting_data()
@@ -173,7 +173,7 @@ private slots:
         QFETCH(bool, showAtStart);
         QFETCH(QString, how);
         QFETCH(QString, stored);
-        gblShowQuickStart = showAtStart;
+        globals.gblShowQuickStart = showAtStart;
         QuickStart window;
         ModalAction<QuickStart> close(
             [how](QuickStart* shown) {
@@ -188,7 +188,7 @@ private slots:
         window.exec();
         QVERIFY(close.seen());
         QCOMPARE(StoredSetting(), stored);
-        QCOMPARE(gblShowQuickStart, showAtStart);
+        QCOMPARE(globals.gblShowQuickStart, showAtStart);
     }
 
     // Esc used to close the window on the spot, without the slide and the sound.

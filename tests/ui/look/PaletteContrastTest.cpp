@@ -7,6 +7,7 @@
 #include "ui/auxiliary/SoundPlayer.h"
 #include "ui/auxiliary/frmAbout.h"
 #include "ui/main/frmMain.h"
+#include "../main/MainWindowControls.h"
 #include "ui/viewer/frmDisplay.h"
 
 #include <QApplication>
@@ -97,19 +98,19 @@ private slots:
         QDir().mkpath(home + QStringLiteral("/folder"));
         QFile(home + QStringLiteral("/notes.txt")).open(QIODevice::WriteOnly);
         qputenv("HOME", home.toUtf8());
-        gblProgName = QStringLiteral("Trawlix");
-        gblVersion = QStringLiteral("1.0.0");
-        gblAppPath = QStringLiteral(TRAWLIX_PROGRAM_DIR "/");
-        gblHelpFile = gblAppPath + QStringLiteral("help/index.html");
-        gblDataPath = dir_.filePath(QStringLiteral("data")) + QLatin1Char('/');
-        QDir().mkpath(gblDataPath);
-        gblIniFile = gblDataPath + QStringLiteral("trawlix.ini");
-        gblFoundFile = gblDataPath + QStringLiteral("found.txt");
-        gblFoldersFile = gblDataPath + QStringLiteral("folders.dat");
-        gblDirectory = home + QLatin1Char('/');
-        gblFilePattern = QStringLiteral("*.*");
-        gblOpenWith = QStringLiteral("gedit");
-        QFile results(gblFoundFile);
+        globals.gblProgName = QStringLiteral("Trawlix");
+        globals.gblVersion = QStringLiteral("1.0.0");
+        globals.gblAppPath = QStringLiteral(TRAWLIX_PROGRAM_DIR "/");
+        globals.gblHelpFile = globals.gblAppPath + QStringLiteral("help/index.html");
+        globals.gblDataPath = dir_.filePath(QStringLiteral("data")) + QLatin1Char('/');
+        QDir().mkpath(globals.gblDataPath);
+        globals.gblIniFile = globals.gblDataPath + QStringLiteral("trawlix.ini");
+        globals.gblFoundFile = globals.gblDataPath + QStringLiteral("found.txt");
+        globals.gblFoldersFile = globals.gblDataPath + QStringLiteral("folders.dat");
+        globals.gblDirectory = home + QLatin1Char('/');
+        globals.gblFilePattern = QStringLiteral("*.*");
+        globals.gblOpenWith = QStringLiteral("gedit");
+        QFile results(globals.gblFoundFile);
         QVERIFY(results.open(QIODevice::WriteOnly));
         results.write(kResults);
     }
@@ -135,7 +136,7 @@ private slots:
         UsePalette(palette);
         main_ = std::make_unique<frmMain>();
         main_->Load();
-        main_->txtSearchTerms()->setPlainText(QStringLiteral("red\ngreen"));
+        txtSearchTerms(main_.get())->setPlainText(QStringLiteral("red\ngreen"));
         QStringList faults;
         QVERIFY(Check(main_.get(), QStringLiteral("main"), &faults));
 
@@ -160,7 +161,7 @@ private slots:
         QVERIFY(Check(&about, QStringLiteral("about"), &faults));
         about.hide();
 
-        HelpWindow* help = HelpWindow::ShowContext(main_.get(), gblHelpFile, 1);
+        HelpWindow* help = HelpWindow::ShowContext(main_.get(), globals.gblHelpFile, 1);
         QVERIFY(help);
         QVERIFY(Check(help, QStringLiteral("help"), &faults));
         help->close();

@@ -4,6 +4,7 @@
 #include "ui/main/SessionEnd.h"
 #include "ui/main/TextFileEditor.h"
 #include "ui/main/frmMain.h"
+#include "MainWindowControls.h"
 
 #include "app/Globals.h"
 #include "app/LosslessText.h"
@@ -94,10 +95,10 @@ private:
     [[nodiscard]] bool StartProgram()
     {
         SetProgramIdentity();
-        gblShowQuickStart = false;
-        gblUseFileAssociations = false;
+        globals.gblShowQuickStart = false;
+        globals.gblUseFileAssociations = false;
         ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
-        LoadSettings();
+        Settings::Load();
         window_ = std::make_unique<frmMain>();
         window_->Load();
         return QTest::qWaitForWindowExposed(window_.get());
@@ -127,12 +128,12 @@ private:
         *exitCode = second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
         return ended;
     }
-    QString TermsPath() const { return gblDataPath + QStringLiteral("terms.txt"); }
+    QString TermsPath() const { return globals.gblDataPath + QStringLiteral("terms.txt"); }
 
     // False when the folder list has no such entry.
     [[nodiscard]] bool ClickFolderEntry(const QString& path)
     {
-        FolderList* list = window_->Dir1();
+        FolderList* list = Dir1(window_.get());
         for (int row = 0; row < list->count(); ++row) {
             if (list->item(row)->data(Qt::UserRole).toString() == path) {
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
@@ -173,17 +174,17 @@ private slots:
         const QSize outer = w->frameGeometry().size();
         QCOMPARE(w->pos(), QPoint(screen.width() / 2 - outer.width() / 2, screen.height() / 2 - outer.height() / 2));
         QCOMPARE(w->width(), 510);
-        QCOMPARE(w->Dir1()->path(), home_);
+        QCOMPARE(Dir1(w)->path(), home_);
         QCOMPARE(QDir::currentPath() + QLatin1Char('/'), home_);
-        QCOMPARE(w->File1()->fileNames(), QStringList{QStringLiteral("a.txt")});
-        QCOMPARE(w->lblFiles()->text(), QStringLiteral("Files (1)"));
-        QCOMPARE(w->txtFileMask()->text(), QStringLiteral("*.*"));
-        QCOMPARE(w->SearchTermsText(), QString());
-        QCOMPARE(w->cmbFolders()->count(), 0);
-        QCOMPARE(w->cmbFolders()->currentText(), QString());
-        QVERIFY(!w->chkSearchSubFolders()->isChecked());
-        QVERIFY(!w->chkCaseSensitive()->isChecked());
-        QVERIFY(!w->chkShowFoundText()->isChecked());
+        QCOMPARE(File1(w)->fileNames(), QStringList{QStringLiteral("a.txt")});
+        QCOMPARE(lblFiles(w)->text(), QStringLiteral("Files (1)"));
+        QCOMPARE(txtFileMask(w)->text(), QStringLiteral("*.*"));
+        QCOMPARE(w->input().termsText, QString());
+        QCOMPARE(cmbFolders(w)->count(), 0);
+        QCOMPARE(cmbFolders(w)->currentText(), QString());
+        QVERIFY(!chkSearchSubFolders(w)->isChecked());
+        QVERIFY(!chkCaseSensitive(w)->isChecked());
+        QVERIFY(!chkShowFoundText(w)->isChecked());
         QVERIFY(!w->helpMenu()->menuAction()->isVisible());  // no entries yet
     }
 
@@ -202,28 +203,28 @@ private slots:
         QVERIFY(WriteFile(docs + QStringLiteral("y.log"), "y"));
         QVERIFY(StartProgram());
         frmMain* w = window_.get();
-        w->Dir1()->setPath(docs);
-        w->txtFileMask()->setText(QStringLiteral("*.log"));
+        Dir1(w)->setPath(docs);
+        txtFileMask(w)->setText(QStringLiteral("*.log"));
         w->setGeometry(40, 50, 600, 520);
         const QRect normal = w->frameGeometry();
         const QString terms = QStringLiteral(u"  alpha \n\u00a0beta\tgamma\n\n");
-        w->txtSearchTerms()->setPlainText(terms);
-        w->chkCaseSensitive()->setChecked(true);
+        txtSearchTerms(w)->setPlainText(terms);
+        chkCaseSensitive(w)->setChecked(true);
         w->setWindowState(Qt::WindowStates(state));
         QCoreApplication::processEvents();
 
         QVERIFY(Restart());
         w = window_.get();
-        QCOMPARE(w->Dir1()->path(), docs);
-        QCOMPARE(w->txtFileMask()->text(), QStringLiteral("*.log"));
-        QCOMPARE(w->File1()->fileNames(), QStringList{QStringLiteral("y.log")});
-        QCOMPARE(w->lblFiles()->text(), QStringLiteral("Files (1)"));
+        QCOMPARE(Dir1(w)->path(), docs);
+        QCOMPARE(txtFileMask(w)->text(), QStringLiteral("*.log"));
+        QCOMPARE(File1(w)->fileNames(), QStringList{QStringLiteral("y.log")});
+        QCOMPARE(lblFiles(w)->text(), QStringLiteral("Files (1)"));
         QCOMPARE(w->frameGeometry(), normal);
         QCOMPARE(w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized), Qt::WindowStates());
-        QCOMPARE(w->SearchTermsText(), terms);
-        QCOMPARE(Items(w->cmbFolders()), QStringList{docs});
-        QVERIFY(!w->chkCaseSensitive()->isChecked());
-        QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("Use File Associations"), QString(), gblIniFile),
+        QCOMPARE(w->input().termsText, terms);
+        QCOMPARE(Items(cmbFolders(w)), QStringList{docs});
+        QVERIFY(!chkCaseSensitive(w)->isChecked());
+        QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("Use File Associations"), QString(), globals.gblIniFile),
                  QStringLiteral("FALSE"));
     }
 
@@ -232,7 +233,7 @@ private slots:
         SetProgramIdentity();
         ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
         WriteIniString(QStringLiteral("General"), QStringLiteral("Trawlix"), QStringLiteral("00001500000015000000300000003000"),
-                       gblIniFile);
+                       globals.gblIniFile);
         QVERIFY(StartProgram());
         // 6700 × 7000 twips, rounded up to whole pixels, for the outer size.
         QTRY_COMPARE(window_->frameGeometry().size(), QSize(447, 467));
@@ -241,7 +242,7 @@ private slots:
         QTRY_COMPARE(window_->frameGeometry().size(), QSize(800, 700));
         window_->resize(QSize(100, 800) - frame);
         QTRY_COMPARE(window_->frameGeometry().size(), QSize(447, 800));
-        QVERIFY(window_->btnSearch()->geometry().bottom() < window_->centralWidget()->height());
+        QVERIFY(btnSearch(window_.get())->geometry().bottom() < window_->centralWidget()->height());
     }
 
     // At the size of a first start the Search button covered the last lines of the
@@ -267,12 +268,12 @@ private slots:
                                             "searching for many terms and/or files at once AND there are many "
                                             "found terms.)");
         QLabel* label = nullptr;
-        for (QLabel* candidate : w->frameOptions()->findChildren<QLabel*>())
+        for (QLabel* candidate : frameOptions(w)->findChildren<QLabel*>())
             if (candidate->text().contains(QStringLiteral("This option")))
                 label = candidate;
         QVERIFY(label);
         const QRect inClient(label->mapTo(w->centralWidget(), QPoint()), label->size());
-        QVERIFY2(!inClient.intersects(w->btnSearch()->geometry()), "the note lies under the Search button");
+        QVERIFY2(!inClient.intersects(btnSearch(w)->geometry()), "the note lies under the Search button");
         const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 100000),
                                                                Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
                                                                label->text());
@@ -281,7 +282,7 @@ private slots:
         // Its first line still starts beside the check box, not under it.
         const QString firstWord = label->text().trimmed().section(QLatin1Char(' '), 0, 0);
         const qreal firstWordLeft = QFontMetricsF(label->font()).horizontalAdvance(label->text().left(label->text().indexOf(firstWord)));
-        QVERIFY2(label->x() + firstWordLeft > w->chkShowFoundText()->geometry().right(), qPrintable(QStringLiteral("%1 %2 %3 %4").arg(label->x()).arg(firstWordLeft).arg(w->chkShowFoundText()->geometry().right()).arg(label->font().pointSizeF())));
+        QVERIFY2(label->x() + firstWordLeft > chkShowFoundText(w)->geometry().right(), qPrintable(QStringLiteral("%1 %2 %3 %4").arg(label->x()).arg(firstWordLeft).arg(chkShowFoundText(w)->geometry().right()).arg(label->font().pointSizeF())));
     }
 
     void foldersOpenByClickEnterAndFolderBox()
@@ -293,25 +294,25 @@ private slots:
         frmMain* w = window_.get();
 
         QVERIFY(ClickFolderEntry(a));
-        QCOMPARE(w->Dir1()->path(), a);
-        QCOMPARE(w->cmbFolders()->currentText(), a);
-        QCOMPARE(w->File1()->fileNames(), QStringList{QStringLiteral("one.txt")});
-        QCOMPARE(w->lblFiles()->text(), QStringLiteral("Files (1)"));
+        QCOMPARE(Dir1(w)->path(), a);
+        QCOMPARE(cmbFolders(w)->currentText(), a);
+        QCOMPARE(File1(w)->fileNames(), QStringList{QStringLiteral("one.txt")});
+        QCOMPARE(lblFiles(w)->text(), QStringLiteral("Files (1)"));
         QCOMPARE(QDir::currentPath() + QLatin1Char('/'), a);
 
-        w->Dir1()->setFocus();
-        QTest::keyClick(w->Dir1(), Qt::Key_Up);  // moves the selection to the parent only
-        QCOMPARE(w->Dir1()->path(), a);
-        QTest::keyClick(w->Dir1(), Qt::Key_Return);
-        QCOMPARE(w->Dir1()->path(), home_);
+        Dir1(w)->setFocus();
+        QTest::keyClick(Dir1(w), Qt::Key_Up);  // moves the selection to the parent only
+        QCOMPARE(Dir1(w)->path(), a);
+        QTest::keyClick(Dir1(w), Qt::Key_Return);
+        QCOMPARE(Dir1(w)->path(), home_);
 
-        w->cmbFolders()->setEditText(inner);
-        QTest::keyClick(w->cmbFolders()->lineEdit(), Qt::Key_Return);
-        QCOMPARE(w->Dir1()->path(), inner);
-        QCOMPARE(w->lblFiles()->text(), QStringLiteral("Files (0)"));
+        cmbFolders(w)->setEditText(inner);
+        QTest::keyClick(cmbFolders(w)->lineEdit(), Qt::Key_Return);
+        QCOMPARE(Dir1(w)->path(), inner);
+        QCOMPARE(lblFiles(w)->text(), QStringLiteral("Files (0)"));
 
         QVERIFY(ClickFolderEntry(QStringLiteral("/")));  // a parent entry goes up
-        QCOMPARE(w->Dir1()->path(), QStringLiteral("/"));
+        QCOMPARE(Dir1(w)->path(), QStringLiteral("/"));
     }
 
     void folderBoxFocusLossOpensAndActivationSelectsTheWholePath()
@@ -321,11 +322,11 @@ private slots:
         frmMain* w = window_.get();
         w->activateWindow();
         QTRY_VERIFY(w->isActiveWindow());
-        QLineEdit* box = w->cmbFolders()->lineEdit();
+        QLineEdit* box = cmbFolders(w)->lineEdit();
         box->setFocus();
         box->setText(a);
-        w->btnSearch()->setFocus();
-        QCOMPARE(w->Dir1()->path(), a);
+        btnSearch(w)->setFocus();
+        QCOMPARE(Dir1(w)->path(), a);
 
         QWidget other;
         other.show();
@@ -344,14 +345,14 @@ private slots:
         const QString b = Folder(QStringLiteral("b"));
         SetProgramIdentity();
         ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
-        QVERIFY(WriteFile(gblFoldersFile, (a + QStringLiteral("\r\n") + b + QStringLiteral("\r\n")).toUtf8()));
+        QVERIFY(WriteFile(globals.gblFoldersFile, (a + QStringLiteral("\r\n") + b + QStringLiteral("\r\n")).toUtf8()));
         QVERIFY(StartProgram());
         frmMain* w = window_.get();
-        QCOMPARE(Items(w->cmbFolders()), (QStringList{a, b}));
-        QCOMPARE(w->cmbFolders()->currentText(), home_);
-        w->cmbFolders()->setCurrentIndex(1);  // what a pick in the drop-down list does
-        emit w->cmbFolders()->activated(1);
-        QCOMPARE(w->Dir1()->path(), b);
+        QCOMPARE(Items(cmbFolders(w)), (QStringList{a, b}));
+        QCOMPARE(cmbFolders(w)->currentText(), home_);
+        cmbFolders(w)->setCurrentIndex(1);  // what a pick in the drop-down list does
+        emit cmbFolders(w)->activated(1);
+        QCOMPARE(Dir1(w)->path(), b);
     }
 
     void typedNonFolderIsKeptInTheBoxThenDroppedAtNextLoad()
@@ -359,17 +360,17 @@ private slots:
         QVERIFY(StartProgram());
         frmMain* w = window_.get();
         const QString bogus = home_ + QStringLiteral("no such folder");
-        w->cmbFolders()->setEditText(bogus);
-        QTest::keyClick(w->cmbFolders()->lineEdit(), Qt::Key_Return);
-        QCOMPARE(w->Dir1()->path(), home_);
-        QCOMPARE(w->cmbFolders()->currentText(), bogus);
-        QCOMPARE(w->File1()->folder(), home_);
+        cmbFolders(w)->setEditText(bogus);
+        QTest::keyClick(cmbFolders(w)->lineEdit(), Qt::Key_Return);
+        QCOMPARE(Dir1(w)->path(), home_);
+        QCOMPARE(cmbFolders(w)->currentText(), bogus);
+        QCOMPARE(File1(w)->folder(), home_);
 
         CloseProgram();
-        QCOMPARE(ReadAll(gblFoldersFile), (bogus + QStringLiteral("\r\n")).toUtf8());
-        QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("Directory"), QString(), gblIniFile), home_);
+        QCOMPARE(ReadAll(globals.gblFoldersFile), (bogus + QStringLiteral("\r\n")).toUtf8());
+        QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("Directory"), QString(), globals.gblIniFile), home_);
         QVERIFY(StartProgram());
-        QCOMPARE(window_->cmbFolders()->count(), 0);
+        QCOMPARE(cmbFolders(window_.get())->count(), 0);
     }
 
     // A folder whose name is not valid UTF-8 was listed but could not be opened.
@@ -383,11 +384,11 @@ private slots:
         QVERIFY(made != nullptr);
         std::fclose(made);
         QVERIFY(StartProgram());
-        window_->Dir1()->setPath(home_);
+        Dir1(window_.get())->setPath(home_);
         const QString listed = DecodeLossless(folder + '/');
         QVERIFY(ClickFolderEntry(listed));
-        QCOMPARE(window_->Dir1()->path(), listed);
-        QCOMPARE(window_->File1()->fileNames(), QStringList{QStringLiteral("x.txt")});
+        QCOMPARE(Dir1(window_.get())->path(), listed);
+        QCOMPARE(File1(window_.get())->fileNames(), QStringList{QStringLiteral("x.txt")});
         char here[4096];
         QVERIFY(::getcwd(here, sizeof here) != nullptr);
         QCOMPARE(QByteArray(here), folder);
@@ -401,11 +402,11 @@ private slots:
         const QString beta = Folder(QStringLiteral("beta"));
         SetProgramIdentity();
         ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
-        QVERIFY(WriteFile(gblFoldersFile, (beta + "\r\n" + lower + "\r\n" + upper + "\n" + beta + "\r\n" + home_ + "gone/\r\n").toUtf8()));
+        QVERIFY(WriteFile(globals.gblFoldersFile, (beta + "\r\n" + lower + "\r\n" + upper + "\n" + beta + "\r\n" + home_ + "gone/\r\n").toUtf8()));
         QVERIFY(StartProgram());
-        QCOMPARE(Items(window_->cmbFolders()), (QStringList{upper, lower, beta, beta}));
+        QCOMPARE(Items(cmbFolders(window_.get())), (QStringList{upper, lower, beta, beta}));
         CloseProgram();
-        QCOMPARE(ReadAll(gblFoldersFile), (home_ + "\r\n" + upper + "\r\n" + lower + "\r\n" + beta + "\r\n").toUtf8());
+        QCOMPARE(ReadAll(globals.gblFoldersFile), (home_ + "\r\n" + upper + "\r\n" + lower + "\r\n" + beta + "\r\n").toUtf8());
     }
 
     void importReplacesTheTermsOrLeavesThemOnCancel_data()
@@ -428,8 +429,8 @@ private slots:
         const QString chosen = home_ + QStringLiteral("colours.txt");
         if (content != "<none>")
             QVERIFY(WriteFile(chosen, content));
-        w->txtSearchTerms()->setPlainText(QStringLiteral("1\n2\n3\n4\n5"));
-        w->txtSearchTerms()->setFocus();
+        txtSearchTerms(w)->setPlainText(QStringLiteral("1\n2\n3\n4\n5"));
+        txtSearchTerms(w)->setFocus();
 
         QStringList filters;
         QString selectedFilter;
@@ -447,13 +448,13 @@ private slots:
                 static_cast<QDialog*>(dialog)->accept();
             }
         });
-        QTest::mouseClick(w->btnImportTerms(), Qt::LeftButton);
+        QTest::mouseClick(btnImportTerms(w), Qt::LeftButton);
         QCOMPARE(filters, (QStringList{QStringLiteral("All Files (*)"), QStringLiteral("Text Files (*.txt)")}));
         QCOMPARE(selectedFilter, QStringLiteral("Text Files (*.txt)"));
-        QCOMPARE(folder, gblDataPath);
-        QCOMPARE(w->SearchTermsText(), expected);
+        QCOMPARE(folder, globals.gblDataPath);
+        QCOMPARE(w->input().termsText, expected);
         if (!cancel)
-            QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->btnSearch()));
+            QCOMPARE(w->focusWidget(), static_cast<QWidget*>(btnSearch(w)));
     }
 
     // The name typed into the import dialog and confirmed with Enter at once, as a user
@@ -470,8 +471,8 @@ private slots:
         QFETCH(int, key);
         QVERIFY(StartProgram());
         frmMain* w = window_.get();
-        QVERIFY(WriteFile(gblDataPath + QStringLiteral("colours.txt"), "red\r\ngreen\r\n"));
-        QVERIFY(WriteFile(gblDataPath + QStringLiteral("colder.txt"), "blue\r\n"));
+        QVERIFY(WriteFile(globals.gblDataPath + QStringLiteral("colours.txt"), "red\r\ngreen\r\n"));
+        QVERIFY(WriteFile(globals.gblDataPath + QStringLiteral("colder.txt"), "blue\r\n"));
         QString title;
         AnswerModal([&title](QWidget* modal) {
             title = modal->windowTitle();
@@ -480,9 +481,9 @@ private slots:
             QTest::keyClicks(name, QStringLiteral("colours.txt"));
             QTest::keyClick(name, Qt::Key_Return);
         });
-        QTest::mouseClick(w->btnImportTerms(), Qt::LeftButton);
+        QTest::mouseClick(btnImportTerms(w), Qt::LeftButton);
         QTest::qWait(500);  // time for the folder to be read
-        QCOMPARE(w->SearchTermsText(), QStringLiteral("red\ngreen"));
+        QCOMPARE(w->input().termsText, QStringLiteral("red\ngreen"));
         QFileDialog plain;
         plain.setAcceptMode(QFileDialog::AcceptOpen);
         QCOMPARE(title, plain.windowTitle());
@@ -491,12 +492,12 @@ private slots:
             QVERIFY2(!(window->isVisible() && window->windowType() == Qt::Popup), qPrintable(window->objectName()));
 
         QSignalSpy search(w, &frmMain::searchRequested);
-        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->btnSearch()));
+        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(btnSearch(w)));
         QTest::keyClick(w->focusWidget(), Qt::Key(key));
         QCOMPARE(search.size(), 1);
-        w->chkShowFoundText()->setFocus();
-        QTest::keyClick(w->chkShowFoundText(), Qt::Key_Tab);
-        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->btnSearch()));
+        chkShowFoundText(w)->setFocus();
+        QTest::keyClick(chkShowFoundText(w), Qt::Key_Tab);
+        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(btnSearch(w)));
         QTest::keyClick(w->focusWidget(), Qt::Key(key));
         QCOMPARE(search.size(), 2);
     }
@@ -504,14 +505,14 @@ private slots:
     void emptyTermsBoxLeavesTheTermsFileAlone()
     {
         QVERIFY(StartProgram());
-        window_->txtSearchTerms()->setPlainText(QStringLiteral("old term"));
+        txtSearchTerms(window_.get())->setPlainText(QStringLiteral("old term"));
         QVERIFY(Restart());
-        window_->txtSearchTerms()->clear();
+        txtSearchTerms(window_.get())->clear();
         CloseProgram();
         QCOMPARE(ReadAll(TermsPath()), QByteArray("old term\r\n"));
         QVERIFY(StartProgram());
-        QCOMPARE(window_->SearchTermsText(), QStringLiteral("old term"));
-        window_->txtSearchTerms()->setPlainText(QStringLiteral("  \n"));  // blanks are not empty
+        QCOMPARE(window_->input().termsText, QStringLiteral("old term"));
+        txtSearchTerms(window_.get())->setPlainText(QStringLiteral("  \n"));  // blanks are not empty
         CloseProgram();
         QCOMPARE(ReadAll(TermsPath()), QByteArray("  \r\n\r\n"));
     }
@@ -531,15 +532,15 @@ private slots:
         QFETCH(bool, hidden);
         QVERIFY(StartProgram());
         new SessionEnd(window_.get());
-        window_->txtSearchTerms()->setPlainText(QStringLiteral("typed, never saved"));
-        window_->txtFileMask()->setText(QStringLiteral("*.log"));
+        txtSearchTerms(window_.get())->setPlainText(QStringLiteral("typed, never saved"));
+        txtFileMask(window_.get())->setText(QStringLiteral("*.log"));
         QSignalSpy ending(window_.get(), &frmMain::programEnding);
         if (hidden)
             window_->hide();
         raise(signal);
         QTRY_COMPARE(ending.count(), 1);
         QCOMPARE(ReadAll(TermsPath()), QByteArray("typed, never saved\r\n"));
-        QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("File Pattern"), QString(), gblIniFile),
+        QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("File Pattern"), QString(), globals.gblIniFile),
                  QStringLiteral("*.log"));
     }
 
@@ -550,8 +551,8 @@ private slots:
         const QByteArray bytes("caf\xe9\r\n\xff\xfe tail\r\nok\r\n");
         QVERIFY(WriteFile(TermsPath(), bytes));
         QVERIFY(StartProgram());
-        QCOMPARE(window_->SearchTermsText().split(QLatin1Char('\n')).size(), 3);
-        QVERIFY(window_->SearchTermsText().endsWith(QStringLiteral(" tail\nok")));
+        QCOMPARE(window_->input().termsText.split(QLatin1Char('\n')).size(), 3);
+        QVERIFY(window_->input().termsText.endsWith(QStringLiteral(" tail\nok")));
         CloseProgram();
         QCOMPARE(ReadAll(TermsPath()), bytes);
     }
@@ -565,21 +566,21 @@ private slots:
         QDir().mkpath(home_ + QStringLiteral("folder.txt"));
         QVERIFY(StartProgram());
         frmMain* w = window_.get();
-        w->txtFileMask()->setText(QStringLiteral("*.txt"));
-        QTest::keyClick(w->txtFileMask(), Qt::Key_Return);
-        QCOMPARE(w->File1()->fileNames(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.TXT")}));
-        QCOMPARE(w->lblFiles()->text(), QStringLiteral("Files (2)"));
+        txtFileMask(w)->setText(QStringLiteral("*.txt"));
+        QTest::keyClick(txtFileMask(w), Qt::Key_Return);
+        QCOMPARE(File1(w)->fileNames(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.TXT")}));
+        QCOMPARE(lblFiles(w)->text(), QStringLiteral("Files (2)"));
 
         QVERIFY(WriteFile(home_ + QStringLiteral("d.txt"), ""));
-        QCOMPARE(w->File1()->count(), 2);
+        QCOMPARE(File1(w)->count(), 2);
         QCOMPARE(w->MenuFileRefresh()->shortcut(), QKeySequence(Qt::Key_F5));
         w->MenuFileRefresh()->trigger();
-        QCOMPARE(w->lblFiles()->text(), QStringLiteral("Files (3)"));
+        QCOMPARE(lblFiles(w)->text(), QStringLiteral("Files (3)"));
 
-        w->txtFileMask()->setText(QStringLiteral("*.log"));  // edited, not confirmed
+        txtFileMask(w)->setText(QStringLiteral("*.log"));  // edited, not confirmed
         w->RefreshFileList();
-        QCOMPARE(w->File1()->fileNames(), QStringList{QStringLiteral("c.log")});
-        QCOMPARE(w->lblFiles()->text(), QStringLiteral("Files (1)"));
+        QCOMPARE(File1(w)->fileNames(), QStringList{QStringLiteral("c.log")});
+        QCOMPARE(lblFiles(w)->text(), QStringLiteral("Files (1)"));
     }
 
     void editFolderHistoryReloadsTheList()
@@ -588,7 +589,7 @@ private slots:
         const QString added = Folder(QStringLiteral("added"));
         SetProgramIdentity();
         ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
-        QVERIFY(WriteFile(gblFoldersFile, (keep + QStringLiteral("\r\n")).toUtf8()));
+        QVERIFY(WriteFile(globals.gblFoldersFile, (keep + QStringLiteral("\r\n")).toUtf8()));
         QVERIFY(StartProgram());
         frmMain* w = window_.get();
         QCOMPARE(w->MenuFileEditHistory()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
@@ -602,9 +603,9 @@ private slots:
         });
         w->MenuFileEditHistory()->trigger();
         QCOMPARE(shown, keep);
-        QCOMPARE(ReadAll(gblFoldersFile), (added + "\r\n" + home_ + "gone/\r\n").toUtf8());
-        QCOMPARE(Items(w->cmbFolders()), QStringList{added});
-        QCOMPARE(w->cmbFolders()->currentText(), home_);
+        QCOMPARE(ReadAll(globals.gblFoldersFile), (added + "\r\n" + home_ + "gone/\r\n").toUtf8());
+        QCOMPARE(Items(cmbFolders(w)), QStringList{added});
+        QCOMPARE(cmbFolders(w)->currentText(), home_);
         QVERIFY(w->isVisible());
     }
 
@@ -612,8 +613,8 @@ private slots:
     {
         QVERIFY(StartProgram());
         frmMain* w = window_.get();
-        const QString folderBefore = w->Dir1()->path();
-        QComboBox* drives = w->Drv_DriveList();
+        const QString folderBefore = Dir1(w)->path();
+        QComboBox* drives = Drv_DriveList(w);
         drives->addItem(QStringLiteral("/no/such/volume/"), QStringLiteral("/no/such/volume/"));
         QString title;
         QString text;
@@ -628,14 +629,14 @@ private slots:
         QCOMPARE(title, QStringLiteral("ERROR: 2"));
         QVERIFY(!text.isEmpty());
         QCOMPARE(drives->currentData().toString(), platform::VolumeRootOf(folderBefore));
-        QCOMPARE(w->Dir1()->path(), folderBefore);
+        QCOMPARE(Dir1(w)->path(), folderBefore);
     }
 
     void secondStartHandsOverToTheRunningInstance()
     {
         QVERIFY(StartProgram());
         frmMain* w = window_.get();
-        const QString socket = platform::InstanceSocketPath(gblProgName);
+        const QString socket = platform::InstanceSocketPath(globals.gblProgName);
         QLocalServer* server = AcceptHandOvers(socket, w, [w] { return w; });
         QVERIFY(server != nullptr);
 

@@ -19,9 +19,9 @@ SearchSandbox::SearchSandbox()
     QDir(dir_.path()).mkpath(QStringLiteral("tree"));
     qputenv("HOME", QFile::encodeName(dir_.filePath(QStringLiteral("home"))));
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("home/.local/share"))));
-    gblAppPath = QStringLiteral(TRAWLIX_PROGRAM_DIR);
-    gblDataPath = dir_.filePath(QStringLiteral("data")) + QLatin1Char('/');
-    gblFoundFile = gblDataPath + QStringLiteral("found.txt");
+    globals.gblAppPath = QStringLiteral(TRAWLIX_PROGRAM_DIR);
+    globals.gblDataPath = dir_.filePath(QStringLiteral("data")) + QLatin1Char('/');
+    globals.gblFoundFile = globals.gblDataPath + QStringLiteral("found.txt");
 }
 
 QString SearchSandbox::Tree(const QString& relative) const
@@ -32,7 +32,7 @@ QString SearchSandbox::Tree(const QString& relative) const
 
 QString SearchSandbox::DataPath(const QString& name) const
 {
-    return gblDataPath + name;
+    return globals.gblDataPath + name;
 }
 
 void SearchSandbox::Write(const QString& relative, const QByteArray& bytes) const

@@ -294,7 +294,7 @@ void tst_SearchRun::escOnTheProgressWindowAsksToCancel()
 
 void tst_SearchRun::confirmedCancelWithoutResultsFile()
 {
-    gblDataPath = sandbox_->Path(QStringLiteral("missing/"));
+    globals.gblDataPath = sandbox_->Path(QStringLiteral("missing/"));
     sandbox_->WriteSparse(QStringLiteral("big.bin"), kLongFile);
     MessageBoxScript script({Button::Yes, Button::Ok, Button::Ok});
     QPushButton* cancel = StartAndWaitUntilSearching();
@@ -418,17 +418,17 @@ void tst_SearchRun::resultsNeverOverwriteTheUsersFile()
 
     const QString mine = sandbox_->Path(QStringLiteral("mine.txt"));
     sandbox_->Write(mine, "my own results\r\n");
-    gblFoundFile = mine;
+    globals.gblFoundFile = mine;
     sandbox_->Write(QStringLiteral("a.txt"), "needle");
     main_->folder.mask = mask;
     MessageBoxScript script({Button::Ok});
     QVERIFY(RunToEnd());
 
     QCOMPARE(ReadBytes(mine), QByteArray("my own results\r\n"));
-    QCOMPARE(gblFoundFile, pointedBack ? sandbox_->DataPath(QStringLiteral("found.txt")) : mine);
+    QCOMPARE(globals.gblFoundFile, pointedBack ? sandbox_->DataPath(QStringLiteral("found.txt")) : mine);
     if (pointedBack) {
         QCOMPARE(main_->views, 1);
-        QCOMPARE(ReadBytes(gblFoundFile), EntryOf(sandbox_->Tree(QStringLiteral("a.txt")), "NEEDLE"));
+        QCOMPARE(ReadBytes(globals.gblFoundFile), EntryOf(sandbox_->Tree(QStringLiteral("a.txt")), "NEEDLE"));
     }
 }
 
@@ -446,7 +446,7 @@ void tst_SearchRun::resultsThatCannotBeWrittenAreReported()
     QFETCH(QString, content);
     QFETCH(QString, lastTitle);
 
-    gblDataPath = sandbox_->Path(QStringLiteral("missing/"));
+    globals.gblDataPath = sandbox_->Path(QStringLiteral("missing/"));
     sandbox_->Write(QStringLiteral("a.txt"), content.toUtf8());
     MessageBoxScript script({Button::Ok, Button::Ok});
     QVERIFY(RunToEnd());

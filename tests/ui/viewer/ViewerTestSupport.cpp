@@ -42,16 +42,16 @@ ViewerSandbox::ViewerSandbox() : m_oldPath(qgetenv("PATH")) {
   qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("share"))));
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
   QDir(m_dir.path()).mkpath(QStringLiteral("data"));
-  gblDataPath = m_dir.filePath(QStringLiteral("data")) + u'/';
-  gblIniFile = gblDataPath + QStringLiteral("trawlix.ini");
-  gblFoundFile = gblDataPath + QStringLiteral("found.txt");
-  gblOpenWith = QStringLiteral("gedit");
-  gblUseFileAssociations = false;
+  globals.gblDataPath = m_dir.filePath(QStringLiteral("data")) + u'/';
+  globals.gblIniFile = globals.gblDataPath + QStringLiteral("trawlix.ini");
+  globals.gblFoundFile = globals.gblDataPath + QStringLiteral("found.txt");
+  globals.gblOpenWith = QStringLiteral("gedit");
+  globals.gblUseFileAssociations = false;
 }
 
 ViewerSandbox::~ViewerSandbox() { qputenv("PATH", m_oldPath); }
 
-QString ViewerSandbox::DataPath(const QString& name) const { return gblDataPath + name; }
+QString ViewerSandbox::DataPath(const QString& name) const { return globals.gblDataPath + name; }
 
 void WriteBytes(const QString& path, const QByteArray& bytes) {
   QFile file(path);

@@ -65,9 +65,9 @@ class tst_OpenEntry : public QObject {
   // selected and the opening mode set.
   std::unique_ptr<frmDisplay> ViewerOnEntry(const QString& path, bool useAssociation,
                                             const QString& openWith) {
-    WriteBytes(gblFoundFile, " \r\n" + path.toUtf8() + "\r\n  Found: \"TERM\"\r\n");
-    gblUseFileAssociations = useAssociation;
-    gblOpenWith = openWith;
+    WriteBytes(globals.gblFoundFile, " \r\n" + path.toUtf8() + "\r\n  Found: \"TERM\"\r\n");
+    globals.gblUseFileAssociations = useAssociation;
+    globals.gblOpenWith = openWith;
     auto viewer = std::make_unique<frmDisplay>();
     viewer->Load();
     viewer->show();
@@ -173,9 +173,9 @@ private slots:
     const QByteArray path("/data/caf\xe9 \xff\xfe.txt");
     WriteRecordingProgram(m_bin, useAssociation ? QStringLiteral("xdg-open") : QStringLiteral("recorder"),
                           m_record);
-    WriteBytes(gblFoundFile, " \r\n" + path + "\r\n  Found: \"TERM\"\r\n");
-    gblUseFileAssociations = useAssociation;
-    gblOpenWith = QStringLiteral("recorder");
+    WriteBytes(globals.gblFoundFile, " \r\n" + path + "\r\n  Found: \"TERM\"\r\n");
+    globals.gblUseFileAssociations = useAssociation;
+    globals.gblOpenWith = QStringLiteral("recorder");
     frmDisplay viewer;
     viewer.Load();
     viewer.show();

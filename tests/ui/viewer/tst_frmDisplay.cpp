@@ -94,10 +94,10 @@ private slots:
   void loadListsTheFileFromItsSecondLine() {
     QFETCH(QByteArray, content);
     QFETCH(QStringList, rows);
-    WriteBytes(gblFoundFile, content);
+    WriteBytes(globals.gblFoundFile, content);
     const auto viewer = ShownViewer();
     QCOMPARE(ListedRows(viewer.get()), rows);
-    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + gblFoundFile);
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + globals.gblFoundFile);
   }
 
   void loadSurvivesBinaryAndVeryLongLines() {
@@ -106,14 +106,14 @@ private slots:
       content.append(char(i * 7919 % 256));
     }
     content.append(QByteArray(3 * 1024 * 1024, 'w'));
-    WriteBytes(gblFoundFile, content);
+    WriteBytes(globals.gblFoundFile, content);
     const auto viewer = ShownViewer();
     auto* list = viewer->findChild<QListView*>(QStringLiteral("List1"));
     QVERIFY(list->model()->rowCount() > 0);
     list->scrollToBottom();
     list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
     QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
-    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + gblFoundFile);
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + globals.gblFoundFile);
   }
 
   void millionLineFileOpensAndScrolls() {
@@ -123,7 +123,7 @@ private slots:
       content.append(i % 3 == 0 ? QByteArray("/data/folder/file.txt\r\n")
                                 : "  Line: " + QByteArray::number(i) + "     text\r\n");
     }
-    WriteBytes(gblFoundFile, content);
+    WriteBytes(globals.gblFoundFile, content);
     const auto viewer = ShownViewer();
     auto* list = viewer->findChild<QListView*>(QStringLiteral("List1"));
     QCOMPARE(list->model()->rowCount(), 1000000);
@@ -150,11 +150,11 @@ private slots:
   }
 
   void missingFileRetryReadsAgain() {
-    auto seen = AnswerNextMessageBox(QMessageBox::Retry, [] { WriteBytes(gblFoundFile, kResults); });
+    auto seen = AnswerNextMessageBox(QMessageBox::Retry, [] { WriteBytes(globals.gblFoundFile, kResults); });
     const auto viewer = ShownViewer();
     QVERIFY(seen->shown);
     QCOMPARE(ListedRows(viewer.get()).size(), 5);
-    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + gblFoundFile);
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + globals.gblFoundFile);
   }
 
   void missingFileIgnoreGoesOnToTheCaption() {
@@ -162,11 +162,11 @@ private slots:
     const auto viewer = ShownViewer();
     QVERIFY(seen->shown);
     QVERIFY(ListedRows(viewer.get()).isEmpty());
-    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + gblFoundFile);
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + globals.gblFoundFile);
   }
 
   void viewLastResultsOfEmptyFileSaysSoThenOpens() {
-    WriteBytes(gblFoundFile, {});
+    WriteBytes(globals.gblFoundFile, {});
     MainWindowStandIn mainWindow;
     mainWindow.show();
     auto seen = AnswerNextMessageBox(QMessageBox::Ok);
@@ -195,7 +195,7 @@ private slots:
   }
 
   void viewLastResultsMenuEntryOpensTheViewer() {
-    WriteBytes(gblFoundFile, kResults);
+    WriteBytes(globals.gblFoundFile, kResults);
     MainWindowStandIn mainWindow;
     QMenu fileMenu;
     QAction* refresh = fileMenu.addAction(QStringLiteral("&Refresh File List"));
@@ -226,11 +226,11 @@ private slots:
   }
   void loadTakesTheOpeningOptionsFromTheGlobals() {
     QFETCH(bool, useAssociation);
-    WriteBytes(gblFoundFile, kResults);
-    gblUseFileAssociations = useAssociation;
-    gblOpenWith = QStringLiteral("\"/opt/My Editor/ed\" --flag");
+    WriteBytes(globals.gblFoundFile, kResults);
+    globals.gblUseFileAssociations = useAssociation;
+    globals.gblOpenWith = QStringLiteral("\"/opt/My Editor/ed\" --flag");
     const auto viewer = ShownViewer();
-    QCOMPARE(viewer->findChild<QLineEdit*>(QStringLiteral("txtOpenWith"))->text(), gblOpenWith);
+    QCOMPARE(viewer->findChild<QLineEdit*>(QStringLiteral("txtOpenWith"))->text(), globals.gblOpenWith);
     QCOMPARE(viewer->findChild<QRadioButton*>(QStringLiteral("optOpenWith0"))->isChecked(),
              useAssociation);
     QCOMPARE(viewer->findChild<QRadioButton*>(QStringLiteral("optOpenWith1"))->isChecked(),
@@ -238,7 +238,7 @@ private slots:
   }
 
   void closeHandsOptionsOnAndShowsTheMainWindow() {
-    WriteBytes(gblFoundFile, kResults);
+    WriteBytes(globals.gblFoundFile, kResults);
     MainWindowStandIn mainWindow;
     mainWindow.show();
     QPointer<frmDisplay> viewer = viewer::ShowLastSearchResults(&mainWindow);
@@ -248,10 +248,10 @@ private slots:
     QTRY_VERIFY(viewer.isNull());
     QVERIFY(mainWindow.isVisible());
     QCOMPARE(mainWindow.closes, 0);
-    QCOMPARE(gblOpenWith, QStringLiteral("kate -n"));
-    QVERIFY(gblUseFileAssociations);
+    QCOMPARE(globals.gblOpenWith, QStringLiteral("kate -n"));
+    QVERIFY(globals.gblUseFileAssociations);
     QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("Found Text"), QString(),
-                           gblIniFile)
+                           globals.gblIniFile)
                  .size(),
              32);
 
@@ -264,7 +264,7 @@ private slots:
   }
 
   void exitClosesTheMainWindowWithoutTheViewersUnload() {
-    WriteBytes(gblFoundFile, kResults);
+    WriteBytes(globals.gblFoundFile, kResults);
     MainWindowStandIn mainWindow;
     mainWindow.show();
     QPointer<frmDisplay> viewer = viewer::ShowLastSearchResults(&mainWindow);
@@ -273,17 +273,17 @@ private slots:
     Menu(viewer, "MenuFileExit")->trigger();
     QCOMPARE(mainWindow.closes, 1);
     QTRY_VERIFY(viewer.isNull());
-    QCOMPARE(gblOpenWith, QStringLiteral("gedit"));
-    QVERIFY(!gblUseFileAssociations);
+    QCOMPARE(globals.gblOpenWith, QStringLiteral("gedit"));
+    QVERIFY(!globals.gblUseFileAssociations);
     QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("Found Text"),
-                           QStringLiteral("none"), gblIniFile),
+                           QStringLiteral("none"), globals.gblIniFile),
              QStringLiteral("none"));
   }
 
   // Without a saved place the viewer opened with its corner at the screen's centre
   // under a window manager, partly off the screen, and kept that place.
   void firstShowingIsCentredAndWhole() {
-    WriteBytes(gblFoundFile, kResults);
+    WriteBytes(globals.gblFoundFile, kResults);
     const auto viewer = ShownViewer();
     QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
     const QRect screen = viewer->screen()->geometry();
@@ -300,7 +300,7 @@ private slots:
   }
 
   void windowSpringsBackToItsMinimumSize() {
-    WriteBytes(gblFoundFile, kResults);
+    WriteBytes(globals.gblFoundFile, kResults);
     const auto viewer = ShownViewer();
     viewer->resize(100, 100);
     QCOMPARE(viewer->frameGeometry().size(), QSize(TwipsToPixels(7700), TwipsToPixels(5000)));
@@ -314,7 +314,7 @@ private slots:
   }
   void listAndFrameFollowTheWindowSize() {
     QFETCH(QSize, size);
-    WriteBytes(gblFoundFile, kResults);
+    WriteBytes(globals.gblFoundFile, kResults);
     const auto viewer = ShownViewer();
     viewer->resize(size);
     QCoreApplication::processEvents();
@@ -330,20 +330,20 @@ private slots:
   }
 
   void openLoadsTheChosenFile() {
-    WriteBytes(gblFoundFile, kResults);
+    WriteBytes(globals.gblFoundFile, kResults);
     const QString other = m_sandbox->Path(QStringLiteral("other results.txt"));
     WriteBytes(other, "x\r\n/else/where.txt\r\n");
     const auto viewer = ShownViewer();
     auto answer = ChooseInNextFileDialog(other);
     Menu(viewer.get(), "MenuFileOpen")->trigger();
-    QCOMPARE(gblFoundFile, other);
+    QCOMPARE(globals.gblFoundFile, other);
     QCOMPARE(ListedRows(viewer.get()), QStringList{"/else/where.txt"});
     QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + other);
   }
 
   void openShowsTheDataFolderAndTextFiles() {
-    WriteBytes(gblFoundFile, kResults);
-    const QString before = gblFoundFile;
+    WriteBytes(globals.gblFoundFile, kResults);
+    const QString before = globals.gblFoundFile;
     const auto viewer = ShownViewer();
     QString folder;
     QString filter;
@@ -353,16 +353,16 @@ private slots:
       dialog->reject();
     });
     Menu(viewer.get(), "MenuFileOpen")->trigger();
-    QCOMPARE(folder, gblDataPath);
+    QCOMPARE(folder, globals.gblDataPath);
     QCOMPARE(filter, QStringLiteral("Text Files (*.txt)"));
-    QCOMPARE(gblFoundFile, before);
+    QCOMPARE(globals.gblFoundFile, before);
     QCOMPARE(ListedRows(viewer.get()).size(), 5);
     QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + before);
   }
 
   void saveAsCopiesByteForByteAndRepointsTheResults() {
     const QByteArray awkward = kResults + QByteArray("\0\xff\r\nno end", 10);
-    WriteBytes(gblFoundFile, awkward);
+    WriteBytes(globals.gblFoundFile, awkward);
     const QString target = m_sandbox->Path(QStringLiteral("saved results.txt"));
     MainWindowStandIn mainWindow;
     QPointer<frmDisplay> viewer = viewer::ShowLastSearchResults(&mainWindow);
@@ -370,7 +370,7 @@ private slots:
     auto answer = ChooseInNextFileDialog(target);
     Menu(viewer, "MenuFileSaveAs")->trigger();
     QCOMPARE(ReadBytes(target), awkward);
-    QCOMPARE(gblFoundFile, target);
+    QCOMPARE(globals.gblFoundFile, target);
     QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + target);
     QCOMPARE(ListedRows(viewer), rowsBefore);
 
@@ -388,8 +388,8 @@ private slots:
   }
   void saveAsOverAnExistingFileAsks() {
     QFETCH(QMessageBox::StandardButton, answer);
-    WriteBytes(gblFoundFile, kResults);
-    const QString results = gblFoundFile;
+    WriteBytes(globals.gblFoundFile, kResults);
+    const QString results = globals.gblFoundFile;
     const QString target = m_sandbox->Path(QStringLiteral("existing.txt"));
     WriteBytes(target, "keep me");
     const auto viewer = ShownViewer();
@@ -404,8 +404,8 @@ private slots:
     QCOMPARE(seen->defaultButton, QMessageBox::No);
     const bool yes = answer == QMessageBox::Yes;
     QCOMPARE(ReadBytes(target), yes ? kResults : QByteArray("keep me"));
-    QCOMPARE(gblFoundFile, yes ? target : results);
-    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + gblFoundFile);
+    QCOMPARE(globals.gblFoundFile, yes ? target : results);
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + globals.gblFoundFile);
   }
 
   void saveAsFailureAnswers_data() {
@@ -421,8 +421,8 @@ private slots:
     QFETCH(bool, repointed);
     QFETCH(bool, copied);
     // The results file disappears between load and Save As; Retry finds it back.
-    WriteBytes(gblFoundFile, kResults);
-    const QString results = gblFoundFile;
+    WriteBytes(globals.gblFoundFile, kResults);
+    const QString results = globals.gblFoundFile;
     const auto viewer = ShownViewer();
     QFile::remove(results);
     const QString target = m_sandbox->Path(QStringLiteral("copy.txt"));
@@ -432,8 +432,8 @@ private slots:
     QVERIFY(seen->shown);
     QCOMPARE(seen->title, QStringLiteral("MM Error - Save As"));
     QCOMPARE(seen->text, QStringLiteral("2 - No such file or directory"));
-    QCOMPARE(gblFoundFile, repointed ? target : results);
-    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + gblFoundFile);
+    QCOMPARE(globals.gblFoundFile, repointed ? target : results);
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + globals.gblFoundFile);
     QCOMPARE(QFile::exists(target), copied);
     if (copied) {
       QCOMPARE(ReadBytes(target), kResults);
@@ -447,7 +447,7 @@ private slots:
   }
   void ctrlAIsSaveAsWhereverTheFocusIs() {
     QFETCH(QString, focus);
-    WriteBytes(gblFoundFile, kResults);
+    WriteBytes(globals.gblFoundFile, kResults);
     const auto viewer = ShownViewer();
     QApplication::setActiveWindow(viewer.get());
     QVERIFY(QTest::qWaitForWindowActive(viewer.get()));
@@ -476,7 +476,7 @@ private slots:
     QByteArray content;
     if (size >= 0) {
       content = kResults + QByteArray(size - kResults.size(), 'z');
-      WriteBytes(gblFoundFile, content);
+      WriteBytes(globals.gblFoundFile, content);
     }
     auto loadError = AnswerNextMessageBox(QMessageBox::Abort);
     const auto viewer = ShownViewer();
@@ -489,7 +489,7 @@ private slots:
       QCOMPARE(seen->title, QStringLiteral("File Too Large"));
       QCOMPARE(seen->icon, QMessageBox::Critical);
       QCOMPARE(seen->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-      QCOMPARE(seen->text, gblFoundFile +
+      QCOMPARE(seen->text, globals.gblFoundFile +
                                QStringLiteral(" is too large to read, it must be less than "
                                               "65,535 bytes and is 65535 bytes."));
       QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
@@ -508,7 +508,7 @@ private slots:
   void browseChoosesAProgram() {
     QFETCH(QString, program);
     QFETCH(QString, expectedText);
-    WriteBytes(gblFoundFile, kResults);
+    WriteBytes(globals.gblFoundFile, kResults);
     QString path;
     if (!program.isEmpty()) {
       path = m_sandbox->Path(program);
@@ -546,7 +546,7 @@ private slots:
   void browseListsWhatEachFilterPromises() {
     QFETCH(QString, filter);
     QFETCH(QStringList, listed);
-    WriteBytes(gblFoundFile, kResults);
+    WriteBytes(globals.gblFoundFile, kResults);
     const QString folder = m_sandbox->Path(QStringLiteral("programs"));
     QDir().mkpath(folder + QStringLiteral("/tools"));
     WriteBytes(folder + QStringLiteral("/run"), "#!/bin/sh\n");
