@@ -1,6 +1,6 @@
 #include "LosslessText.h"
 
-#include "engine/Text.h"
+#include "engine/LineEnds.h"
 
 #include <string_view>
 #include <vector>

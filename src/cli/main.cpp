@@ -3,9 +3,9 @@
 #include "CommandLine.h"
 #include "ProgressLine.h"
 
+#include "engine/GroupedNumbers.h"
 #include "engine/OutputFile.h"
 #include "engine/SearchMessages.h"
-#include "engine/Text.h"
 
 #include <cerrno>
 #include <csignal>
@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
     }
     if (line) line->finish();
     // The reader of standard output is gone (| head): nobody is left to tell.
-    if (result.resultsErrno == EPIPE && request->outputPath.empty()) return kClosedPipeStatus;
+    if (result.resultsError && result.resultsError->errorNumber() == EPIPE && request->outputPath.empty())
+        return kClosedPipeStatus;
 
     using engine::SearchOutcome;
     switch (result.outcome) {
@@ -114,7 +115,7 @@ int main(int argc, char** argv) {
                   << "Bytes Searched: " << engine::FormatGrouped(result.totalBytes, sep) << "\n"
                   << "Total Found: " << engine::FormatGrouped(result.totalFound, sep) << "\n";
     }
-    if (!result.resultsError.empty()) return Fail(result.resultsError);
+    if (result.resultsError) return Fail(result.resultsError->what());
     switch (result.outcome) {
     case SearchOutcome::Found: return 0;
     case SearchOutcome::NothingFound: return 1;

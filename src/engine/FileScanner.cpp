@@ -5,6 +5,7 @@
 #include "LineScan.h"
 #include "LineText.h"
 #include "RestConfirmer.h"
+#include "SearchError.h"
 
 #include <hs/hs.h>
 
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <algorithm>
 #include <fcntl.h>
-#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,12 +159,12 @@ hs_stream_t* FileScanner::freshStream(const hs_database_t* db) {
     for (const auto& [known, stream] : streams_) {
         if (known != db) continue;
         if (hs_reset_stream(stream, 0, nullptr, nullptr, nullptr) != HS_SUCCESS)
-            throw std::runtime_error("cannot reset a scan stream");
+            throw SearchError("cannot reset a scan stream");
         return stream;
     }
-    if (hs_alloc_scratch(db, &scratch_) != HS_SUCCESS) throw std::runtime_error("cannot allocate scan space");
+    if (hs_alloc_scratch(db, &scratch_) != HS_SUCCESS) throw SearchError("cannot allocate scan space");
     hs_stream_t* stream = nullptr;
-    if (hs_open_stream(db, 0, &stream) != HS_SUCCESS) throw std::runtime_error("cannot open a scan stream");
+    if (hs_open_stream(db, 0, &stream) != HS_SUCCESS) throw SearchError("cannot open a scan stream");
     streams_.emplace_back(db, stream);
     return stream;
 }
@@ -231,7 +231,7 @@ FileScanner::Status FileScanner::presenceScan(OpenFile& file, ScanSpace space, s
             // Only a rescue character or the last term found ends a scan early.
             terminated = rc == HS_SCAN_TERMINATED;
             if (terminated) break;
-            if (rc != HS_SUCCESS) throw std::runtime_error("scan failed: " + std::to_string(rc));
+            if (rc != HS_SUCCESS) throw SearchError("scan failed: " + std::to_string(rc));
         }
         if (terminated) break;
         ctx.base += textSize;
@@ -379,7 +379,7 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
                 ctx.skipUntil = &scratch.skipUntil[d];
                 const hs_error_t rc = hs_scan_stream(streams[d], reinterpret_cast<const char*>(text),
                                                      unsigned(textSize), 0, scratch_, OnLineMatch, &ctx);
-                if (rc != HS_SUCCESS) throw std::runtime_error("scan failed: " + std::to_string(rc));
+                if (rc != HS_SUCCESS) throw SearchError("scan failed: " + std::to_string(rc));
             }
         }
         streamBase += textSize;

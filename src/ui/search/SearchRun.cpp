@@ -4,9 +4,9 @@
 #include "StatusForm.h"
 #include "app/Globals.h"
 #include "app/LosslessText.h"
+#include "engine/GroupedNumbers.h"
 #include "engine/OutputFile.h"
 #include "engine/SearchMessages.h"
-#include "engine/Text.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -247,7 +247,7 @@ void SearchRun::EndNormally(const engine::SearchResult& result)
     ShowMainWindow();
     if (result.totalFound > 0) {
         // After a failed write the warning has said it all when nothing reached the file.
-        if (result.resultsError.empty() || QFileInfo(gblFoundFile).size() > 0)
+        if (!result.resultsError || QFileInfo(gblFoundFile).size() > 0)
             host_.viewLastSearchResults();
         return;
     }
@@ -259,11 +259,11 @@ void SearchRun::EndNormally(const engine::SearchResult& result)
 
 void SearchRun::WarnIfNotSaved(const engine::SearchResult& result)
 {
-    if (result.resultsError.empty())
+    if (!result.resultsError)
         return;
     QMessageBox::warning(MessageParent(), QStringLiteral("Results Not Saved"),
                          QStringLiteral("The search results could not be saved.\n\n")
-                             + QString::fromLocal8Bit(QByteArray::fromStdString(result.resultsError)));
+                             + QString::fromLocal8Bit(QByteArray(result.resultsError->what())));
 }
 
 void SearchRun::UnloadForm()
