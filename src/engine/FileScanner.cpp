@@ -87,6 +87,58 @@ int OnLineMatch(unsigned id, unsigned long long, unsigned long long to, unsigned
     return 0;
 }
 
+// Where the walk over a file's lines is: the current line's index and start, and
+// whether the byte before it was a CR (then an LF there ends no line of its own).
+struct LineCursor {
+    uint64_t index = 0;  // line ends seen before the current line
+    uint64_t start = 0;  // file offset where the current line starts
+    bool prevCR = false;
+    bool hit = false;    // the current line holds a hit and goes on past the buffer
+
+    // Counts the lines of bytes[from, region) without reporting any; the current line
+    // is then the one the buffer ends in. Its start follows the last line-end byte,
+    // which may be the LF of a CR LF whose CR ended the previous buffer.
+    void countRest(const uint8_t* bytes, size_t from, size_t region, uint64_t base) {
+        index += CountLineEnds(bytes + from, region - from, prevCR);
+        size_t k = region;
+        while (k > from && bytes[k - 1] != '\r' && bytes[k - 1] != '\n') --k;
+        if (k > from) start = base + k;
+    }
+    // Jumps to line `line`, whose lines before were counted already: it starts after
+    // the last line end before byte `at` on it. Returns that start in the buffer.
+    size_t jumpTo(const uint8_t* bytes, size_t from, size_t at, uint64_t line, uint64_t base) {
+        size_t k = at;
+        while (k > from && bytes[k - 1] != '\r' && bytes[k - 1] != '\n') --k;
+        index = line;
+        prevCR = bytes[k - 1] == '\r';
+        start = base + k;
+        return k;
+    }
+    // Where the current line, from `from` on, ends in the buffer: `region` when it
+    // goes on past it.
+    size_t endOf(const uint8_t* bytes, size_t from, size_t region, uint64_t base) {
+        size_t j = from;
+        if (j < region) {
+            // The LF of a CR LF whose CR ended the previous line.
+            if (prevCR && bytes[j] == '\n') start = base + ++j;
+            prevCR = false;
+            j += FindLineEnd(bytes + j, region - j);
+        }
+        return j;
+    }
+    // Moves past the line end at `end`; returns where the next line starts in the buffer.
+    size_t next(const uint8_t* bytes, size_t end, uint64_t base) {
+        ++index;
+        prevCR = bytes[end] == '\r';
+        start = base + end + 1;
+        return end + 1;
+    }
+    // The current line in the buffer, or null when it began in an earlier one.
+    const uint8_t* inBuffer(const uint8_t* bytes, uint64_t base) const {
+        return start >= base ? bytes + (start - base) : nullptr;
+    }
+};
+
 } // namespace
 
 // The line scan's working lists.
@@ -352,11 +404,8 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
     scratch.lineAll = false;
     BufferReader reader(file, buffer_, keyed_, terms_, space);
     uint64_t streamBase = 0;  // stream offset of the scanned text's first byte
-    uint64_t lineIndex = 0;   // line ends seen before the current line
-    uint64_t lineStart = 0;   // file offset where the current line starts
-    bool prevCR = false;      // in the file
+    LineCursor line;          // in the file
     bool scanPrevCR = false;  // in the scanned text (the same line ends, other offsets)
-    bool currentLineHit = false;
     bool counted = false;
     LinesContext ctx{};
 
@@ -367,12 +416,12 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
         }
         return recordLine(file, space, start, end, int64_t(number), inBuffer, sink);
     };
-    // Takes in the terms matched on line `line` in this buffer.
+    // Takes in the terms matched on the line of index `lineIndex` in this buffer.
     size_t nextMatch = 0;
     bool bufferAll = false;
-    auto collectTerms = [&](uint64_t line) {
+    auto collectTerms = [&](uint64_t lineIndex) {
         if (bufferAll) scratch.lineAll = true;
-        for (; nextMatch < matches.size() && matchLines[nextMatch] <= line; ++nextMatch) {
+        for (; nextMatch < matches.size() && matchLines[nextMatch] <= lineIndex; ++nextMatch) {
             const unsigned id = matches[nextMatch].second;
             if (terms_.isRescueId(id)) {
                 scratch.lineAll = true; // a character that upper-cases to ASCII: only a full look knows
@@ -385,7 +434,7 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
             // A long term's prefix is no occurrence yet: the line scan looks for it.
             if (space != ScanSpace::Raw || terms_.confirmsRest(space, id)) continue;
             const uint64_t matchStart = reader.base + matches[nextMatch].first + 1 - terms_.rawLength(id);
-            if (matchStart >= lineStart) lineKnown.add(id, matchStart - lineStart);
+            if (matchStart >= line.start) lineKnown.add(id, matchStart - line.start);
         }
     };
 
@@ -428,7 +477,7 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
             std::stable_sort(matches.begin(), matches.end(),
                              [](const auto& a, const auto& b) { return a.first < b.first; });
         {
-            uint64_t li = lineIndex;
+            uint64_t li = line.index;
             size_t pos = 0;
             size_t m = 0;
             for (size_t h : hits) {
@@ -455,66 +504,43 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
         }
 
         // Walk the file's lines up to the last one with a hit; count the rest.
+        const uint8_t* bytes = reader.bytes();
         size_t i = 0;
         auto nextHit = hitLines.begin();
         for (;;) {
-            if (nextHit == hitLines.end() && !currentLineHit) {
+            if (nextHit == hitLines.end() && !line.hit) {
                 // Nothing left to report in the file: its remaining lines need no count.
-                if (reader.finished()) break;
-                const size_t rest = region - i;
-                lineIndex += CountLineEnds(buffer_.data() + i, rest, prevCR);
-                // The current line starts after the last line-end byte, which may be
-                // the LF of a CR LF whose CR ended the previous buffer.
-                size_t k = region;
-                while (k > i && buffer_[k - 1] != '\r' && buffer_[k - 1] != '\n') --k;
-                if (k > i) lineStart = base + k;
+                if (!reader.finished()) line.countRest(bytes, i, region, base);
                 break;
             }
-            if (space == ScanSpace::Raw && !currentLineHit && nextHit != hitLines.end() && *nextHit > lineIndex) {
-                // The lines before the next hit line were counted already: jump to its
-                // start, the byte after the last line end before its first match.
-                size_t k = hitLineMatch[size_t(nextHit - hitLines.begin())];
-                while (k > i && buffer_[k - 1] != '\r' && buffer_[k - 1] != '\n') --k;
-                lineIndex = *nextHit;
-                prevCR = buffer_[k - 1] == '\r';
-                lineStart = base + k;
-                i = k;
+            if (space == ScanSpace::Raw && !line.hit && nextHit != hitLines.end() && *nextHit > line.index) {
+                // The lines before the next hit line were counted already: jump to it.
+                i = line.jumpTo(bytes, i, hitLineMatch[size_t(nextHit - hitLines.begin())], *nextHit, base);
             }
-            size_t j = i;
-            if (j < region) {
-                // The LF of a CR LF whose CR ended the previous line.
-                if (prevCR && buffer_[j] == '\n') lineStart = base + ++j;
-                prevCR = false;
-                j += FindLineEnd(buffer_.data() + j, region - j);
-            }
-            const bool hitHere = nextHit != hitLines.end() && *nextHit == lineIndex;
-            if (hitHere) collectTerms(lineIndex);
+            const size_t j = line.endOf(bytes, i, region, base);
+            const bool hitHere = nextHit != hitLines.end() && *nextHit == line.index;
+            if (hitHere) collectTerms(line.index);
             if (j == region) {
-                currentLineHit = currentLineHit || hitHere;
+                line.hit = line.hit || hitHere;
                 break;
             }
-            if (currentLineHit || hitHere) {
-                const uint64_t end = base + j;
-                const uint8_t* inBuffer = lineStart >= base ? buffer_.data() + (lineStart - base) : nullptr;
-                if (!processLine(lineStart, end, lineIndex + 1, inBuffer)) return Status::Aborted;
-                currentLineHit = false;
+            if (line.hit || hitHere) {
+                if (!processLine(line.start, base + j, line.index + 1, line.inBuffer(bytes, base)))
+                    return Status::Aborted;
+                line.hit = false;
                 if (hitHere) ++nextHit;
             }
-            ++lineIndex;
-            prevCR = buffer_[j] == '\r';
-            lineStart = base + j + 1;
-            i = j + 1;
+            i = line.next(bytes, j, base);
         }
 
         if (reader.finished()) {
             const uint64_t end = base + region;
-            if (currentLineHit && lineStart < end) {
-                const uint8_t* inBuffer = lineStart >= base ? buffer_.data() + (lineStart - base) : nullptr;
-                if (!processLine(lineStart, end, lineIndex + 1, inBuffer)) return Status::Aborted;
+            if (line.hit && line.start < end) {
+                if (!processLine(line.start, end, line.index + 1, line.inBuffer(bytes, base))) return Status::Aborted;
             }
             break;
         }
-        if (progress.reached) progress.reached(int64_t(lineIndex + 1));
+        if (progress.reached) progress.reached(int64_t(line.index + 1));
         if (progress.read) progress.read(reader.offset);
         if (abort && abort()) return Status::Aborted;
     }
