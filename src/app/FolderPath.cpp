@@ -2,7 +2,7 @@
 
 #include "LosslessText.h"
 
-#include "engine/Text.h"
+#include "engine/Paths.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

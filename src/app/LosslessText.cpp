@@ -1,6 +1,7 @@
 #include "LosslessText.h"
 
-#include "engine/Text.h"
+#include "engine/LineEnds.h"
+#include "engine/Utf8.h"
 
 #include <string_view>
 #include <vector>
@@ -8,45 +9,6 @@
 namespace {
 
 constexpr char16_t kStandInBase = 0xF700;  // byte b (0x80..0xFF) stands as U+F700 + b
-
-// Length of the valid UTF-8 sequence starting at `i`, or 0 when the byte there
-// does not start one (overlong forms and surrogates are not valid).
-qsizetype ValidSequenceLength(QByteArrayView bytes, qsizetype i)
-{
-    const auto at = [&](qsizetype k) { return static_cast<unsigned char>(bytes[k]); };
-    const unsigned char lead = at(i);
-    if (lead < 0x80)
-        return 1;
-    qsizetype length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;
-        if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + length > bytes.size())
-        return 0;
-    if (at(i + 1) < low || at(i + 1) > high)
-        return 0;
-    for (qsizetype k = 2; k < length; ++k) {
-        if (at(i + k) < 0x80 || at(i + k) > 0xBF)
-            return 0;
-    }
-    return length;
-}
 
 std::string_view AsView(const QByteArray& data)
 {
@@ -59,11 +21,13 @@ QString DecodeLossless(QByteArrayView bytes)
 {
     QString text;
     text.reserve(bytes.size());
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    const auto* end = data + bytes.size();
     qsizetype i = 0;
     while (i < bytes.size()) {
         qsizetype run = i;
         qsizetype length = 0;
-        while (run < bytes.size() && (length = ValidSequenceLength(bytes, run)) > 0)
+        while (run < bytes.size() && (length = engine::utf8::ValidSequenceLength(data + run, end)) > 0)
             run += length;
         if (run > i)
             text += QString::fromUtf8(bytes.sliced(i, run - i));

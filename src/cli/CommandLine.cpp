@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 
+#include "engine/GroupedNumbers.h"
 #include "engine/TermsFileText.h"
-#include "engine/Text.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,7 +1,7 @@
 #include "ProgressLine.h"
 
+#include "engine/GroupedNumbers.h"
 #include "engine/ProgressTexts.h"
-#include "engine/Text.h"
 
 #include <chrono>
 #include <cstdio>

@@ -4,10 +4,10 @@
 #include "ProgressLine.h"
 
 #include "app/RunEnding.h"
+#include "engine/GroupedNumbers.h"
 
 #include "engine/OutputFile.h"
 #include "engine/SearchMessages.h"
-#include "engine/Text.h"
 
 #include <cerrno>
 #include <csignal>
@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
     }
     if (line) line->finish();
     // The reader of standard output is gone (| head): nobody is left to tell.
-    if (result.resultsErrno == EPIPE && request->outputPath.empty()) return kClosedPipeStatus;
+    if (result.resultsError && result.resultsError->errorNumber() == EPIPE && request->outputPath.empty())
+        return kClosedPipeStatus;
 
     const OutcomeRow row = RowFor(result.outcome);
     if (row.weight == RunMessageWeight::Error) return Fail(std::string(MessageText(row.message)));
@@ -122,6 +123,6 @@ int main(int argc, char** argv) {
                   << "Bytes Searched: " << engine::FormatGrouped(result.totalBytes, sep) << "\n"
                   << "Total Found: " << engine::FormatGrouped(result.totalFound, sep) << "\n";
     }
-    if (!result.resultsError.empty()) return Fail(result.resultsError);
+    if (result.resultsError) return Fail(result.resultsError->what());
     return ExitStatus(row.verdict, gStopSignal);
 }

@@ -4,6 +4,8 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
+#include <cctype>
 #include <unordered_map>
 
 namespace engine {
@@ -56,6 +58,49 @@ std::vector<uint32_t> CodePointsWithUpperKey(uint32_t key) {
     if (const auto it = inverse.find(key); it != inverse.end())
         result.insert(result.end(), it->second.begin(), it->second.end());
     return result;
+}
+
+namespace {
+
+// Byte offset of the first occurrence of `find` in `text`, compared without regard to
+// case, or npos. Upper-casing keeps characters one to one but not bytes, so the search
+// runs over decoded characters unless `find` cannot differ by case at all.
+size_t FindCaseless(std::string_view text, std::string_view find) {
+    const bool plain = std::all_of(find.begin(), find.end(), [](char c) {
+        return uint8_t(c) < 0x80 && !std::isalpha(uint8_t(c));
+    });
+    if (plain) return text.find(find);
+    const std::vector<uint32_t> needle = KeyChars(find, true);
+    auto p = reinterpret_cast<const uint8_t*>(text.data());
+    const auto end = p + text.size();
+    for (auto start = p; start < end; start += utf8::Decode(start, end).length) {
+        auto q = start;
+        size_t i = 0;
+        for (; i < needle.size() && q < end; ++i) {
+            const utf8::Char c = utf8::Decode(q, end);
+            if (UpperKey(c.value) != needle[i]) break;
+            q += c.length;
+        }
+        if (i == needle.size()) return size_t(start - p);
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
+std::string ReplaceAll(std::string text, std::string_view find, std::string_view replacement) {
+    if (find.empty()) return text;
+    for (;;) {
+        const size_t at = FindCaseless(text, find);
+        if (at == std::string_view::npos) return text;
+        // The occurrence may be longer or shorter in bytes than `find`; measure it.
+        const std::vector<uint32_t> needle = KeyChars(find, true);
+        auto p = reinterpret_cast<const uint8_t*>(text.data()) + at;
+        const auto end = reinterpret_cast<const uint8_t*>(text.data()) + text.size();
+        size_t bytes = 0;
+        for (size_t i = 0; i < needle.size(); ++i) bytes += utf8::Decode(p + bytes, end).length;
+        text.replace(at, bytes, replacement);
+    }
 }
 
 } // namespace engine

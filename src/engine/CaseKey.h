@@ -32,4 +32,9 @@ inline uint32_t UpperKey(uint32_t value) {
     return UpperKeySlow(value);
 }
 
+// Replaces every occurrence of `find` in `text` (compared without regard to case),
+// starting again from the first character after each replacement. `replacement` must
+// not contain `find`, or the loop would never end; callers only collapse separators.
+std::string ReplaceAll(std::string text, std::string_view find, std::string_view replacement);
+
 } // namespace engine

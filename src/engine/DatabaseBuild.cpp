@@ -1,5 +1,7 @@
 #include "DatabaseBuild.h"
 
+#include "SearchError.h"
+
 #include <hs/hs.h>
 
 #include <atomic>
@@ -7,7 +9,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <new>
-#include <stdexcept>
 #include <system_error>
 #include <thread>
 
@@ -132,8 +133,8 @@ const std::vector<const hs_database_t*>* DatabaseBuild::wait(const StopCheck& st
     }
     // Named here, where the owner of the terms is alive, never on the building thread.
     if (s.failedId >= 0)
-        throw std::runtime_error("cannot compile the search term " + describe_(unsigned(s.failedId)) + ": " + s.error);
-    if (!s.error.empty()) throw std::runtime_error("cannot compile the search terms: " + s.error);
+        throw SearchError("cannot compile the search term " + describe_(unsigned(s.failedId)) + ": " + s.error);
+    if (!s.error.empty()) throw SearchError("cannot compile the search terms: " + s.error);
     return &s.databases;
 }
 

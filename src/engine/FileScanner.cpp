@@ -5,6 +5,7 @@
 #include "LineScan.h"
 #include "LineText.h"
 #include "RestConfirmer.h"
+#include "SearchError.h"
 
 #include <hs/hs.h>
 
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <algorithm>
 #include <fcntl.h>
-#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +87,58 @@ int OnLineMatch(unsigned id, unsigned long long, unsigned long long to, unsigned
     return 0;
 }
 
+// Where the walk over a file's lines is: the current line's index and start, and
+// whether the byte before it was a CR (then an LF there ends no line of its own).
+struct LineCursor {
+    uint64_t index = 0;  // line ends seen before the current line
+    uint64_t start = 0;  // file offset where the current line starts
+    bool prevCR = false;
+    bool hit = false;    // the current line holds a hit and goes on past the buffer
+
+    // Counts the lines of bytes[from, region) without reporting any; the current line
+    // is then the one the buffer ends in. Its start follows the last line-end byte,
+    // which may be the LF of a CR LF whose CR ended the previous buffer.
+    void countRest(const uint8_t* bytes, size_t from, size_t region, uint64_t base) {
+        index += CountLineEnds(bytes + from, region - from, prevCR);
+        size_t k = region;
+        while (k > from && bytes[k - 1] != '\r' && bytes[k - 1] != '\n') --k;
+        if (k > from) start = base + k;
+    }
+    // Jumps to line `line`, whose lines before were counted already: it starts after
+    // the last line end before byte `at` on it. Returns that start in the buffer.
+    size_t jumpTo(const uint8_t* bytes, size_t from, size_t at, uint64_t line, uint64_t base) {
+        size_t k = at;
+        while (k > from && bytes[k - 1] != '\r' && bytes[k - 1] != '\n') --k;
+        index = line;
+        prevCR = bytes[k - 1] == '\r';
+        start = base + k;
+        return k;
+    }
+    // Where the current line, from `from` on, ends in the buffer: `region` when it
+    // goes on past it.
+    size_t endOf(const uint8_t* bytes, size_t from, size_t region, uint64_t base) {
+        size_t j = from;
+        if (j < region) {
+            // The LF of a CR LF whose CR ended the previous line.
+            if (prevCR && bytes[j] == '\n') start = base + ++j;
+            prevCR = false;
+            j += FindLineEnd(bytes + j, region - j);
+        }
+        return j;
+    }
+    // Moves past the line end at `end`; returns where the next line starts in the buffer.
+    size_t next(const uint8_t* bytes, size_t end, uint64_t base) {
+        ++index;
+        prevCR = bytes[end] == '\r';
+        start = base + end + 1;
+        return end + 1;
+    }
+    // The current line in the buffer, or null when it began in an earlier one.
+    const uint8_t* inBuffer(const uint8_t* bytes, uint64_t base) const {
+        return start >= base ? bytes + (start - base) : nullptr;
+    }
+};
+
 } // namespace
 
 // The line scan's working lists.
@@ -102,6 +154,7 @@ struct FileScanner::LineScratch {
     std::vector<uint32_t> lineIds;    // the ids flagged in linePresent
     std::vector<uint32_t> lineTerms;  // their terms, in list order
     LineOccurrences lineKnown;        // where they start on the line, in the raw space
+    bool lineAll = false;             // unknown: the line is searched for every term
 };
 
 struct FileScanner::OpenFile {
@@ -134,6 +187,65 @@ struct FileScanner::OpenFile {
         }
         return done;
     }
+    // The file's lines as a progress display counts them: a last line without an end counts.
+    int64_t lineCount() const {
+        std::vector<uint8_t> block(1 << 16);
+        uint64_t lines = 0, at = 0;
+        bool cr = false;
+        uint8_t last = '\n';
+        while (const size_t got = read(block.data(), block.size(), at)) {
+            lines += CountLineEnds(block.data(), got, cr);
+            last = block[got - 1];
+            at += got;
+        }
+        return int64_t(lines + (last != '\r' && last != '\n'));
+    }
+};
+
+// Reads a file buffer by buffer and gives the text the matcher scans: the bytes as
+// read, or in the keyed space their keyed form, where a character cut by the end of
+// the buffer is carried over to the front of the next one.
+struct FileScanner::BufferReader {
+    BufferReader(const OpenFile& file, std::vector<uint8_t>& buffer, std::string& keyed, const TermSet& terms,
+                 ScanSpace space)
+        : file_(file), buffer_(buffer), keyed_(keyed), terms_(terms), space_(space) {}
+
+    void next() {
+        const size_t carry = size - region;
+        std::memmove(buffer_.data(), buffer_.data() + region, carry);
+        base += region;
+        const size_t got = file_.read(buffer_.data() + carry, buffer_.size() - carry, offset);
+        offset += got;
+        size = carry + got;
+        atEnd = got == 0 || offset >= file_.limit;
+        region = size;
+        text = buffer_.data();
+        textSize = size;
+        if (space_ == ScanSpace::Keyed) {
+            keyed_.clear();
+            region = terms_.ToKeyed(buffer_.data(), size, atEnd, keyed_);
+            text = reinterpret_cast<const uint8_t*>(keyed_.data());
+            textSize = keyed_.size();
+        }
+    }
+    // Nothing is left to read, nor carried over.
+    bool finished() const { return atEnd && region == size; }
+    const uint8_t* bytes() const { return buffer_.data(); }
+
+    uint64_t base = 0;      // file offset of bytes()[0]
+    uint64_t offset = 0;    // file offset of the next read
+    size_t size = 0;        // bytes in the buffer
+    size_t region = 0;      // of them, those the text covers; the rest is carried over
+    bool atEnd = false;
+    const uint8_t* text = nullptr;
+    size_t textSize = 0;
+
+private:
+    const OpenFile& file_;
+    std::vector<uint8_t>& buffer_;
+    std::string& keyed_;
+    const TermSet& terms_;
+    ScanSpace space_;
 };
 
 FileScanner::FileScanner(const TermSet& terms, ScanLimits limits)
@@ -159,12 +271,12 @@ hs_stream_t* FileScanner::freshStream(const hs_database_t* db) {
     for (const auto& [known, stream] : streams_) {
         if (known != db) continue;
         if (hs_reset_stream(stream, 0, nullptr, nullptr, nullptr) != HS_SUCCESS)
-            throw std::runtime_error("cannot reset a scan stream");
+            throw SearchError("cannot reset a scan stream");
         return stream;
     }
-    if (hs_alloc_scratch(db, &scratch_) != HS_SUCCESS) throw std::runtime_error("cannot allocate scan space");
+    if (hs_alloc_scratch(db, &scratch_) != HS_SUCCESS) throw SearchError("cannot allocate scan space");
     hs_stream_t* stream = nullptr;
-    if (hs_open_stream(db, 0, &stream) != HS_SUCCESS) throw std::runtime_error("cannot open a scan stream");
+    if (hs_open_stream(db, 0, &stream) != HS_SUCCESS) throw SearchError("cannot open a scan stream");
     streams_.emplace_back(db, stream);
     return stream;
 }
@@ -199,25 +311,12 @@ FileScanner::Status FileScanner::presenceScan(OpenFile& file, ScanSpace space, s
     RestConfirmer confirmer(terms_, space);
     PresenceContext ctx{&terms_, space, &present_, &found, terms_.uniqueCount(), &confirmer};
 
-    uint64_t offset = 0;
-    size_t carry = 0;
+    BufferReader reader(file, buffer_, keyed_, terms_, space);
     for (;;) {
-        const size_t got = file.read(buffer_.data() + carry, buffer_.size() - carry, offset);
-        offset += got;
-        const size_t n = carry + got;
-        const bool atEnd = got == 0 || offset >= file.limit;
-        if (n == 0) break;
-        const uint8_t* text = buffer_.data();
-        size_t textSize = n;
-        carry = 0;
-        if (space == ScanSpace::Keyed) {
-            keyed_.clear();
-            const size_t used = terms_.ToKeyed(buffer_.data(), n, atEnd, keyed_);
-            carry = n - used;
-            std::memmove(buffer_.data(), buffer_.data() + used, carry);
-            text = reinterpret_cast<const uint8_t*>(keyed_.data());
-            textSize = keyed_.size();
-        }
+        reader.next();
+        if (reader.size == 0) break;
+        const uint8_t* text = reader.text;
+        const size_t textSize = reader.textSize;
         // Long terms whose prefix an earlier buffer ended with go on here.
         bool allFound = false;
         confirmer.advance(text, textSize, [&](uint32_t id) { allFound = ctx.markPresent(id) || allFound; });
@@ -231,16 +330,49 @@ FileScanner::Status FileScanner::presenceScan(OpenFile& file, ScanSpace space, s
             // Only a rescue character or the last term found ends a scan early.
             terminated = rc == HS_SCAN_TERMINATED;
             if (terminated) break;
-            if (rc != HS_SUCCESS) throw std::runtime_error("scan failed: " + std::to_string(rc));
+            if (rc != HS_SUCCESS) throw SearchError("scan failed: " + std::to_string(rc));
         }
         if (terminated) break;
         ctx.base += textSize;
-        if (atEnd && carry == 0) break;
-        if (progress.read) progress.read(offset);
+        if (reader.finished()) break;
+        if (progress.read) progress.read(reader.offset);
         if (abort && abort()) return Status::Aborted;
     }
     rescue = ctx.rescue;
     return Status::Done;
+}
+
+bool FileScanner::recordLine(const OpenFile& file, ScanSpace space, uint64_t start, uint64_t end, int64_t number,
+                             const uint8_t* inBuffer, const RecordSink& sink) {
+    LineScratch& scratch = *lineScratch_;
+    auto emit = [&](size_t t, std::string_view snippet) { return sink(number, t, snippet); };
+    scratch.lineTerms.clear();
+    for (uint32_t id : scratch.lineIds) {
+        const auto& ts = terms_.termsOfUnique(id);
+        scratch.lineTerms.insert(scratch.lineTerms.end(), ts.begin(), ts.end());
+    }
+    std::sort(scratch.lineTerms.begin(), scratch.lineTerms.end());
+    const std::vector<uint32_t>* present = scratch.lineAll ? nullptr : &scratch.lineTerms;
+    const uint64_t length = end - start;
+    bool goOn;
+    if (inBuffer) {
+        // In the raw space the matcher's offsets are the line's own: its matches say
+        // where every term it holds occurs.
+        const bool useKnown = space == ScanSpace::Raw && !scratch.lineAll;
+        if (useKnown) scratch.lineKnown.sort();
+        goOn = ScanLine(SpanText(inBuffer, size_t(length)), terms_, emit, present, useKnown ? &scratch.lineKnown : nullptr);
+    } else if (length <= limits_.maxLineInMemory) {
+        longLine_.resize(size_t(length));
+        longLine_.resize(file.read(longLine_.data(), size_t(length), start));
+        goOn = ScanLine(SpanText(longLine_.data(), longLine_.size()), terms_, emit, present);
+    } else {
+        goOn = ScanLine(FileRangeText(file.fd, start, length), terms_, emit, present);
+    }
+    for (uint32_t id : scratch.lineIds) scratch.linePresent[id] = 0;
+    scratch.lineIds.clear();
+    scratch.lineKnown.clear();
+    scratch.lineAll = false;
+    return goOn;
 }
 
 FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, const RecordSink& sink,
@@ -264,79 +396,35 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
     std::vector<uint64_t>& matchLines = scratch.matchLines;
     std::vector<uint8_t>& linePresent = scratch.linePresent;
     std::vector<uint32_t>& lineIds = scratch.lineIds;
-    std::vector<uint32_t>& lineTerms = scratch.lineTerms;
     LineOccurrences& lineKnown = scratch.lineKnown;
     scratch.skipUntil.assign(streams.size(), 0);
     for (uint32_t id : lineIds) linePresent[id] = 0; // a line an aborted scan left behind
     lineIds.clear();
     lineKnown.clear();
-    bool lineAll = false;
-    uint64_t base = 0;        // file offset of buffer_[0]
+    scratch.lineAll = false;
+    BufferReader reader(file, buffer_, keyed_, terms_, space);
     uint64_t streamBase = 0;  // stream offset of the scanned text's first byte
-    uint64_t offset = 0;      // file offset of the next read
-    size_t carry = 0;
-    uint64_t lineIndex = 0;   // line ends seen before the current line
-    uint64_t lineStart = 0;   // file offset where the current line starts
-    bool prevCR = false;      // in the file
+    LineCursor line;          // in the file
     bool scanPrevCR = false;  // in the scanned text (the same line ends, other offsets)
-    bool currentLineHit = false;
     bool counted = false;
     LinesContext ctx{};
 
     auto processLine = [&](uint64_t start, uint64_t end, uint64_t number, const uint8_t* inBuffer) -> bool {
         if (progress.count && !counted) {
             counted = true;
-            if (file.limit >= kLineProgressMinSize) {
-                std::vector<uint8_t> block(1 << 16);
-                uint64_t lines = 0, at = 0;
-                bool cr = false;
-                uint8_t last = '\n';
-                while (const size_t got = file.read(block.data(), block.size(), at)) {
-                    lines += CountLineEnds(block.data(), got, cr);
-                    last = block[got - 1];
-                    at += got;
-                }
-                progress.count(int64_t(lines + (last != '\r' && last != '\n')));
-            }
+            if (file.limit >= kLineProgressMinSize) progress.count(file.lineCount());
         }
-        auto emit = [&](size_t t, std::string_view snippet) { return sink(int64_t(number), t, snippet); };
-        lineTerms.clear();
-        for (uint32_t id : lineIds) {
-            const auto& ts = terms_.termsOfUnique(id);
-            lineTerms.insert(lineTerms.end(), ts.begin(), ts.end());
-        }
-        std::sort(lineTerms.begin(), lineTerms.end());
-        const std::vector<uint32_t>* present = lineAll ? nullptr : &lineTerms;
-        const uint64_t length = end - start;
-        bool goOn;
-        if (inBuffer) {
-            // In the raw space the matcher's offsets are the line's own: its matches say
-            // where every term it holds occurs.
-            const bool useKnown = space == ScanSpace::Raw && !lineAll;
-            if (useKnown) lineKnown.sort();
-            goOn = ScanLine(SpanText(inBuffer, size_t(length)), terms_, emit, present, useKnown ? &lineKnown : nullptr);
-        } else if (length <= limits_.maxLineInMemory) {
-            longLine_.resize(size_t(length));
-            longLine_.resize(file.read(longLine_.data(), size_t(length), start));
-            goOn = ScanLine(SpanText(longLine_.data(), longLine_.size()), terms_, emit, present);
-        } else {
-            goOn = ScanLine(FileRangeText(file.fd, start, length), terms_, emit, present);
-        }
-        for (uint32_t id : lineIds) linePresent[id] = 0;
-        lineIds.clear();
-        lineKnown.clear();
-        lineAll = false;
-        return goOn;
+        return recordLine(file, space, start, end, int64_t(number), inBuffer, sink);
     };
-    // Takes in the terms matched on line `line` in this buffer.
+    // Takes in the terms matched on the line of index `lineIndex` in this buffer.
     size_t nextMatch = 0;
     bool bufferAll = false;
-    auto collectTerms = [&](uint64_t line) {
-        if (bufferAll) lineAll = true;
-        for (; nextMatch < matches.size() && matchLines[nextMatch] <= line; ++nextMatch) {
+    auto collectTerms = [&](uint64_t lineIndex) {
+        if (bufferAll) scratch.lineAll = true;
+        for (; nextMatch < matches.size() && matchLines[nextMatch] <= lineIndex; ++nextMatch) {
             const unsigned id = matches[nextMatch].second;
             if (terms_.isRescueId(id)) {
-                lineAll = true; // a character that upper-cases to ASCII: only a full look knows
+                scratch.lineAll = true; // a character that upper-cases to ASCII: only a full look knows
                 continue;
             }
             if (!linePresent[id]) {
@@ -345,25 +433,17 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
             }
             // A long term's prefix is no occurrence yet: the line scan looks for it.
             if (space != ScanSpace::Raw || terms_.confirmsRest(space, id)) continue;
-            const uint64_t matchStart = base + matches[nextMatch].first + 1 - terms_.rawLength(id);
-            if (matchStart >= lineStart) lineKnown.add(id, matchStart - lineStart);
+            const uint64_t matchStart = reader.base + matches[nextMatch].first + 1 - terms_.rawLength(id);
+            if (matchStart >= line.start) lineKnown.add(id, matchStart - line.start);
         }
     };
 
     for (;;) {
-        const size_t got = file.read(buffer_.data() + carry, buffer_.size() - carry, offset);
-        offset += got;
-        const size_t n = carry + got;
-        const bool atEnd = got == 0 || offset >= file.limit;
-        size_t region = n;
-        const uint8_t* text = buffer_.data();
-        size_t textSize = n;
-        if (space == ScanSpace::Keyed) {
-            keyed_.clear();
-            region = terms_.ToKeyed(buffer_.data(), n, atEnd, keyed_);
-            text = reinterpret_cast<const uint8_t*>(keyed_.data());
-            textSize = keyed_.size();
-        }
+        reader.next();
+        const uint64_t base = reader.base;
+        const size_t region = reader.region;
+        const uint8_t* text = reader.text;
+        const size_t textSize = reader.textSize;
 
         hits.clear();
         matches.clear();
@@ -379,7 +459,7 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
                 ctx.skipUntil = &scratch.skipUntil[d];
                 const hs_error_t rc = hs_scan_stream(streams[d], reinterpret_cast<const char*>(text),
                                                      unsigned(textSize), 0, scratch_, OnLineMatch, &ctx);
-                if (rc != HS_SUCCESS) throw std::runtime_error("scan failed: " + std::to_string(rc));
+                if (rc != HS_SUCCESS) throw SearchError("scan failed: " + std::to_string(rc));
             }
         }
         streamBase += textSize;
@@ -397,7 +477,7 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
             std::stable_sort(matches.begin(), matches.end(),
                              [](const auto& a, const auto& b) { return a.first < b.first; });
         {
-            uint64_t li = lineIndex;
+            uint64_t li = line.index;
             size_t pos = 0;
             size_t m = 0;
             for (size_t h : hits) {
@@ -424,70 +504,44 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
         }
 
         // Walk the file's lines up to the last one with a hit; count the rest.
+        const uint8_t* bytes = reader.bytes();
         size_t i = 0;
         auto nextHit = hitLines.begin();
         for (;;) {
-            if (nextHit == hitLines.end() && !currentLineHit) {
+            if (nextHit == hitLines.end() && !line.hit) {
                 // Nothing left to report in the file: its remaining lines need no count.
-                if (atEnd && n == region) break;
-                const size_t rest = region - i;
-                lineIndex += CountLineEnds(buffer_.data() + i, rest, prevCR);
-                // The current line starts after the last line-end byte, which may be
-                // the LF of a CR LF whose CR ended the previous buffer.
-                size_t k = region;
-                while (k > i && buffer_[k - 1] != '\r' && buffer_[k - 1] != '\n') --k;
-                if (k > i) lineStart = base + k;
+                if (!reader.finished()) line.countRest(bytes, i, region, base);
                 break;
             }
-            if (space == ScanSpace::Raw && !currentLineHit && nextHit != hitLines.end() && *nextHit > lineIndex) {
-                // The lines before the next hit line were counted already: jump to its
-                // start, the byte after the last line end before its first match.
-                size_t k = hitLineMatch[size_t(nextHit - hitLines.begin())];
-                while (k > i && buffer_[k - 1] != '\r' && buffer_[k - 1] != '\n') --k;
-                lineIndex = *nextHit;
-                prevCR = buffer_[k - 1] == '\r';
-                lineStart = base + k;
-                i = k;
+            if (space == ScanSpace::Raw && !line.hit && nextHit != hitLines.end() && *nextHit > line.index) {
+                // The lines before the next hit line were counted already: jump to it.
+                i = line.jumpTo(bytes, i, hitLineMatch[size_t(nextHit - hitLines.begin())], *nextHit, base);
             }
-            size_t j = i;
-            if (j < region) {
-                // The LF of a CR LF whose CR ended the previous line.
-                if (prevCR && buffer_[j] == '\n') lineStart = base + ++j;
-                prevCR = false;
-                j += FindLineEnd(buffer_.data() + j, region - j);
-            }
-            const bool hitHere = nextHit != hitLines.end() && *nextHit == lineIndex;
-            if (hitHere) collectTerms(lineIndex);
+            const size_t j = line.endOf(bytes, i, region, base);
+            const bool hitHere = nextHit != hitLines.end() && *nextHit == line.index;
+            if (hitHere) collectTerms(line.index);
             if (j == region) {
-                currentLineHit = currentLineHit || hitHere;
+                line.hit = line.hit || hitHere;
                 break;
             }
-            if (currentLineHit || hitHere) {
-                const uint64_t end = base + j;
-                const uint8_t* inBuffer = lineStart >= base ? buffer_.data() + (lineStart - base) : nullptr;
-                if (!processLine(lineStart, end, lineIndex + 1, inBuffer)) return Status::Aborted;
-                currentLineHit = false;
+            if (line.hit || hitHere) {
+                if (!processLine(line.start, base + j, line.index + 1, line.inBuffer(bytes, base)))
+                    return Status::Aborted;
+                line.hit = false;
                 if (hitHere) ++nextHit;
             }
-            ++lineIndex;
-            prevCR = buffer_[j] == '\r';
-            lineStart = base + j + 1;
-            i = j + 1;
+            i = line.next(bytes, j, base);
         }
 
-        carry = n - region;
-        if (atEnd && carry == 0) {
+        if (reader.finished()) {
             const uint64_t end = base + region;
-            if (currentLineHit && lineStart < end) {
-                const uint8_t* inBuffer = lineStart >= base ? buffer_.data() + (lineStart - base) : nullptr;
-                if (!processLine(lineStart, end, lineIndex + 1, inBuffer)) return Status::Aborted;
+            if (line.hit && line.start < end) {
+                if (!processLine(line.start, end, line.index + 1, line.inBuffer(bytes, base))) return Status::Aborted;
             }
             break;
         }
-        std::memmove(buffer_.data(), buffer_.data() + region, carry);
-        base += region;
-        if (progress.reached) progress.reached(int64_t(lineIndex + 1));
-        if (progress.read) progress.read(offset);
+        if (progress.reached) progress.reached(int64_t(line.index + 1));
+        if (progress.read) progress.read(reader.offset);
         if (abort && abort()) return Status::Aborted;
     }
     return Status::Done;

@@ -74,9 +74,15 @@ public:
 
 private:
     struct OpenFile;
+    struct BufferReader;
     struct LineScratch;
     Status presenceScan(OpenFile& file, ScanSpace space, std::vector<uint32_t>& found, bool& rescue,
                         const AbortCheck& abort, const ScanProgress& progress);
+    // Reports the occurrences on one line with a hit: of the terms matched on it, or of
+    // all when that is unknown. The line comes from the buffer when it lies there whole
+    // (`inBuffer`), else back from the file. Forgets the line's terms after.
+    bool recordLine(const OpenFile& file, ScanSpace space, uint64_t start, uint64_t end, int64_t number,
+                    const uint8_t* inBuffer, const RecordSink& sink);
     // A stream of `db` at its start, with scratch space that fits it.
     hs_stream* freshStream(const hs_database* db);
     // A fresh stream for each of `dbs`, valid until the next call.

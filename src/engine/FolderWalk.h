@@ -1,5 +1,5 @@
 #pragma once
-#include "FileList.h"
+#include "FolderListing.h"
 
 #include <cstdint>
 #include <set>

@@ -50,4 +50,17 @@ size_t FindLineEnd(const uint8_t* p, size_t n) {
     return n;
 }
 
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = start + FindLineEnd(bytes + start, text.size() - start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == text.size()) return lines;
+        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
+}
+
 } // namespace engine

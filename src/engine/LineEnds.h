@@ -1,10 +1,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
-// The two scans every line reader of the search needs, sixteen bytes at a time: they
-// run over every byte of every file with found text on, so they must cost next to
-// nothing beside the matcher.
+// Line ends, found sixteen bytes at a time: the search runs over every byte of every
+// file with found text on, so this must cost next to nothing beside the matcher. Every
+// reader of lines (the terms box, settings, the viewer) splits them the same way.
 namespace engine {
 
 // Counts line ends in a buffer: CR, LF, and CR LF as one. `prevCR` carries whether the
@@ -13,5 +15,8 @@ uint64_t CountLineEnds(const uint8_t* p, size_t n, bool& prevCR);
 
 // Index of the first CR or LF in the buffer, or n.
 size_t FindLineEnd(const uint8_t* p, size_t n);
+
+// Splits text into lines ending at CR, LF or CR LF; a final line without an end counts.
+std::vector<std::string_view> SplitLines(std::string_view text);
 
 } // namespace engine

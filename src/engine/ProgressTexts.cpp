@@ -1,6 +1,6 @@
 #include "ProgressTexts.h"
 
-#include "Text.h"
+#include "GroupedNumbers.h"
 
 namespace engine {
 

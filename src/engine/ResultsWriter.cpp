@@ -1,7 +1,7 @@
 #include "ResultsWriter.h"
 
+#include "GroupedNumbers.h"
 #include "OutputFile.h"
-#include "Text.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -52,7 +52,7 @@ void ResultsWriter::abandon() {
     recordEnds_.clear();
 }
 
-void ResultsWriter::entryHead(std::string_view path) {
+void ResultsWriter::fileFound(std::string_view path) {
     put(" \r\n");
     if (path.find_first_of("\r\n") == std::string_view::npos) {
         put(path);
@@ -68,14 +68,14 @@ void ResultsWriter::entryHead(std::string_view path) {
     endRecord();
 }
 
-void ResultsWriter::foundLine(std::string_view term) {
+void ResultsWriter::termFound(std::string_view term) {
     put("  Found: \"");
     put(term);
     put("\"\r\n");
     endRecord();
 }
 
-void ResultsWriter::lineRecord(int64_t lineNumber, std::string_view snippet) {
+void ResultsWriter::lineFound(int64_t lineNumber, std::string_view snippet) {
     put(FormatLineRecord(lineNumber, snippet, separator_));
     put("\r\n");
     endRecord();
@@ -122,15 +122,15 @@ void ResultsWriter::flush() {
 }
 
 void ResultsWriter::fail(const std::string& what) {
-    if (!error_.empty()) return;
-    errorNumber_ = errno;
-    error_ = what + (file_->path().empty() ? "" : " " + file_->path()) + ": " + std::strerror(errorNumber_);
+    if (error_) return;
+    const int number = errno;
+    error_.emplace(what + (file_->path().empty() ? "" : " " + file_->path()) + ": " + std::strerror(number), number);
 }
 
 bool ResultsWriter::close() {
     flush();
     file_ = nullptr;
-    return error_.empty();
+    return !error_;
 }
 
 } // namespace engine

@@ -1,5 +1,9 @@
 #pragma once
+#include "SearchError.h"
+#include "SearchSink.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,16 +12,16 @@ namespace engine {
 
 class OutputFile;
 
-// Writes the results file: entries of a separator line " " and a path line, then a
-// found line or line records, every line ending in CR LF. Buffered, and written only
+// The sink that writes the results file: entries of a separator line " " and a path
+// line, then a found line or line records, every line ending in CR LF. Buffered, and written only
 // in whole records. The first failed write is remembered and ends all writing; the
 // file is then cut back to its last whole record, so it never ends half-way through
 // a line. A file that could not be opened takes nothing, and says so in error().
 // Never throws.
-class ResultsWriter {
+class ResultsWriter : public SearchSink {
 public:
     explicit ResultsWriter(std::string groupSeparator);
-    ~ResultsWriter();
+    ~ResultsWriter() override;
     ResultsWriter(const ResultsWriter&) = delete;
     ResultsWriter& operator=(const ResultsWriter&) = delete;
 
@@ -28,18 +32,16 @@ public:
     // Drops everything: nothing is emptied, nothing written.
     void abandon();
 
-    void entryHead(std::string_view path);
-    void foundLine(std::string_view term);
-    void lineRecord(int64_t lineNumber, std::string_view snippet);
+    void fileFound(std::string_view path) override;
+    void termFound(std::string_view term) override;
+    void lineFound(int64_t lineNumber, std::string_view snippet) override;
 
     // Flushes; false when anything could not be written. The file stays open.
     bool close();
     // A write failed: nothing more can be written, and a search should stop.
-    bool failed() const { return writeFailed_; }
-    // Why the results are not all in the file, empty when they are.
-    const std::string& error() const { return error_; }
-    // The system's error number of that failure (EPIPE: the reader went away).
-    int errorNumber() const { return errorNumber_; }
+    bool failed() const override { return writeFailed_; }
+    // Why the results are not all in the file; none when they are.
+    const std::optional<SearchError>& error() const { return error_; }
 
 private:
     void put(std::string_view bytes);
@@ -56,8 +58,7 @@ private:
     int64_t written_ = 0;  // bytes of whole records in the file
     bool deferred_ = false;
     bool writeFailed_ = false;
-    std::string error_;
-    int errorNumber_ = 0;
+    std::optional<SearchError> error_;
 };
 
 // The line record as written: "  Line: 1,234", padded to the next 14-character print

@@ -224,8 +224,10 @@ void ScanPool::scan(FileScanner& scanner, Job& job) {
             status = scanner.findLines(job.folder->fd(), job.name, sink, abort, progress);
         }
         result.aborted = status == FileScanner::Status::Aborted;
+    } catch (const SearchError& error) {
+        result.error = error;
     } catch (const std::exception& error) {
-        result.error = error.what();
+        result.error.emplace(error.what());
     }
     result.size = scanner.lastSize();
 }

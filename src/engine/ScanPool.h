@@ -1,6 +1,7 @@
 #pragma once
 #include "FileScanner.h"
 #include "FolderHandle.h"
+#include "SearchError.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -33,7 +35,7 @@ struct FileResult {
     uint64_t size = 0;                // the file's size when it was opened
     int64_t lineCount = 0;            // lines counted for the progress display; 0 when not counted
     bool aborted = false;
-    std::string error;                // why the scan failed; the search cannot go on
+    std::optional<SearchError> error; // why the scan failed; the search cannot go on
 };
 
 // Scans files on N threads while their results are consumed in the order they were

@@ -1,6 +1,6 @@
 #include "SearchMessages.h"
 
-#include "Text.h"
+#include "GroupedNumbers.h"
 
 namespace engine::messages {
 

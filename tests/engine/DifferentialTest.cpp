@@ -3,10 +3,10 @@
 #include "ReferenceSearch.h"
 #include "TestFolder.h"
 
-#include "engine/FileList.h"
+#include "engine/FolderListing.h"
+#include "engine/LineEnds.h"
 #include "engine/SearchEngine.h"
 #include "engine/TermList.h"
-#include "engine/Text.h"
 
 #include <gtest/gtest.h>
 

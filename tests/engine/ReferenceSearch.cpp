@@ -1,8 +1,8 @@
 #include "ReferenceSearch.h"
 
 #include "engine/CaseKey.h"
+#include "engine/LineEnds.h"
 #include "engine/ResultsWriter.h"
-#include "engine/Text.h"
 #include "engine/Utf8.h"
 
 namespace reference {

@@ -1,11 +1,14 @@
 // Term lists, masks, name order and the small formatting rules of the results file.
-#include "engine/FileList.h"
+#include "engine/CaseKey.h"
+#include "engine/FileMask.h"
+#include "engine/FolderListing.h"
+#include "engine/GroupedNumbers.h"
 #include "engine/LineEnds.h"
+#include "engine/Paths.h"
 #include "engine/ProgressTexts.h"
 #include "engine/ResultsWriter.h"
 #include "engine/SearchMessages.h"
 #include "engine/TermList.h"
-#include "engine/Text.h"
 
 #include <gtest/gtest.h>
 

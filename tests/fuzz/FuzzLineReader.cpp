@@ -1,7 +1,6 @@
 // Line ends: the splitter the term list uses and the counters the scanner uses must
 // agree on every input, wherever a buffer is cut.
 #include "engine/LineEnds.h"
-#include "engine/Text.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -6,7 +6,7 @@
 #include "app/LosslessText.h"
 #include "app/WindowLook.h"
 
-#include "engine/FileList.h"
+#include "engine/FolderListing.h"
 
 #include <QDir>
 

@@ -2,7 +2,7 @@
 
 #include "app/FolderPath.h"
 #include "app/LosslessText.h"
-#include "engine/FileList.h"
+#include "engine/FolderListing.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "ProgressDisplay.h"
 
 #include "StatusForm.h"
+#include "engine/GroupedNumbers.h"
 #include "engine/ProgressCounters.h"
 #include "engine/ProgressTexts.h"
-#include "engine/Text.h"
 
 #include <QFile>
 #include <QTime>

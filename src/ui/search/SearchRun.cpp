@@ -4,9 +4,9 @@
 #include "StatusForm.h"
 #include "app/Globals.h"
 #include "app/LosslessText.h"
+#include "engine/GroupedNumbers.h"
 #include "engine/OutputFile.h"
 #include "engine/SearchMessages.h"
-#include "engine/Text.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -190,7 +190,7 @@ void SearchRun::Finish()
         facts.outcome = result.outcome;
     facts.cancelConfirmed = cancelConfirmed_;
     facts.resultsFile = ResultsFileStateOf(ResultsFile());
-    facts.resultsError = !result.resultsError.empty();
+    facts.resultsError = result.resultsError.has_value();
     CarryOut(DecideRunEnding(facts), result);
     emit finished();
 }
@@ -202,7 +202,7 @@ void SearchRun::CarryOut(const RunEnding& ending, const engine::SearchResult& re
     if (ending.warnNotSaved)
         QMessageBox::warning(MessageParent(), QStringLiteral("Results Not Saved"),
                              QStringLiteral("The search results could not be saved.\n\n")
-                                 + QString::fromLocal8Bit(QByteArray::fromStdString(result.resultsError)));
+                                 + QString::fromLocal8Bit(QByteArray(result.resultsError->what())));
     if (ending.messageWhileProgressShown)
         Say(ending, result);
     bool view = ending.viewer == ViewerOpening::Yes;

@@ -1,43 +1,14 @@
 #include "ResultsModel.h"
 
+#include "engine/LineEnds.h"
+
 #include <QString>
 
-#include <algorithm>
 #include <climits>
-#include <cstring>
 
 namespace viewer {
 
 namespace {
-
-// Finds line ends with memchr, which scans many bytes at a time. The next CR and the
-// next LF are remembered, so a file that uses only one of them is still scanned once.
-class LineEndFinder {
-public:
-  LineEndFinder(const char* data, qsizetype size) : m_data(data), m_size(size) {}
-
-  // The position of the first CR or LF at or after `from`; the size when none is left.
-  qsizetype next(qsizetype from) {
-    if (m_nextCr < from) {
-      m_nextCr = Find('\r', from);
-    }
-    if (m_nextLf < from) {
-      m_nextLf = Find('\n', from);
-    }
-    return std::min(m_nextCr, m_nextLf);
-  }
-
-private:
-  qsizetype Find(char c, qsizetype from) const {
-    const void* found = std::memchr(m_data + from, c, size_t(m_size - from));
-    return found ? static_cast<const char*>(found) - m_data : m_size;
-  }
-
-  const char* m_data;
-  qsizetype m_size;
-  qsizetype m_nextCr = -1;
-  qsizetype m_nextLf = -1;
-};
 
 // Control characters other than tab would draw as nothing or break the row's
 // height; their Unicode pictures keep binary lines readable.
@@ -69,13 +40,12 @@ void ResultsModel::setFileContent(QByteArray fileContent) {
 
   const char* const begin = m_content.constData();
   const qsizetype size = m_content.size();
-  LineEndFinder lineEnds(begin, size);
   qsizetype longest = -1;
   bool firstLine = true;
   qsizetype pos = 0;
   while (pos < size) {
     const qsizetype start = pos;
-    pos = lineEnds.next(pos);
+    pos += qsizetype(engine::FindLineEnd(reinterpret_cast<const uint8_t*>(begin) + pos, size_t(size - pos)));
     const qsizetype length = pos - start;
     if (pos < size) {
       pos += (begin[pos] == '\r' && pos + 1 < size && begin[pos + 1] == '\n') ? 2 : 1;

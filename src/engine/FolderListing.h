@@ -9,23 +9,6 @@
 
 namespace engine {
 
-// True when a file name matches a file mask with the rules users know from Windows:
-// without regard to case, "*" any run of characters, "?" exactly one, ";" between
-// several patterns, "*.*" every name (dotless ones too) and a trailing "." only
-// names without a dot. An empty mask matches every name.
-bool MaskMatches(std::string_view name, std::string_view mask);
-
-// A mask parsed once, for matching many names.
-class FileMask {
-public:
-    explicit FileMask(std::string_view mask);
-    bool matches(std::string_view name) const;
-
-private:
-    std::vector<std::vector<uint32_t>> patterns_;
-    bool all_ = false;
-};
-
 // Orders names as NTFS lists them: by their upper-cased form, then by their bytes, so
 // results come out the same on every machine whatever the file system's own order.
 bool NameLess(std::string_view a, std::string_view b);

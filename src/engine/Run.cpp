@@ -1,0 +1,383 @@
+#include "Run.h"
+
+#include "FileMask.h"
+#include "FolderListing.h"
+#include "FolderWalk.h"
+#include "OutputFile.h"
+#include "Paths.h"
+#include "ResultsWriter.h"
+#include "ScanPool.h"
+#include "SystemMemory.h"
+#include "TermList.h"
+#include "TermSet.h"
+
+#include <algorithm>
+#include <chrono>
+#include <span>
+
+namespace engine {
+namespace {
+
+// Files queued for the scanners or waiting to be written, at most: enough that the
+// walk, done by the thread that also writes, keeps the scanners busy through a run of
+// small folders. Their names are small and the pool bounds what their results hold.
+constexpr size_t kMaxPending = 1024;
+// Folders the walk may be ahead of the writer: each one with files keeps a descriptor
+// open until they are scanned.
+constexpr size_t kMaxFoldersPending = 128;
+
+// How long preparing the terms may take before it looks at the cancel gate itself.
+constexpr std::chrono::milliseconds kQuietPreparation{250};
+
+// Lets the writer finish with the results file, writing what it holds, however the run
+// ends (a scan error throws), while that file is still open.
+class CloseWriterAtExit {
+public:
+    explicit CloseWriterAtExit(std::unique_ptr<ResultsWriter>& writer) : writer_(writer) {}
+    ~CloseWriterAtExit() {
+        if (writer_) writer_->close();
+    }
+    CloseWriterAtExit(const CloseWriterAtExit&) = delete;
+    CloseWriterAtExit& operator=(const CloseWriterAtExit&) = delete;
+
+private:
+    std::unique_ptr<ResultsWriter>& writer_;
+};
+
+} // namespace
+
+Run::Run(const SearchOptions& options, ProgressCounters& progress, CancelGate& cancel)
+    : options_(options), progress_(progress), cancel_(cancel) {}
+
+Run::~Run() = default;
+
+SearchResult Run::execute() {
+    if (options_.termsText.empty()) return ended(SearchOutcome::NoTerms);
+    std::unique_ptr<OutputFile> ownResults;
+    OutputFile* results = options_.results;
+    if (results == nullptr) {
+        ownResults = std::make_unique<OutputFile>();
+        if (!ownResults->open(options_.resultsFile))
+            throw SearchError("cannot create the results file " + ownResults->error(), ownResults->errorNumber());
+        results = ownResults.get();
+    }
+    const CloseWriterAtExit closeWriter(writer_);
+    return ended(search(*results));
+}
+
+SearchResult Run::ended(SearchOutcome outcome) const {
+    SearchResult result;
+    result.outcome = outcome;
+    result.totalFiles = progress_.totalFiles;
+    result.totalBytes = progress_.totalBytes;
+    result.filesRead = progress_.filesRead;
+    result.bytesSearched = progress_.bytesSearched;
+    result.totalFound = progress_.totalFound;
+    if (writer_) result.resultsError = writer_->error();
+    return result;
+}
+
+SearchOutcome Run::search(OutputFile& results) {
+    const std::string folder = WithTrailingSlash(options_.folder);
+    progress_.setFolder(folder);
+    mask_ = std::make_unique<FileMask>(options_.mask);
+    if (!prepareTerms()) {
+        // Ended as a cancel at the scan's first cancel point ends a run: the results
+        // file started anew, nothing in it.
+        writer_ = std::make_unique<ResultsWriter>(options_.groupSeparator);
+        writer_->begin(results, false);
+        writer_->close();
+        return SearchOutcome::Cancelled;
+    }
+
+    progress_.phase = ProgressCounters::Phase::Counting;
+    std::vector<FileEntry> files;
+    const bool countFirst = !options_.searchSubFolders || options_.totals == SearchOptions::Totals::CountFirst;
+    // A cancel that cut the count short ends the run without a walk (and without a word).
+    bool countCut = false;
+    if (options_.searchSubFolders) {
+        if (countFirst) countCut = !countFolderTotals(folder);
+    } else {
+        files = ListFolderFiles(folder, options_.mask);
+        int64_t bytes = 0;
+        for (const FileEntry& f : files) bytes += int64_t(f.size);
+        progress_.totalFiles = int64_t(files.size());
+        progress_.totalBytes = bytes;
+    }
+    if (countFirst && progress_.totalFiles == 0) return SearchOutcome::NoFiles;
+
+    progress_.phase = ProgressCounters::Phase::Searching;
+    writer_ = std::make_unique<ResultsWriter>(options_.groupSeparator);
+    sink_ = writer_.get();
+    // Without a count first, the old results stay until it is sure there is something to search.
+    writer_->begin(results, !countFirst);
+
+    if (terms_) {
+        const unsigned threads = ScanThreadCount(options_.threads);
+        // A results file inside the searched tree would otherwise be read while written.
+        ScanLimits limits = options_.limits;
+        limits.neverRead = results.identity();
+        pool_ = std::make_unique<ScanPool>(
+            *terms_, limits, options_.showFoundText, options_.lineProgress, threads, progress_,
+            [this](size_t seq, LineRecord&& record) {
+                // Streamed occurrences are reported on a scanning thread while this
+                // thread waits for that very file, so the sink is never shared. The
+                // cancel points around them are the same as for buffered ones; nothing
+                // found after a failed write could be kept.
+                if (sink_->failed() || cancel_.check()) return false;
+                reportLine(seq, record);
+                return !sink_->failed() && !cancel_.check();
+            });
+    }
+    if (options_.searchSubFolders) {
+        if (!countCut) searchFolderTree(folder);
+    } else {
+        queueFolder(std::make_shared<const std::string>(folder), FolderHandle::Open(folder), files, false);
+    }
+    while (!stopped_ && !pending_.empty()) consumeNext();
+    pool_.reset();
+    if (!countFirst && progress_.totalFiles == 0) {
+        writer_->abandon();
+        progress_.phase = ProgressCounters::Phase::Done;
+        return SearchOutcome::NoFiles;
+    }
+    writer_->close();
+    progress_.phase = ProgressCounters::Phase::Done;
+
+    if (aborted_) return SearchOutcome::Aborted;
+    if (stopped_ || cancel_.confirmed() || cancel_.pending()) return SearchOutcome::Cancelled;
+    return progress_.totalFound > 0 ? SearchOutcome::Found : SearchOutcome::NothingFound;
+}
+
+bool Run::countFolderTotals(const std::string& folder) {
+    FolderWalk walk(folder, true);
+    while (walk.next()) {
+        for (const FileEntry& f : walk.listing().files) {
+            if (cancel_.pending()) return false;
+            const int64_t files = ++progress_.totalFiles;
+            const int64_t bytes = progress_.totalBytes += int64_t(f.size);
+            if (files % 1000 == 0) {
+                progress_.countedFilesShown = files;
+                progress_.countedBytesShown = bytes;
+            }
+        }
+        if (cancel_.pending()) return false;
+    }
+    return true;
+}
+
+void Run::searchFolderTree(const std::string& start) {
+    const SearchOptions::Totals totals = options_.totals;
+    FolderWalk walk(start, totals == SearchOptions::Totals::CountWhileSearching);
+    pendingAfterLastStep_ = cancel_.pending();
+    while (!stopped_ && walk.next()) {
+        const FolderListing& listing = walk.listing();
+        if (totals != SearchOptions::Totals::CountFirst) {
+            // Counted here instead of in a pass before the search: every file of the tree.
+            int64_t bytes = 0;
+            for (const FileEntry& f : listing.files) bytes += int64_t(f.size);
+            progress_.totalFiles += int64_t(listing.files.size());
+            progress_.totalBytes += bytes;
+        }
+        // The folder's files as the file list shows them: the mask applied, hidden ones out.
+        std::vector<FileEntry> files;
+        for (const FileEntry& f : listing.files)
+            if (f.name.front() != '.' && mask_->matches(f.name)) files.push_back(f);
+        queueFolder(std::make_shared<const std::string>(walk.path()), listing.handle, files, true);
+    }
+}
+
+void Run::queueFolder(const std::shared_ptr<const std::string>& folder,
+                               const std::shared_ptr<FolderHandle>& handle, const std::vector<FileEntry>& files,
+                               bool walkStep) {
+    if (!pool_) {
+        // No terms: every file is read as containing none.
+        progress_.filesRead += int64_t(files.size());
+        return;
+    }
+    // The walk runs ahead of the writer, but never far: what the user sees (and what a
+    // cancel is judged by) is where the writer is.
+    if (walkStep) {
+        writeUntilBelow(kMaxPending, kMaxFoldersPending);
+        if (stopped_) return;
+        pending_.push_back({0, folder, {}});
+        ++foldersPending_;
+    }
+    size_t next = 0;
+    while (!stopped_ && next < files.size()) {
+        // Files go to the scanners and come back in batches, not one by one.
+        if (filesPending_ >= kMaxPending) writeUntilBelow(kMaxPending / 2, kMaxFoldersPending);
+        if (stopped_) return;
+        const size_t take = std::min(files.size() - next, kMaxPending - filesPending_);
+        std::vector<std::string> names;
+        names.reserve(take);
+        for (size_t i = next; i < next + take; ++i) names.push_back(files[i].name);
+        const size_t first = pool_->submit(handle, std::move(names));
+        for (size_t i = 0; i < take; ++i) pending_.push_back({first + i, folder, files[next + i].name});
+        filesPending_ += take;
+        next += take;
+    }
+    // What is done is written as the walk goes on, so that the results and the
+    // progress keep up with the scanners.
+    while (!stopped_ && !pending_.empty() && (pending_.front().name.empty() || pool_->nextReady())) consumeNext();
+}
+
+void Run::writeUntilBelow(size_t files, size_t folders) {
+    while (!stopped_ && !pending_.empty() && (filesPending_ >= files || foldersPending_ >= folders)) consumeNext();
+}
+
+bool Run::prepareTerms() {
+    // A list of millions of terms takes a while to prepare and longer to compile: a
+    // cancel is honoured all along, and the compiling, which cannot be interrupted,
+    // is left to finish on its own. A short preparation leaves a cancel to the first
+    // cancel point of the scan, where it has always been acted on.
+    const auto started = std::chrono::steady_clock::now();
+    const auto stop = [this, started] {
+        return std::chrono::steady_clock::now() - started > kQuietPreparation && cancelled();
+    };
+    terms_.reset();
+    const uint64_t need = TermSet::PeakMemory(options_.termsText, options_.limits.matcher);
+    const uint64_t available = AvailableMemory();
+    if (available > 0 && need > available)
+        throw SearchError("the search terms need about " + std::to_string(need >> 20) +
+                                 " MB of memory, more than the " + std::to_string(available >> 20) + " MB available");
+    try {
+        std::vector<std::string> terms = BuildTermList(options_.termsText, stop);
+        if (stopped_) return false;
+        if (terms.empty()) return true;
+        terms_ = TermSet::Prepare(std::move(terms), options_.caseSensitive, stop, options_.limits.matcher);
+        if (!terms_) return false;
+        // Compiled here, so that terms the matcher refuses fail the run before it starts.
+        const ScanSpace space = terms_->preferredSpace();
+        const bool compiled = options_.showFoundText ? terms_->linesDatabases(space, stop) != nullptr
+                                                      : terms_->presenceDatabases(space, stop) != nullptr;
+        // Let go at once: the compiling then stops after the chunk it is in.
+        if (!compiled) terms_.reset();
+        return compiled;
+    } catch (const std::bad_alloc&) {
+        terms_.reset();
+        throw SearchError("not enough memory for the search terms (" +
+                                 std::to_string(options_.termsText.size()) + " bytes of terms)");
+    }
+}
+
+bool Run::cancelled() {
+    if (stopped_) return true;
+    // Nothing found after a failed write could be kept: the search ends there.
+    // (The terms are prepared before there is a writer.)
+    if (!(sink_ && sink_->failed()) && !cancel_.check()) return false;
+    halt();
+    return true;
+}
+
+void Run::halt() {
+    stopped_ = true;
+    if (pool_) pool_->stop();
+}
+
+void Run::consumeNext() {
+    const PendingStep step = std::move(pending_.front());
+    pending_.pop_front();
+    if (step.name.empty()) {
+        --foldersPending_;
+        reachFolder(*step.folder);
+    } else {
+        --filesPending_;
+        consumeFile(step.seq, step.name, JoinPath(*step.folder, step.name));
+    }
+    pendingAfterLastStep_ = cancel_.pending();
+}
+
+void Run::reachFolder(const std::string& folder) {
+    if (cancel_.stopRequested()) {
+        halt();
+        return;
+    }
+    // A click that was already pending when the writer finished its last step met no
+    // cancel point on the way here: the walk ends without a question. A click made
+    // since then came while the walk listed folders ahead, which the user does not
+    // see; it is asked about at this folder's first cancel point.
+    if (pendingAfterLastStep_ && cancel_.pending()) {
+        aborted_ = true;
+        halt();
+        return;
+    }
+    progress_.setFolder(folder);
+}
+
+void Run::consumeFile(size_t seq, const std::string& name, const std::string& path) {
+    // The display shows the file being written from its start, whatever the scanners
+    // are reading ahead of it.
+    progress_.setFile(name);
+    progress_.setFoundTerm({});
+    progress_.lineCount = 0;
+    progress_.lineNumber = 0;
+    progress_.fileBytesRead = 0;
+    ++progress_.filesRead;
+    writingPath_ = path;
+    std::unique_ptr<FileResult> result = pool_->next([this] { return !cancelled(); });
+    if (result && result->error) {
+        halt();
+        throw *result->error;
+    }
+    if (!result || result->aborted) {
+        // Only a confirmed cancel abandons a file.
+        halt();
+        return;
+    }
+    progress_.lineCount = result->lineCount;
+    const bool goOn = options_.showFoundText ? reportFoundLines(seq, *result) : reportFoundTerms(path, *result);
+    progress_.lineCount = 0;
+    progress_.fileBytesRead = 0;
+    progress_.bytesSearched += int64_t(result->size);
+    if (!goOn) halt();
+}
+
+bool Run::reportFoundTerms(const std::string& path, const FileResult& result) {
+    // The terms the file holds, in list order: a file costs what it holds, not a look
+    // at every term of a long list.
+    std::vector<uint32_t> found;
+    for (uint32_t id : result.found) {
+        const std::span<const uint32_t> same = terms_->termsOfUnique(id);
+        found.insert(found.end(), same.begin(), same.end());
+    }
+    std::sort(found.begin(), found.end());
+    // A cancel point follows every term's test. Between two finds it is asked once for
+    // all the tests in between: nothing is written there, so once is the same as each.
+    size_t tested = 0;
+    for (const uint32_t t : found) {
+        if (t > tested && cancelled()) return false;
+        sink_->fileFound(path);
+        sink_->termFound(terms_->foundForm(t));
+        ++progress_.totalFound;
+        if (cancelled()) return false;
+        tested = t + 1;
+    }
+    return tested == terms_->size() || !cancelled();
+}
+
+void Run::reportLine(size_t seq, const LineRecord& record) {
+    if (headWritten_ != seq) {
+        // The entry head goes out with the first occurrence: a file holds a term
+        // exactly when its line scan reports at least one.
+        headWritten_ = seq;
+        sink_->fileFound(writingPath_);
+        ++progress_.totalFound;
+        progress_.setFoundTerm(terms_->foundForm(record.termIndex));
+    }
+    progress_.lineNumber = record.lineNumber;
+    sink_->lineFound(record.lineNumber, record.snippet);
+}
+
+bool Run::reportFoundLines(size_t seq, const FileResult& result) {
+    // A file without occurrences was tested for every term: a cancel point too.
+    if (result.records.empty()) return !cancelled();
+    for (const LineRecord& record : result.records) {
+        if (cancelled()) return false;
+        reportLine(seq, record);
+        if (cancelled()) return false;
+    }
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+#include "SearchEngine.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileMask;
+class FolderHandle;
+class ResultsWriter;
+class ScanPool;
+class SearchSink;
+class TermSet;
+struct FileEntry;
+struct FileResult;
+struct LineRecord;
+
+// One search from its start to its end, with everything it keeps while it runs. Its
+// counts live in `progress` alone, where a display samples them; the result is taken
+// from there when the search ends.
+class Run {
+public:
+    Run(const SearchOptions& options, ProgressCounters& progress, CancelGate& cancel);
+    ~Run();
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    // Runs the search; once only.
+    SearchResult execute();
+
+private:
+    // Writes the results into `results`; the part of execute() after the terms are ready.
+    SearchOutcome search(OutputFile& results);
+    // The result as it stands: the counts, and why the results file is not whole.
+    SearchResult ended(SearchOutcome outcome) const;
+    // Counts every file of the tree; false when a cancel cut the count short.
+    bool countFolderTotals(const std::string& folder);
+    void searchFolderTree(const std::string& folder);
+    // Queues the files of one folder for the scanners, after the folder's own step
+    // when the walk reached it; writes what is ready meanwhile.
+    void queueFolder(const std::shared_ptr<const std::string>& folder, const std::shared_ptr<FolderHandle>& handle,
+                     const std::vector<FileEntry>& files, bool walkStep);
+    // Writes until fewer than `files` files and `folders` folders wait to be written.
+    void writeUntilBelow(size_t files, size_t folders);
+    // Takes the next queued step in line: a folder reached or a file's results.
+    void consumeNext();
+    void reachFolder(const std::string& folder);
+    void consumeFile(size_t seq, const std::string& name, const std::string& path);
+    bool reportFoundTerms(const std::string& path, const FileResult& result);
+    bool reportFoundLines(size_t seq, const FileResult& result);
+    // Reports one occurrence, with the file before its first one.
+    void reportLine(size_t seq, const LineRecord& record);
+    // Builds the term set and its matcher; false when a cancel stopped it.
+    bool prepareTerms();
+    // A cancel point: asks when a cancel is pending; true when the search must stop.
+    bool cancelled();
+    // Stops the scanners and the walk: the search ends where it is.
+    void halt();
+
+    const SearchOptions& options_;
+    ProgressCounters& progress_;
+    CancelGate& cancel_;
+    std::unique_ptr<TermSet> terms_;
+    std::unique_ptr<FileMask> mask_;
+    std::unique_ptr<ResultsWriter> writer_;
+    SearchSink* sink_ = nullptr;  // where what is found goes: the writer
+    std::unique_ptr<ScanPool> pool_;
+    // What the writer has still to go through, in order: the folders the walk reached
+    // (empty `name`) and the files handed to the scanners.
+    struct PendingStep {
+        size_t seq;
+        std::shared_ptr<const std::string> folder;
+        std::string name;
+    };
+    std::deque<PendingStep> pending_;
+    size_t filesPending_ = 0;
+    size_t foldersPending_ = 0;
+    std::string writingPath_;        // of the file being written
+    size_t headWritten_ = SIZE_MAX;  // sequence number of the last file whose entry head is out
+    bool aborted_ = false;
+    // Whether a cancel was pending when the writer finished its last step.
+    bool pendingAfterLastStep_ = false;
+    bool stopped_ = false;
+};
+
+} // namespace engine
