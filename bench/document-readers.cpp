@@ -16,8 +16,8 @@ namespace {
 
 // Prose-like lines of dictionary-sized words, the same on every run.
 std::string Line(int n) {
-    static const char* words[] = {"contract", "clause", "part", "number", "delivery", "invoice", "the",
-                                  "of",       "supplier", "and", "terms",  "payment",  "order",   "within"};
+    static const char* words[] = {"contract", "clause",   "part", "number", "delivery", "invoice", "the",
+                                  "of",       "supplier", "and",  "terms",  "payment",  "order",   "within"};
     std::string line;
     for (int w = 0; w < 12; ++w) line += std::string(words[(n * 7 + w * 3) % 14]) + (w < 11 ? " " : "");
     return line + " " + std::to_string(n);
@@ -45,11 +45,12 @@ void Extract(benchmark::State& state, const std::string& bytes) {
     if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
     uint64_t text = 0;
     for (auto _ : state) {
-        const auto result = engine::readers::DocumentReader().read(fd, [&](const std::string&, engine::readers::TextSource& source) {
-            char buf[64 * 1024];
-            while (const size_t got = source.read(buf, sizeof buf)) text += got;
-            return true;
-        });
+        const auto result =
+            engine::readers::DocumentReader().read(fd, [&](const std::string&, engine::readers::TextSource& source) {
+                char buf[64 * 1024];
+                while (const size_t got = source.read(buf, sizeof buf)) text += got;
+                return true;
+            });
         if (result.status != engine::readers::DocumentReader::Status::Read) state.SkipWithError(result.reason.c_str());
     }
     ::close(fd);

@@ -25,7 +25,9 @@ std::string ReadAll(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-int OnMatch(unsigned, unsigned long long, unsigned long long, unsigned, void*) { return 0; }
+int OnMatch(unsigned, unsigned long long, unsigned long long, unsigned, void*) {
+    return 0;
+}
 
 } // namespace
 

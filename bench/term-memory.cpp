@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
     engine::TermSet terms(std::move(list), caseSensitive);
     std::printf("term set     %8.2f s  %6ld MiB peak\n", seconds(t0), PeakMiB());
     t0 = Clock::now();
-    const auto* dbs = lines ? terms.linesDatabases(terms.preferredSpace())
-                            : terms.presenceDatabases(terms.preferredSpace());
+    const auto* dbs =
+        lines ? terms.linesDatabases(terms.preferredSpace()) : terms.presenceDatabases(terms.preferredSpace());
     std::printf("databases    %8.2f s  %6ld MiB peak  (%zu)\n", seconds(t0), PeakMiB(), dbs->size());
     return 0;
 }

@@ -14,21 +14,18 @@
 
 namespace {
 
-bool SaveImage(const QImage &image, const QString &path, const char *format, int quality = -1)
-{
-    if (image.save(path, format, quality))
-        return true;
+bool SaveImage(const QImage& image, const QString& path, const char* format, int quality = -1) {
+    if (image.save(path, format, quality)) return true;
     std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
     return false;
 }
 
-bool SaveSound(const assetgen::Sound &sound, const QString &path)
-{
+bool SaveSound(const assetgen::Sound& sound, const QString& path) {
     const std::vector<std::uint8_t> bytes = assetgen::WaveFileBytes(sound);
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly)
-        && file.write(reinterpret_cast<const char *>(bytes.data()), static_cast<qint64>(bytes.size()))
-               == static_cast<qint64>(bytes.size()))
+    if (file.open(QIODevice::WriteOnly) &&
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) ==
+            static_cast<qint64>(bytes.size()))
         return true;
     std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
     return false;
@@ -36,8 +33,7 @@ bool SaveSound(const assetgen::Sound &sound, const QString &path)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv); // image format plugins (JPEG) are found through it
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <assets folder>\n", argv[0]);

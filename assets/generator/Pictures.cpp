@@ -12,8 +12,7 @@ const QColor kInk(0x1F, 0x3A, 0x6E);
 const QColor kPageEdge(0x3D, 0x5A, 0x80);
 const QColor kTextLine(0x9A, 0xA8, 0xBA);
 
-void DrawPages(QPainter &p)
-{
+void DrawPages(QPainter& p) {
     p.setPen(QPen(kPageEdge.lighter(125), 5));
     p.setBrush(QColor(0xE3, 0xEA, 0xF4));
     p.drawRoundedRect(QRectF(28, 16, 132, 172), 10, 10);
@@ -37,12 +36,10 @@ void DrawPages(QPainter &p)
     p.drawPath(fold);
 
     p.setPen(QPen(kTextLine, 9, Qt::SolidLine, Qt::RoundCap));
-    for (int y = 104; y <= 212; y += 22)
-        p.drawLine(QPointF(80, y), QPointF(y % 44 == 16 ? 150 : 176, y));
+    for (int y = 104; y <= 212; y += 22) p.drawLine(QPointF(80, y), QPointF(y % 44 == 16 ? 150 : 176, y));
 }
 
-void DrawMagnifier(QPainter &p, bool withHit)
-{
+void DrawMagnifier(QPainter& p, bool withHit) {
     const QPointF centre(140, 142);
     const double radius = 58;
 
@@ -78,8 +75,7 @@ void DrawMagnifier(QPainter &p, bool withHit)
     p.drawEllipse(centre, radius, radius);
 }
 
-void DrawTick(QPainter &p)
-{
+void DrawTick(QPainter& p) {
     const QPointF centre(62, 196);
     p.setPen(QPen(Qt::white, 8));
     p.setBrush(QColor(0x2E, 0x9E, 0x44));
@@ -93,15 +89,13 @@ void DrawTick(QPainter &p)
     p.drawPath(tick);
 }
 
-QImage TransparentCanvas(int size)
-{
+QImage TransparentCanvas(int size) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
 
-void BeginPainting(QPainter &p, QImage &image)
-{
+void BeginPainting(QPainter& p, QImage& image) {
     p.begin(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(image.width() / 256.0, image.height() / 256.0);
@@ -109,8 +103,7 @@ void BeginPainting(QPainter &p, QImage &image)
 
 } // namespace
 
-QImage MakeProgramIcon(int size)
-{
+QImage MakeProgramIcon(int size) {
     QImage image = TransparentCanvas(size);
     QPainter p;
     BeginPainting(p, image);
@@ -120,8 +113,7 @@ QImage MakeProgramIcon(int size)
     return image;
 }
 
-QImage MakeFoundIcon(int size)
-{
+QImage MakeFoundIcon(int size) {
     QImage image = TransparentCanvas(size);
     QPainter p;
     BeginPainting(p, image);
@@ -132,8 +124,7 @@ QImage MakeFoundIcon(int size)
     return image;
 }
 
-QImage MakeBarFill(int width, int height, bool lineBar)
-{
+QImage MakeBarFill(int width, int height, bool lineBar) {
     QImage image(width, height, QImage::Format_RGB32);
     QPainter p(&image);
     const QColor dark = lineBar ? QColor(0x0F, 0x76, 0x6E) : QColor(0x1D, 0x4E, 0xD8);

@@ -9,35 +9,28 @@ namespace {
 
 constexpr int kRate = 22050;
 
-std::int16_t ToSample(double value)
-{
+std::int16_t ToSample(double value) {
     return static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0, 1.0) * 32000.0));
 }
 
 // A short linear fade at both ends keeps the speaker from popping.
-double Envelope(int index, int count, int fadeSamples)
-{
+double Envelope(int index, int count, int fadeSamples) {
     const double in = std::min(1.0, index / static_cast<double>(fadeSamples));
     const double out = std::min(1.0, (count - 1 - index) / static_cast<double>(fadeSamples));
     return std::min(in, out);
 }
 
-void AppendLittleEndian(std::vector<std::uint8_t> &out, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<std::uint8_t>((value >> (8 * i)) & 0xFFu));
+void AppendLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>((value >> (8 * i)) & 0xFFu));
 }
 
-void AppendTag(std::vector<std::uint8_t> &out, const char (&tag)[5])
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(tag[i]));
+void AppendTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
 }
 
 } // namespace
 
-Sound MakeClickSound()
-{
+Sound MakeClickSound() {
     Sound sound;
     sound.sampleRate = kRate;
     const int count = kRate * 90 / 1000;
@@ -57,8 +50,7 @@ Sound MakeClickSound()
     return sound;
 }
 
-Sound MakeMessageSound()
-{
+Sound MakeMessageSound() {
     Sound sound;
     sound.sampleRate = kRate;
     const int count = kRate * 320 / 1000;
@@ -78,8 +70,7 @@ Sound MakeMessageSound()
     return sound;
 }
 
-std::vector<std::uint8_t> WaveFileBytes(const Sound &sound)
-{
+std::vector<std::uint8_t> WaveFileBytes(const Sound& sound) {
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(sound.samples.size() * 2);
     std::vector<std::uint8_t> out;
     out.reserve(44 + dataBytes);
@@ -87,17 +78,16 @@ std::vector<std::uint8_t> WaveFileBytes(const Sound &sound)
     AppendLittleEndian(out, 36 + dataBytes, 4);
     AppendTag(out, "WAVE");
     AppendTag(out, "fmt ");
-    AppendLittleEndian(out, 16, 4);                                           // fmt chunk size
-    AppendLittleEndian(out, 1, 2);                                            // PCM
-    AppendLittleEndian(out, 1, 2);                                            // mono
+    AppendLittleEndian(out, 16, 4); // fmt chunk size
+    AppendLittleEndian(out, 1, 2);  // PCM
+    AppendLittleEndian(out, 1, 2);  // mono
     AppendLittleEndian(out, static_cast<std::uint32_t>(sound.sampleRate), 4);
     AppendLittleEndian(out, static_cast<std::uint32_t>(sound.sampleRate * 2), 4); // bytes per second
-    AppendLittleEndian(out, 2, 2);                                            // block align
-    AppendLittleEndian(out, 16, 2);                                           // bits per sample
+    AppendLittleEndian(out, 2, 2);                                                // block align
+    AppendLittleEndian(out, 16, 2);                                               // bits per sample
     AppendTag(out, "data");
     AppendLittleEndian(out, dataBytes, 4);
-    for (const std::int16_t sample : sound.samples)
-        AppendLittleEndian(out, static_cast<std::uint16_t>(sample), 2);
+    for (const std::int16_t sample : sound.samples) AppendLittleEndian(out, static_cast<std::uint16_t>(sample), 2);
     return out;
 }
 

@@ -20,6 +20,6 @@ Sound MakeClickSound();
 Sound MakeMessageSound();
 
 // The bytes of a RIFF/WAVE file (PCM, 16 bit, mono) holding the sound.
-std::vector<std::uint8_t> WaveFileBytes(const Sound &sound);
+std::vector<std::uint8_t> WaveFileBytes(const Sound& sound);
 
 } // namespace assetgen

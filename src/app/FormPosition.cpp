@@ -17,8 +17,7 @@ namespace {
 
 const QString kNotPreviouslyLoaded = QStringLiteral("NOT PREVIOUSLY LOADED");
 
-QRect ToTwips(const QRect& pixels)
-{
+QRect ToTwips(const QRect& pixels) {
     return QRect(PixelsToTwips(pixels.x()), PixelsToTwips(pixels.y()), PixelsToTwips(pixels.width()),
                  PixelsToTwips(pixels.height()));
 }
@@ -27,8 +26,7 @@ QRect ToTwips(const QRect& pixels)
 // edge no more than a few pixels above the screen's free area (a window pushed against
 // the edge may be there) and not at its very bottom, and a grip of the bar's width
 // on it sideways. A saved place always passes; a damaged value is brought back.
-QPoint ReachablePlace(const QRect& outer, const QRect& area)
-{
+QPoint ReachablePlace(const QRect& outer, const QRect& area) {
     const int grip = TwipsToPixels(700);
     const int slack = TwipsToPixels(60);
     const int leftMost = area.left() + grip - outer.width();
@@ -38,34 +36,27 @@ QPoint ReachablePlace(const QRect& outer, const QRect& area)
     return {std::clamp(outer.left(), leftMost, rightMost), std::clamp(outer.top(), topMost, bottomMost)};
 }
 
-QSize FrameExtra(const QWidget* window)
-{
+QSize FrameExtra(const QWidget* window) {
     return window->frameGeometry().size() - window->size();
 }
 
-QRect ScreenTwips(const QWidget* window)
-{
+QRect ScreenTwips(const QWidget* window) {
     const QScreen* screen = window->screen();
     return screen ? ToTwips(screen->virtualGeometry()) : QRect();
 }
 
 } // namespace
 
-void FormPosition(QWidget* window, int mode)
-{
-    if (window == nullptr)
-        return;
+void FormPosition(QWidget* window, int mode) {
+    if (window == nullptr) return;
     NormalFrame::Watch(window);
     const QRect screen = ScreenTwips(window);
-    if (!screen.isValid())
-        return;
+    if (!screen.isValid()) return;
     // A minimised or maximised window saves the place it returns to.
     const QRect outer = ToTwips(NormalFrame::OuterRect(window));
-    if (!IsPositionOnScreen(outer.translated(-screen.topLeft()), screen.size()))
-        return;
+    if (!IsPositionOnScreen(outer.translated(-screen.topLeft()), screen.size())) return;
     const QString key = FormPositionKey(window->windowTitle());
-    if (key.trimmed().isEmpty())
-        return;
+    if (key.trimmed().isEmpty()) return;
 
     if (mode != 1) {
         WriteIniString(QStringLiteral("General"), key, FormatWindowPosition(outer), globals.gblIniFile);

@@ -15,13 +15,11 @@ const char* const kObjectName = "FramePlacement";
 // window managers report a frame in steps (sides first, the title bar later).
 constexpr int kSettleMilliseconds = 1000;
 
-bool FrameKnown(const QWidget* window)
-{
+bool FrameKnown(const QWidget* window) {
     return window->frameGeometry().size() != window->size();
 }
 
-QMargins FrameMargins(const QWidget* window)
-{
+QMargins FrameMargins(const QWidget* window) {
     const QRect frame = window->frameGeometry();
     const QRect inner = window->geometry();
     return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
@@ -30,16 +28,13 @@ QMargins FrameMargins(const QWidget* window)
 
 } // namespace
 
-void FramePlacement::Apply(QWidget* window, std::function<void()> place)
-{
+void FramePlacement::Apply(QWidget* window, std::function<void()> place) {
     delete window->findChild<FramePlacement*>(QString::fromLatin1(kObjectName), Qt::FindDirectChildrenOnly);
     place();
-    if (!window->isVisible() && !FrameKnown(window))
-        new FramePlacement(window, std::move(place));
+    if (!window->isVisible() && !FrameKnown(window)) new FramePlacement(window, std::move(place));
 }
 
-void FramePlacement::WaitForFrame(QWidget* window, int limitMs)
-{
+void FramePlacement::WaitForFrame(QWidget* window, int limitMs) {
     QElapsedTimer clock;
     clock.start();
     while (window->isVisible() && !FrameKnown(window) && clock.elapsed() < limitMs) {
@@ -49,14 +44,14 @@ void FramePlacement::WaitForFrame(QWidget* window, int limitMs)
 }
 
 FramePlacement::FramePlacement(QWidget* window, std::function<void()> place)
-    : QObject(window), window_(window), place_(std::move(place))
-{
+    : QObject(window),
+      window_(window),
+      place_(std::move(place)) {
     setObjectName(QString::fromLatin1(kObjectName));
     window->installEventFilter(this);
 }
 
-bool FramePlacement::eventFilter(QObject* watched, QEvent* event)
-{
+bool FramePlacement::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_ && window_->isVisible()) {
         const QEvent::Type type = event->type();
         if (type == QEvent::Hide || type == QEvent::Close) {
@@ -69,11 +64,9 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void FramePlacement::PlaceForFrame()
-{
+void FramePlacement::PlaceForFrame() {
     // The placement's own resizing (and what the window does about it) is not a change.
-    if (placing_ || (placed_ && FrameMargins(window_) == placedFor_))
-        return;
+    if (placing_ || (placed_ && FrameMargins(window_) == placedFor_)) return;
     if (!placed_)
         QTimer::singleShot(kSettleMilliseconds, this, [this] {
             window_->removeEventFilter(this);

@@ -33,7 +33,7 @@ private:
 
     QWidget* window_;
     std::function<void()> place_;
-    QMargins placedFor_;  // the frame the last placement was made for
+    QMargins placedFor_; // the frame the last placement was made for
     bool placed_ = false;
     bool placing_ = false;
 };

@@ -10,12 +10,12 @@ struct ProgramGlobals {
     QString gblVersion;
 
     // Where the program and its files live.
-    QString gblAppPath;      // folder of the executable and its shipped assets
-    QString gblHelpFile;     // the help pages' start file in the program folder
-    QString gblDataPath;     // the per-user data folder
-    QString gblFoundFile;    // the current results file; the viewer may point it elsewhere
-    QString gblFoldersFile;  // the folder history
-    QString gblIniFile;      // the settings file
+    QString gblAppPath;     // folder of the executable and its shipped assets
+    QString gblHelpFile;    // the help pages' start file in the program folder
+    QString gblDataPath;    // the per-user data folder
+    QString gblFoundFile;   // the current results file; the viewer may point it elsewhere
+    QString gblFoldersFile; // the folder history
+    QString gblIniFile;     // the settings file
 
     // Settings read at start-up and written back when the main window closes.
     QString gblDirectory;

@@ -10,99 +10,79 @@
 
 namespace {
 
-bool NamesMatch(const QByteArray& stored, const QString& wanted)
-{
+bool NamesMatch(const QByteArray& stored, const QString& wanted) {
     return QString::fromUtf8(stored.trimmed()).compare(wanted.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 // The section named on a "[name]" line, or nothing for any other line.
-std::optional<QByteArray> SectionName(const QByteArray& text)
-{
+std::optional<QByteArray> SectionName(const QByteArray& text) {
     const QByteArray trimmed = text.trimmed();
-    if (!trimmed.startsWith('['))
-        return std::nullopt;
+    if (!trimmed.startsWith('[')) return std::nullopt;
     const qsizetype close = trimmed.indexOf(']');
     return trimmed.mid(1, close < 0 ? -1 : close - 1);
 }
 
 // Where the wanted section and key lie in the file.
 struct Location {
-    qsizetype section = -1;  // the section's header line
-    qsizetype sectionEnd = -1;  // the line after its last non-blank line
-    qsizetype key = -1;  // the key's line
+    qsizetype section = -1;    // the section's header line
+    qsizetype sectionEnd = -1; // the line after its last non-blank line
+    qsizetype key = -1;        // the key's line
 };
 
-Location Find(const QList<TextLine>& lines, const QString& section, const QString& key)
-{
+Location Find(const QList<TextLine>& lines, const QString& section, const QString& key) {
     Location found;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const std::optional<QByteArray> name = SectionName(lines[i].text);
         if (name) {
-            if (found.section >= 0)
-                break;
+            if (found.section >= 0) break;
             if (NamesMatch(*name, section)) {
                 found.section = i;
                 found.sectionEnd = i + 1;
             }
             continue;
         }
-        if (found.section < 0)
-            continue;
-        if (!lines[i].text.trimmed().isEmpty())
-            found.sectionEnd = i + 1;
+        if (found.section < 0) continue;
+        if (!lines[i].text.trimmed().isEmpty()) found.sectionEnd = i + 1;
         const qsizetype equals = lines[i].text.indexOf('=');
-        if (found.key < 0 && equals > 0 && NamesMatch(lines[i].text.left(equals), key))
-            found.key = i;
+        if (found.key < 0 && equals > 0 && NamesMatch(lines[i].text.left(equals), key)) found.key = i;
     }
     return found;
 }
 
-std::optional<QByteArray> ReadWholeFile(const QString& path)
-{
+std::optional<QByteArray> ReadWholeFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
     return data;
 }
 
 } // namespace
 
-QString ReadIniString(const QString& section, const QString& key, const QString& defaultValue,
-                      const QString& iniFile)
-{
-    if (!QFile::exists(iniFile))
-        return defaultValue;
+QString ReadIniString(const QString& section, const QString& key, const QString& defaultValue, const QString& iniFile) {
+    if (!QFile::exists(iniFile)) return defaultValue;
     const std::optional<QByteArray> data = ReadWholeFile(iniFile);
-    if (!data)
-        return defaultValue;
+    if (!data) return defaultValue;
     const QList<TextLine> lines = SplitLinesWithEnds(*data);
     const Location found = Find(lines, section, key);
-    if (found.key < 0)
-        return defaultValue;
+    if (found.key < 0) return defaultValue;
     const QByteArray& text = lines[found.key].text;
     return QString::fromUtf8(text.mid(text.indexOf('=') + 1).trimmed());
 }
 
-bool WriteIniString(const QString& section, const QString& key, const QString& value,
-                    const QString& iniFile)
-{
+bool WriteIniString(const QString& section, const QString& key, const QString& value, const QString& iniFile) {
     const auto breaksLine = [](const QString& s) {
         return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
     };
-    if (section.trimmed().isEmpty() || key.trimmed().isEmpty() || breaksLine(section)
-        || breaksLine(key) || breaksLine(value) || key.contains(QLatin1Char('='))
-        || section.contains(QLatin1Char(']'))) {
+    if (section.trimmed().isEmpty() || key.trimmed().isEmpty() || breaksLine(section) || breaksLine(key) ||
+        breaksLine(value) || key.contains(QLatin1Char('=')) || section.contains(QLatin1Char(']'))) {
         return false;
     }
 
     QByteArray data;
     if (QFile::exists(iniFile)) {
         const std::optional<QByteArray> existing = ReadWholeFile(iniFile);
-        if (!existing)
-            return false;  // never replace a file we could not read: its lines would be lost
+        if (!existing) return false; // never replace a file we could not read: its lines would be lost
         data = *existing;
     }
     QList<TextLine> lines = SplitLinesWithEnds(data);
@@ -114,19 +94,16 @@ bool WriteIniString(const QString& section, const QString& key, const QString& v
     } else {
         qsizetype at = found.sectionEnd;
         if (found.section < 0) {
-            if (!lines.isEmpty() && lines.last().end.isEmpty())
-                lines.last().end = crlf;
+            if (!lines.isEmpty() && lines.last().end.isEmpty()) lines.last().end = crlf;
             lines.append(TextLine{'[' + section.trimmed().toUtf8() + ']', crlf});
             at = lines.size();
         }
-        if (at > 0 && lines[at - 1].end.isEmpty())
-            lines[at - 1].end = crlf;
+        if (at > 0 && lines[at - 1].end.isEmpty()) lines[at - 1].end = crlf;
         lines.insert(at, entry);
     }
 
     QByteArray out;
     out.reserve(data.size() + entry.text.size() + 16);
-    for (const TextLine& line : lines)
-        out += line.text + line.end;
+    for (const TextLine& line : lines) out += line.text + line.end;
     return platform::WriteFileAtomically(iniFile, out);
 }

@@ -21,8 +21,7 @@ bool SettleSecondInstance(const QString& socketPath, const RunAnotherQuestion& a
 
 // Makes this the instance later starts hand over to: on their request the window that
 // `mainWindow` returns at that moment (if any) comes back normal, raised and active.
-QLocalServer* AcceptHandOvers(const QString& socketPath, QObject* parent,
-                              std::function<QWidget*()> mainWindow);
+QLocalServer* AcceptHandOvers(const QString& socketPath, QObject* parent, std::function<QWidget*()> mainWindow);
 
 // Shows a window normal (not minimised or maximised), raised and active.
 void BringToFront(QWidget* window);

@@ -8,17 +8,15 @@
 
 namespace {
 
-constexpr char16_t kStandInBase = 0xF700;  // byte b (0x80..0xFF) stands as U+F700 + b
+constexpr char16_t kStandInBase = 0xF700; // byte b (0x80..0xFF) stands as U+F700 + b
 
-std::string_view AsView(const QByteArray& data)
-{
+std::string_view AsView(const QByteArray& data) {
     return {data.constData(), static_cast<size_t>(data.size())};
 }
 
 } // namespace
 
-QString DecodeLossless(QByteArrayView bytes)
-{
+QString DecodeLossless(QByteArrayView bytes) {
     QString text;
     text.reserve(bytes.size());
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
@@ -27,10 +25,8 @@ QString DecodeLossless(QByteArrayView bytes)
     while (i < bytes.size()) {
         qsizetype run = i;
         qsizetype length = 0;
-        while (run < bytes.size() && (length = engine::utf8::ValidSequenceLength(data + run, end)) > 0)
-            run += length;
-        if (run > i)
-            text += QString::fromUtf8(bytes.sliced(i, run - i));
+        while (run < bytes.size() && (length = engine::utf8::ValidSequenceLength(data + run, end)) > 0) run += length;
+        if (run > i) text += QString::fromUtf8(bytes.sliced(i, run - i));
         if (run < bytes.size()) {
             text += QChar(static_cast<char16_t>(kStandInBase + static_cast<unsigned char>(bytes[run])));
             ++run;
@@ -40,8 +36,7 @@ QString DecodeLossless(QByteArrayView bytes)
     return text;
 }
 
-QByteArray EncodeLossless(QStringView text)
-{
+QByteArray EncodeLossless(QStringView text) {
     QByteArray bytes;
     bytes.reserve(text.size());
     qsizetype start = 0;
@@ -57,16 +52,14 @@ QByteArray EncodeLossless(QStringView text)
     return bytes;
 }
 
-QList<QByteArray> SplitLines(const QByteArray& data)
-{
+QList<QByteArray> SplitLines(const QByteArray& data) {
     QList<QByteArray> lines;
     for (std::string_view line : engine::SplitLines(AsView(data)))
         lines.append(QByteArray(line.data(), static_cast<qsizetype>(line.size())));
     return lines;
 }
 
-QList<TextLine> SplitLinesWithEnds(const QByteArray& data)
-{
+QList<TextLine> SplitLinesWithEnds(const QByteArray& data) {
     const std::string_view all = AsView(data);
     const std::vector<std::string_view> found = engine::SplitLines(all);
     QList<TextLine> lines;
@@ -75,8 +68,8 @@ QList<TextLine> SplitLinesWithEnds(const QByteArray& data)
         // A line's end is all that lies between it and the next line, or the end of the data.
         const char* end = found[i].data() + found[i].size();
         const char* next = i + 1 < found.size() ? found[i + 1].data() : all.data() + all.size();
-        lines.append({QByteArray(found[i].data(), static_cast<qsizetype>(found[i].size())),
-                      QByteArray(end, next - end)});
+        lines.append(
+            {QByteArray(found[i].data(), static_cast<qsizetype>(found[i].size())), QByteArray(end, next - end)});
     }
     return lines;
 }

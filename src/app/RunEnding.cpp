@@ -6,8 +6,7 @@ namespace {
 
 using engine::SearchOutcome;
 
-RunEnding Failed()
-{
+RunEnding Failed() {
     RunEnding ending;
     ending.message = RunMessage::SearchFailed;
     ending.weight = RunMessageWeight::Error;
@@ -17,10 +16,8 @@ RunEnding Failed()
 
 // A cancel that was never confirmed (pending during the count, or at the very end)
 // ends the run without a word.
-void DecideCancelled(const RunFacts& facts, RunEnding& ending)
-{
-    if (!facts.cancelConfirmed)
-        return;
+void DecideCancelled(const RunFacts& facts, RunEnding& ending) {
+    if (!facts.cancelConfirmed) return;
     ending.messageWhileProgressShown = true;
     if (facts.resultsFile == ResultsFileState::Missing) {
         ending.message = RunMessage::NoTermsWereFound;
@@ -32,8 +29,7 @@ void DecideCancelled(const RunFacts& facts, RunEnding& ending)
 
 } // namespace
 
-OutcomeRow RowFor(engine::SearchOutcome outcome)
-{
+OutcomeRow RowFor(engine::SearchOutcome outcome) {
     using enum RunVerdict;
     using enum RunMessageWeight;
     switch (outcome) {
@@ -47,10 +43,8 @@ OutcomeRow RowFor(engine::SearchOutcome outcome)
     return {Refused, RunMessage::None, Error, false, false};
 }
 
-RunEnding DecideRunEnding(const RunFacts& facts)
-{
-    if (!facts.outcome)
-        return Failed();
+RunEnding DecideRunEnding(const RunFacts& facts) {
+    if (!facts.outcome) return Failed();
     const OutcomeRow row = RowFor(*facts.outcome);
     RunEnding ending;
     ending.recordResultsFile = row.resultsWritten;
@@ -67,18 +61,15 @@ RunEnding DecideRunEnding(const RunFacts& facts)
             ending.viewer = ViewerOpening::Yes;
         break;
     case RunVerdict::Stopped:
-        if (*facts.outcome == SearchOutcome::Cancelled)
-            DecideCancelled(facts, ending);
+        if (*facts.outcome == SearchOutcome::Cancelled) DecideCancelled(facts, ending);
         break;
     case RunVerdict::NothingFound:
-    case RunVerdict::Refused:
-        break;
+    case RunVerdict::Refused: break;
     }
     return ending;
 }
 
-int ExitStatus(RunVerdict verdict, int stopSignal)
-{
+int ExitStatus(RunVerdict verdict, int stopSignal) {
     switch (verdict) {
     case RunVerdict::Found: return 0;
     case RunVerdict::NothingFound: return 1;

@@ -11,12 +11,12 @@
 // What the end of a run tells the user. Each program words it in its own way.
 enum class RunMessage {
     None,
-    SearchFailed,        // the engine gave up with an error of its own
+    SearchFailed, // the engine gave up with an error of its own
     NoSearchTermsFound,
     NoFilesFound,
     SearchAborted,
-    NoTermsWereFound,    // a confirmed cancel before anything was written
-    NothingFound,        // a whole search that found nothing
+    NoTermsWereFound, // a confirmed cancel before anything was written
+    NothingFound,     // a whole search that found nothing
 };
 
 // How much a message weighs: an error ends the command line with status 2 before its

@@ -9,37 +9,30 @@
 
 namespace {
 
-QString Read(const QString& key, const QString& defaultValue)
-{
+QString Read(const QString& key, const QString& defaultValue) {
     return ReadIniString(settings::kGeneral, key, defaultValue, globals.gblIniFile);
 }
 
-bool ReadFlag(const QString& key, const QString& defaultValue, const QString& onText)
-{
+bool ReadFlag(const QString& key, const QString& defaultValue, const QString& onText) {
     return Read(key, defaultValue).toUpper() == onText.toUpper();
 }
 
-void Write(const QString& key, const QString& value)
-{
+void Write(const QString& key, const QString& value) {
     WriteIniString(settings::kGeneral, key, value, globals.gblIniFile);
 }
 
 } // namespace
 
-void Settings::Load()
-{
+void Settings::Load() {
     using namespace settings;
     globals.gblDirectory = Read(kDirectory, WithTrailingSlash(platform::HomeFolder()));
     globals.gblFilePattern = Read(kFilePattern, QStringLiteral("*.*"));
-    if (ReadFlag(kShowQuickStart, kYes, kYes))
-        globals.gblShowQuickStart = true;
+    if (ReadFlag(kShowQuickStart, kYes, kYes)) globals.gblShowQuickStart = true;
     globals.gblOpenWith = Read(kOpenWith, platform::DefaultTextEditor());
-    if (ReadFlag(kUseFileAssociations, kFalse, kTrue))
-        globals.gblUseFileAssociations = true;
+    if (ReadFlag(kUseFileAssociations, kFalse, kTrue)) globals.gblUseFileAssociations = true;
 }
 
-void Settings::Save(const QString& directory, const QString& filePattern)
-{
+void Settings::Save(const QString& directory, const QString& filePattern) {
     using namespace settings;
     Write(kDirectory, directory);
     Write(kOpenWith, globals.gblOpenWith);
@@ -47,7 +40,6 @@ void Settings::Save(const QString& directory, const QString& filePattern)
     Write(kFilePattern, filePattern);
 }
 
-void Settings::SaveShowQuickStart()
-{
+void Settings::SaveShowQuickStart() {
     Write(settings::kShowQuickStart, globals.gblShowQuickStart ? settings::kYes : settings::kNo);
 }

@@ -11,59 +11,49 @@
 
 namespace {
 
-bool HoldsFileMatching(const QString& folder, const QString& mask)
-{
+bool HoldsFileMatching(const QString& folder, const QString& mask) {
     const QDir dir(folder);
     return !dir.entryList(QStringList{mask}, QDir::Files | QDir::Hidden | QDir::System).isEmpty();
 }
 
-void MoveFile(const QString& name, const QString& from, const QString& to)
-{
+void MoveFile(const QString& name, const QString& from, const QString& to) {
     const QString source = from + name;
     const QString target = to + name;
-    if (!QFileInfo(source).isFile())
-        return;
-    if (QFileInfo::exists(target) && !QFile::remove(target))
-        return;
-    if (QFile::copy(source, target))
-        QFile::remove(source);
+    if (!QFileInfo(source).isFile()) return;
+    if (QFileInfo::exists(target) && !QFile::remove(target)) return;
+    if (QFile::copy(source, target)) QFile::remove(source);
 }
 
 } // namespace
 
-QString GetSpecialFolderPath(int folderId)
-{
+QString GetSpecialFolderPath(int folderId) {
     QString path;
     if (folderId == CSIDL_COMMON_APPDATA)
         path = platform::ApplicationDataFolder();
     else if (folderId == CSIDL_PROGRAM_FILES)
         path = platform::ProgramFilesFolder();
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
     return path;
 }
 
-void SetProgramIdentity()
-{
+void SetProgramIdentity() {
     globals.gblProgName = QStringLiteral("Trawlix");
     globals.gblVersion = QStringLiteral(TRAWLIX_VERSION);
 }
 
-QString DataLocationText()
-{
-    return QStringLiteral("NOTE: To ensure compatibility with file access standards being enforced with ")
-        + QStringLiteral("Microsoft Windows Vista or Greater, the data files associated with ") + globals.gblProgName
-        + QStringLiteral(" will now be located and referenced in the following folder:") + QStringLiteral("\n\n")
-        + globals.gblDataPath + QStringLiteral("\n\n")
-        + QStringLiteral("If you have any backup scripts referencing your data files, they should be modified accordingly.");
+QString DataLocationText() {
+    return QStringLiteral("NOTE: To ensure compatibility with file access standards being enforced with ") +
+           QStringLiteral("Microsoft Windows Vista or Greater, the data files associated with ") + globals.gblProgName +
+           QStringLiteral(" will now be located and referenced in the following folder:") + QStringLiteral("\n\n") +
+           globals.gblDataPath + QStringLiteral("\n\n") +
+           QStringLiteral(
+               "If you have any backup scripts referencing your data files, they should be modified accordingly.");
 }
 
-void MoveOldDataFiles(const QString& programFolder, const QString& dataFolder, const DataLocationNotice& notify)
-{
+void MoveOldDataFiles(const QString& programFolder, const QString& dataFolder, const DataLocationNotice& notify) {
     const QString txt = QStringLiteral("*.txt");
     if (!HoldsFileMatching(dataFolder, txt) && HoldsFileMatching(programFolder, txt)) {
-        if (notify)
-            notify(DataLocationText());
+        if (notify) notify(DataLocationText());
         MoveFile(QStringLiteral("found.txt"), programFolder, dataFolder);
         MoveFile(QStringLiteral("terms.txt"), programFolder, dataFolder);
     }
@@ -73,16 +63,14 @@ void MoveOldDataFiles(const QString& programFolder, const QString& dataFolder, c
 }
 
 void ResolveDataLocations(const QString& programFolder, const QString& applicationDataFolder,
-                          const DataLocationNotice& notify)
-{
+                          const DataLocationNotice& notify) {
     globals.gblAppPath = WithTrailingSlash(programFolder);
     globals.gblHelpFile = globals.gblAppPath + QStringLiteral("help/index.html");
 
     // The whole chain is created: on a fresh account even the parent folder may not
     // exist yet, and without a data folder nothing the user sets would be kept.
     const QString dataFolder = applicationDataFolder + QLatin1Char('/') + globals.gblProgName;
-    if (!QFileInfo::exists(dataFolder))
-        QDir().mkpath(dataFolder);
+    if (!QFileInfo::exists(dataFolder)) QDir().mkpath(dataFolder);
     globals.gblDataPath = dataFolder + QLatin1Char('/');
     globals.gblFoundFile = globals.gblDataPath + QStringLiteral("found.txt");
     globals.gblFoldersFile = globals.gblDataPath + QStringLiteral("folders.dat");

@@ -5,8 +5,8 @@
 #include <functional>
 
 // Identifiers of the special folders the program asks for.
-inline constexpr int CSIDL_COMMON_APPDATA = 35;  // where the data folder is made
-inline constexpr int CSIDL_PROGRAM_FILES = 38;   // where installed programs live
+inline constexpr int CSIDL_COMMON_APPDATA = 35; // where the data folder is made
+inline constexpr int CSIDL_PROGRAM_FILES = 38;  // where installed programs live
 
 // The file-system path of a special folder, without a trailing "/"; empty when the
 // folder is unknown.
@@ -30,5 +30,4 @@ void ResolveDataLocations(const QString& programFolder, const QString& applicati
 // Moves "found.txt" and "terms.txt" (after the note), then "trawlix.ini" (silently),
 // from `programFolder` into `dataFolder`, each only while the data folder holds no file
 // of its kind. A file is deleted from the program folder only once its copy succeeded.
-void MoveOldDataFiles(const QString& programFolder, const QString& dataFolder,
-                      const DataLocationNotice& notify);
+void MoveOldDataFiles(const QString& programFolder, const QString& dataFolder, const DataLocationNotice& notify);

@@ -5,14 +5,12 @@
 constexpr int kTwipsPerPixel = 15;
 
 // Twips to device-independent pixels, rounded to the nearest pixel.
-constexpr int TwipsToPixels(int twips)
-{
+constexpr int TwipsToPixels(int twips) {
     return twips >= 0 ? (twips + kTwipsPerPixel / 2) / kTwipsPerPixel
                       : -((-twips + kTwipsPerPixel / 2) / kTwipsPerPixel);
 }
 
 // Device-independent pixels to twips.
-constexpr int PixelsToTwips(int pixels)
-{
+constexpr int PixelsToTwips(int pixels) {
     return pixels * kTwipsPerPixel;
 }

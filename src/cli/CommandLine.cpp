@@ -30,7 +30,8 @@ std::optional<Request> ParseCommandLine(int argc, char** argv, int& exitCode) {
     std::string termsFile;
     std::string folder;
     app.add_option("-e,--term", terms, "a search term; repeat for more, kept in order")->allow_extra_args(false);
-    app.add_option("-f,--terms-file", termsFile, "the terms, one per line, read as the terms box would be; \"-\" reads standard input");
+    app.add_option("-f,--terms-file", termsFile,
+                   "the terms, one per line, read as the terms box would be; \"-\" reads standard input");
     app.add_option("-m,--mask", request.options.mask, "file mask, default \"*.*\"");
     app.add_flag("-r,--subfolders", request.options.searchSubFolders, "search the subfolders too");
     app.add_flag("-c,--case-sensitive", request.options.caseSensitive,

@@ -9,8 +9,8 @@ namespace cli {
 // What the command line asked for, ready for the engine.
 struct Request {
     engine::SearchOptions options;
-    std::string outputPath;  // empty: standard output
-    engine::FileIdentity termsIdentity;  // the terms file's, when it is a regular file
+    std::string outputPath;             // empty: standard output
+    engine::FileIdentity termsIdentity; // the terms file's, when it is a regular file
     bool quiet = false;
 };
 

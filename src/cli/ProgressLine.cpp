@@ -11,7 +11,8 @@
 namespace cli {
 
 ProgressLine::ProgressLine(const engine::ProgressCounters& progress, std::string separator)
-    : progress_(progress), separator_(std::move(separator)) {
+    : progress_(progress),
+      separator_(std::move(separator)) {
     thread_ = std::thread([this] {
         while (!done_) {
             draw();
@@ -20,7 +21,9 @@ ProgressLine::ProgressLine(const engine::ProgressCounters& progress, std::string
     });
 }
 
-ProgressLine::~ProgressLine() { finish(); }
+ProgressLine::~ProgressLine() {
+    finish();
+}
 
 void ProgressLine::finish() {
     if (done_.exchange(true)) return;
@@ -37,8 +40,9 @@ void ProgressLine::draw() {
     } else if (progress_.phase == Phase::Searching) {
         percent_ = engine::PercentDone(progress_.bytesSearchedSoFar(), progress_.totalBytes, percent_);
         line = engine::ReadingFileText(progress_.filesRead, progress_.totalFiles, separator_) + "  " +
-               engine::PercentText(percent_) + "  Total Found: " +
-               engine::FormatGrouped(int64_t(progress_.totalFound), separator_) + "  " + progress_.file();
+               engine::PercentText(percent_) +
+               "  Total Found: " + engine::FormatGrouped(int64_t(progress_.totalFound), separator_) + "  " +
+               progress_.file();
     } else {
         return;
     }

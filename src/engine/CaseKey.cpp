@@ -66,9 +66,8 @@ namespace {
 // case, or npos. Upper-casing keeps characters one to one but not bytes, so the search
 // runs over decoded characters unless `find` cannot differ by case at all.
 size_t FindCaseless(std::string_view text, std::string_view find) {
-    const bool plain = std::all_of(find.begin(), find.end(), [](char c) {
-        return uint8_t(c) < 0x80 && !std::isalpha(uint8_t(c));
-    });
+    const bool plain =
+        std::all_of(find.begin(), find.end(), [](char c) { return uint8_t(c) < 0x80 && !std::isalpha(uint8_t(c)); });
     if (plain) return text.find(find);
     const std::vector<uint32_t> needle = KeyChars(find, true);
     auto p = reinterpret_cast<const uint8_t*>(text.data());

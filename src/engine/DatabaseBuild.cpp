@@ -44,7 +44,7 @@ struct DatabaseBuild::Shared {
     std::vector<hs_database_t*> owned;
     std::vector<const hs_database_t*> databases;
     std::string error;
-    long failedId = -1;  // the pattern the compiler refused, when it named one
+    long failedId = -1; // the pattern the compiler refused, when it named one
 
     ~Shared() {
         for (hs_database_t* db : owned) hs_free_database(db);
@@ -69,8 +69,7 @@ struct DatabaseBuild::Shared {
         hs_compile_error_t* compileError = nullptr;
         if (hs_compile_multi(exprs.data(), flags.data(), ids.data(), unsigned(exprs.size()), HS_MODE_STREAM, nullptr,
                              &db, &compileError) != HS_SUCCESS) {
-            const std::string message =
-                compileError && compileError->message ? compileError->message : "unknown error";
+            const std::string message = compileError && compileError->message ? compileError->message : "unknown error";
             const int which = compileError ? compileError->expression : -1;
             hs_free_compile_error(compileError);
             if (which >= 0) failedId = long(ids[size_t(which)]);
@@ -99,12 +98,16 @@ struct DatabaseBuild::Shared {
 };
 
 DatabaseBuild::DatabaseBuild(Patterns patterns, bool singleMatch, MatcherLimits limits, Describe describe)
-    : shared_(std::make_shared<Shared>()), makePatterns_(std::move(patterns)), describe_(std::move(describe)) {
+    : shared_(std::make_shared<Shared>()),
+      makePatterns_(std::move(patterns)),
+      describe_(std::move(describe)) {
     shared_->singleMatch = singleMatch;
     shared_->limits = limits;
 }
 
-DatabaseBuild::~DatabaseBuild() { shared_->abandoned = true; }
+DatabaseBuild::~DatabaseBuild() {
+    shared_->abandoned = true;
+}
 
 const std::vector<const hs_database_t*>* DatabaseBuild::wait(const StopCheck& stop) const {
     Shared& s = *shared_;

@@ -75,6 +75,8 @@ bool FileMask::matches(std::string_view name) const {
     return false;
 }
 
-bool MaskMatches(std::string_view name, std::string_view mask) { return FileMask(mask).matches(name); }
+bool MaskMatches(std::string_view name, std::string_view mask) {
+    return FileMask(mask).matches(name);
+}
 
 } // namespace engine

@@ -9,9 +9,9 @@
 
 #include <hs/hs.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,13 +25,13 @@ constexpr uint64_t kLineProgressMinSize = 10000;
 struct PresenceContext {
     const TermSet* terms;
     ScanSpace space;
-    std::vector<uint8_t>* present;  // per unique id
-    std::vector<uint32_t>* found;   // the ids set in present, in the order found
+    std::vector<uint8_t>* present; // per unique id
+    std::vector<uint32_t>* found;  // the ids set in present, in the order found
     size_t remaining;
     RestConfirmer* confirmer;
-    const uint8_t* text = nullptr;  // the buffer being scanned
+    const uint8_t* text = nullptr; // the buffer being scanned
     size_t size = 0;
-    uint64_t base = 0;              // stream offset of text[0]
+    uint64_t base = 0; // stream offset of text[0]
     bool rescue = false;
 
     // True once every term is known to be present.
@@ -61,8 +61,8 @@ int OnPresence(unsigned id, unsigned long long, unsigned long long to, unsigned,
 struct LinesContext {
     const uint8_t* text;
     size_t size;
-    uint64_t base;        // stream offset of text[0]
-    uint64_t* skipUntil;  // stream offset of the next line end after the last hit of this database
+    uint64_t base;       // stream offset of text[0]
+    uint64_t* skipUntil; // stream offset of the next line end after the last hit of this database
     std::vector<size_t>* hits;
     // Every match (last byte, term id), so that a line is searched only for the terms
     // it holds; past `maxMatches` in one buffer its lines are searched for all terms.
@@ -90,10 +90,10 @@ int OnLineMatch(unsigned id, unsigned long long, unsigned long long to, unsigned
 // Where the walk over a file's lines is: the current line's index and start, and
 // whether the byte before it was a CR (then an LF there ends no line of its own).
 struct LineCursor {
-    uint64_t index = 0;  // line ends seen before the current line
-    uint64_t start = 0;  // file offset where the current line starts
+    uint64_t index = 0; // line ends seen before the current line
+    uint64_t start = 0; // file offset where the current line starts
     bool prevCR = false;
-    bool hit = false;    // the current line holds a hit and goes on past the buffer
+    bool hit = false; // the current line holds a hit and goes on past the buffer
 
     // Counts the lines of bytes[from, region) without reporting any; the current line
     // is then the one the buffer ends in. Its start follows the last line-end byte,
@@ -145,16 +145,16 @@ struct LineCursor {
 struct FileScanner::LineScratch {
     std::vector<size_t> hits;
     std::vector<uint64_t> hitLines;
-    std::vector<size_t> hitLineMatch;  // per hit line, where its first match ends in the text
+    std::vector<size_t> hitLineMatch; // per hit line, where its first match ends in the text
     std::vector<std::pair<size_t, unsigned>> matches;
     std::vector<uint64_t> matchLines;
-    std::vector<uint64_t> skipUntil;  // per database
+    std::vector<uint64_t> skipUntil; // per database
     // The terms found on the current line so far; all of them when unknown.
     std::vector<uint8_t> linePresent;
-    std::vector<uint32_t> lineIds;    // the ids flagged in linePresent
-    std::vector<uint32_t> lineTerms;  // their terms, in list order
-    LineOccurrences lineKnown;        // where they start on the line, in the raw space
-    bool lineAll = false;             // unknown: the line is searched for every term
+    std::vector<uint32_t> lineIds;   // the ids flagged in linePresent
+    std::vector<uint32_t> lineTerms; // their terms, in list order
+    LineOccurrences lineKnown;       // where they start on the line, in the raw space
+    bool lineAll = false;            // unknown: the line is searched for every term
 };
 
 struct FileScanner::OpenFile {
@@ -208,7 +208,11 @@ struct FileScanner::OpenFile {
 struct FileScanner::BufferReader {
     BufferReader(const OpenFile& file, std::vector<uint8_t>& buffer, std::string& keyed, const TermSet& terms,
                  ScanSpace space)
-        : file_(file), buffer_(buffer), keyed_(keyed), terms_(terms), space_(space) {}
+        : file_(file),
+          buffer_(buffer),
+          keyed_(keyed),
+          terms_(terms),
+          space_(space) {}
 
     void next() {
         const size_t carry = size - region;
@@ -232,10 +236,10 @@ struct FileScanner::BufferReader {
     bool finished() const { return atEnd && region == size; }
     const uint8_t* bytes() const { return buffer_.data(); }
 
-    uint64_t base = 0;      // file offset of bytes()[0]
-    uint64_t offset = 0;    // file offset of the next read
-    size_t size = 0;        // bytes in the buffer
-    size_t region = 0;      // of them, those the text covers; the rest is carried over
+    uint64_t base = 0;   // file offset of bytes()[0]
+    uint64_t offset = 0; // file offset of the next read
+    size_t size = 0;     // bytes in the buffer
+    size_t region = 0;   // of them, those the text covers; the rest is carried over
     bool atEnd = false;
     const uint8_t* text = nullptr;
     size_t textSize = 0;
@@ -249,7 +253,9 @@ private:
 };
 
 FileScanner::FileScanner(const TermSet& terms, ScanLimits limits)
-    : terms_(terms), limits_(limits), buffer_(std::max<size_t>(limits.readBuffer, 16)),
+    : terms_(terms),
+      limits_(limits),
+      buffer_(std::max<size_t>(limits.readBuffer, 16)),
       lineScratch_(std::make_unique<LineScratch>()) {
     lineScratch_->linePresent.assign(terms_.uniqueCount(), 0);
 }
@@ -360,7 +366,8 @@ bool FileScanner::recordLine(const OpenFile& file, ScanSpace space, uint64_t sta
         // where every term it holds occurs.
         const bool useKnown = space == ScanSpace::Raw && !scratch.lineAll;
         if (useKnown) scratch.lineKnown.sort();
-        goOn = ScanLine(SpanText(inBuffer, size_t(length)), terms_, emit, present, useKnown ? &scratch.lineKnown : nullptr);
+        goOn = ScanLine(SpanText(inBuffer, size_t(length)), terms_, emit, present,
+                        useKnown ? &scratch.lineKnown : nullptr);
     } else if (length <= limits_.maxLineInMemory) {
         longLine_.resize(size_t(length));
         longLine_.resize(file.read(longLine_.data(), size_t(length), start));
@@ -403,9 +410,9 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
     lineKnown.clear();
     scratch.lineAll = false;
     BufferReader reader(file, buffer_, keyed_, terms_, space);
-    uint64_t streamBase = 0;  // stream offset of the scanned text's first byte
-    LineCursor line;          // in the file
-    bool scanPrevCR = false;  // in the scanned text (the same line ends, other offsets)
+    uint64_t streamBase = 0; // stream offset of the scanned text's first byte
+    LineCursor line;         // in the file
+    bool scanPrevCR = false; // in the scanned text (the same line ends, other offsets)
     bool counted = false;
     LinesContext ctx{};
 

@@ -10,6 +10,8 @@ std::shared_ptr<FolderHandle> FolderHandle::Open(const std::string& path) {
     return fd < 0 ? nullptr : std::make_shared<FolderHandle>(fd);
 }
 
-FolderHandle::~FolderHandle() { close(fd_); }
+FolderHandle::~FolderHandle() {
+    close(fd_);
+}
 
 } // namespace engine

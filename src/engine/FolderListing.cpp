@@ -46,13 +46,21 @@ bool IsPseudoFileSystem(int fd) {
     struct statfs fs {};
     if (fstatfs(fd, &fs) != 0) return false;
     switch (static_cast<unsigned long>(fs.f_type)) {
-    case PROC_SUPER_MAGIC: case SYSFS_MAGIC: case DEBUGFS_MAGIC: case TRACEFS_MAGIC: case SECURITYFS_MAGIC:
-    case CGROUP_SUPER_MAGIC: case CGROUP2_SUPER_MAGIC: case PSTOREFS_MAGIC: case BPF_FS_MAGIC:
-    case DEVPTS_SUPER_MAGIC: case BINFMTFS_MAGIC: case 0x62656570 /* configfs */: case 0x19800202 /* mqueue */:
-    case 0x65735543 /* fusectl */:
-        return true;
-    default:
-        return false;
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case PSTOREFS_MAGIC:
+    case BPF_FS_MAGIC:
+    case DEVPTS_SUPER_MAGIC:
+    case BINFMTFS_MAGIC:
+    case 0x62656570 /* configfs */:
+    case 0x19800202 /* mqueue */:
+    case 0x65735543 /* fusectl */: return true;
+    default: return false;
     }
 }
 
@@ -76,7 +84,8 @@ void ForEachEntry(int fd, Fn&& fn) {
 }
 
 void SortEntries(std::vector<FileEntry>& files) {
-    std::sort(files.begin(), files.end(), [](const FileEntry& a, const FileEntry& b) { return NameLess(a.name, b.name); });
+    std::sort(files.begin(), files.end(),
+              [](const FileEntry& a, const FileEntry& b) { return NameLess(a.name, b.name); });
 }
 
 } // namespace

@@ -32,7 +32,7 @@ struct FolderListing {
     bool listed = false;
     uint64_t device = 0;
     uint64_t inode = 0;
-    std::shared_ptr<FolderHandle> handle;  // the folder, still open
+    std::shared_ptr<FolderHandle> handle; // the folder, still open
     // A kernel or virtual file system (proc, sys, ...): no user files, and files that
     // claim terabytes or never end.
     bool pseudoFileSystem = false;

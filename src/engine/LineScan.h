@@ -28,7 +28,9 @@ bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit, const std::ve
 
 namespace line_scan_detail {
 
-inline uint32_t UpperKeyIf(uint32_t value, bool caseless) { return caseless ? UpperKey(value) : value; }
+inline uint32_t UpperKeyIf(uint32_t value, bool caseless) {
+    return caseless ? UpperKey(value) : value;
+}
 
 template <typename Text>
 bool MatchAt(const Text& text, uint64_t pos, const LineTerm& term, bool caseless) {

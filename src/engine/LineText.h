@@ -1,8 +1,8 @@
 #pragma once
 #include "Utf8.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 

@@ -19,7 +19,9 @@ int OpenRetrying(const std::string& path, int flags) {
 
 } // namespace
 
-OutputFile::~OutputFile() { close(); }
+OutputFile::~OutputFile() {
+    close();
+}
 
 bool OutputFile::open(const std::string& path) {
     close();

@@ -26,7 +26,9 @@ std::string PercentText(int percent) {
     return percent == 0 ? std::string("< 1% Complete") : std::to_string(percent) + "% Complete";
 }
 
-std::string SearchCaption(int percent) { return "Search " + PercentText(percent); }
+std::string SearchCaption(int percent) {
+    return "Search " + PercentText(percent);
+}
 
 std::string TotalCompleteText(int64_t bytesSearched, int64_t totalBytes, int percent, std::string_view sep) {
     return KBytesText(bytesSearched, totalBytes, sep) + " (" + PercentText(percent) + ")";

@@ -5,7 +5,9 @@
 namespace engine {
 
 RestConfirmer::RestConfirmer(const TermSet& terms, ScanSpace space)
-    : terms_(terms), space_(space), asciiCaseless_(space == ScanSpace::Raw && !terms.caseSensitive()) {}
+    : terms_(terms),
+      space_(space),
+      asciiCaseless_(space == ScanSpace::Raw && !terms.caseSensitive()) {}
 
 bool RestConfirmer::start(uint32_t id, const uint8_t* after, size_t available) {
     Candidate c{id, terms_.matcherPrefix()};

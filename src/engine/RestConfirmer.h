@@ -37,7 +37,7 @@ public:
 private:
     struct Candidate {
         uint32_t id;
-        size_t matched;  // bytes of the term seen so far
+        size_t matched; // bytes of the term seen so far
     };
     enum class Outcome { Complete, Differs, NeedsMore };
     Outcome compare(Candidate& c, const uint8_t* text, size_t size) const;

@@ -36,7 +36,9 @@ std::string FormatLineRecord(int64_t lineNumber, std::string_view snippet, std::
 
 ResultsWriter::ResultsWriter(std::string groupSeparator) : separator_(std::move(groupSeparator)) {}
 
-ResultsWriter::~ResultsWriter() { close(); }
+ResultsWriter::~ResultsWriter() {
+    close();
+}
 
 void ResultsWriter::begin(OutputFile& file, bool onFirstWrite) {
     file_ = &file;
@@ -81,7 +83,9 @@ void ResultsWriter::lineFound(int64_t lineNumber, std::string_view snippet) {
     endRecord();
 }
 
-void ResultsWriter::put(std::string_view bytes) { buffer_.append(bytes); }
+void ResultsWriter::put(std::string_view bytes) {
+    buffer_.append(bytes);
+}
 
 void ResultsWriter::endRecord() {
     recordEnds_.push_back(buffer_.size());

@@ -55,7 +55,7 @@ private:
     // Where each record in the buffer ends, to cut a partly written buffer back.
     std::vector<size_t> recordEnds_;
     OutputFile* file_ = nullptr;
-    int64_t written_ = 0;  // bytes of whole records in the file
+    int64_t written_ = 0; // bytes of whole records in the file
     bool deferred_ = false;
     bool writeFailed_ = false;
     std::optional<SearchError> error_;

@@ -47,7 +47,9 @@ private:
 } // namespace
 
 Run::Run(const SearchOptions& options, ProgressCounters& progress, CancelGate& cancel)
-    : options_(options), progress_(progress), cancel_(cancel) {}
+    : options_(options),
+      progress_(progress),
+      cancel_(cancel) {}
 
 Run::~Run() = default;
 
@@ -117,17 +119,16 @@ SearchOutcome Run::search(OutputFile& results) {
         // A results file inside the searched tree would otherwise be read while written.
         ScanLimits limits = options_.limits;
         limits.neverRead = results.identity();
-        pool_ = std::make_unique<ScanPool>(
-            *terms_, limits, options_.showFoundText, options_.lineProgress, threads, progress_,
-            [this](size_t seq, LineRecord&& record) {
-                // Streamed occurrences are reported on a scanning thread while this
-                // thread waits for that very file, so the sink is never shared. The
-                // cancel points around them are the same as for buffered ones; nothing
-                // found after a failed write could be kept.
-                if (sink_->failed() || cancel_.check()) return false;
-                reportLine(seq, record);
-                return !sink_->failed() && !cancel_.check();
-            });
+        pool_ = std::make_unique<ScanPool>(*terms_, limits, options_.showFoundText, options_.lineProgress, threads,
+                                           progress_, [this](size_t seq, LineRecord&& record) {
+                                               // Streamed occurrences are reported on a scanning thread while this
+                                               // thread waits for that very file, so the sink is never shared. The
+                                               // cancel points around them are the same as for buffered ones; nothing
+                                               // found after a failed write could be kept.
+                                               if (sink_->failed() || cancel_.check()) return false;
+                                               reportLine(seq, record);
+                                               return !sink_->failed() && !cancel_.check();
+                                           });
     }
     if (options_.searchSubFolders) {
         if (!countCut) searchFolderTree(folder);
@@ -187,9 +188,8 @@ void Run::searchFolderTree(const std::string& start) {
     }
 }
 
-void Run::queueFolder(const std::shared_ptr<const std::string>& folder,
-                               const std::shared_ptr<FolderHandle>& handle, const std::vector<FileEntry>& files,
-                               bool walkStep) {
+void Run::queueFolder(const std::shared_ptr<const std::string>& folder, const std::shared_ptr<FolderHandle>& handle,
+                      const std::vector<FileEntry>& files, bool walkStep) {
     if (!pool_) {
         // No terms: every file is read as containing none.
         progress_.filesRead += int64_t(files.size());
@@ -240,7 +240,7 @@ bool Run::prepareTerms() {
     const uint64_t available = AvailableMemory();
     if (available > 0 && need > available)
         throw SearchError("the search terms need about " + std::to_string(need >> 20) +
-                                 " MB of memory, more than the " + std::to_string(available >> 20) + " MB available");
+                          " MB of memory, more than the " + std::to_string(available >> 20) + " MB available");
     try {
         std::vector<std::string> terms = BuildTermList(options_.termsText, stop);
         if (stopped_) return false;
@@ -250,14 +250,14 @@ bool Run::prepareTerms() {
         // Compiled here, so that terms the matcher refuses fail the run before it starts.
         const ScanSpace space = terms_->preferredSpace();
         const bool compiled = options_.showFoundText ? terms_->linesDatabases(space, stop) != nullptr
-                                                      : terms_->presenceDatabases(space, stop) != nullptr;
+                                                     : terms_->presenceDatabases(space, stop) != nullptr;
         // Let go at once: the compiling then stops after the chunk it is in.
         if (!compiled) terms_.reset();
         return compiled;
     } catch (const std::bad_alloc&) {
         terms_.reset();
-        throw SearchError("not enough memory for the search terms (" +
-                                 std::to_string(options_.termsText.size()) + " bytes of terms)");
+        throw SearchError("not enough memory for the search terms (" + std::to_string(options_.termsText.size()) +
+                          " bytes of terms)");
     }
 }
 

@@ -67,7 +67,7 @@ private:
     std::unique_ptr<TermSet> terms_;
     std::unique_ptr<FileMask> mask_;
     std::unique_ptr<ResultsWriter> writer_;
-    SearchSink* sink_ = nullptr;  // where what is found goes: the writer
+    SearchSink* sink_ = nullptr; // where what is found goes: the writer
     std::unique_ptr<ScanPool> pool_;
     // What the writer has still to go through, in order: the folders the walk reached
     // (empty `name`) and the files handed to the scanners.
@@ -79,8 +79,8 @@ private:
     std::deque<PendingStep> pending_;
     size_t filesPending_ = 0;
     size_t foldersPending_ = 0;
-    std::string writingPath_;        // of the file being written
-    size_t headWritten_ = SIZE_MAX;  // sequence number of the last file whose entry head is out
+    std::string writingPath_;       // of the file being written
+    size_t headWritten_ = SIZE_MAX; // sequence number of the last file whose entry head is out
     bool aborted_ = false;
     // Whether a cancel was pending when the writer finished its last step.
     bool pendingAfterLastStep_ = false;

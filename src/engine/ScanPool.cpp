@@ -29,7 +29,11 @@ struct ScanPool::Job {
 
 ScanPool::ScanPool(const TermSet& terms, ScanLimits limits, bool showFoundText, bool lineProgress, unsigned threads,
                    ProgressCounters& progress, Stream stream)
-    : terms_(terms), limits_(limits), showFoundText_(showFoundText), lineProgress_(lineProgress), progress_(progress),
+    : terms_(terms),
+      limits_(limits),
+      showFoundText_(showFoundText),
+      lineProgress_(lineProgress),
+      progress_(progress),
       stream_(std::move(stream)) {
     for (unsigned i = 0; i < std::max(1u, threads); ++i) {
         auto scanner = std::make_shared<FileScanner>(terms_, limits_);

@@ -29,11 +29,11 @@ struct LineRecord {
 
 // What scanning one file gave.
 struct FileResult {
-    std::vector<uint32_t> found;      // without found text: the unique terms it holds, ascending
-    std::vector<LineRecord> records;  // with found text: the occurrences, in file order
-    size_t bufferedBytes = 0;         // what `records` holds while the file waits for its turn
-    uint64_t size = 0;                // the file's size when it was opened
-    int64_t lineCount = 0;            // lines counted for the progress display; 0 when not counted
+    std::vector<uint32_t> found;     // without found text: the unique terms it holds, ascending
+    std::vector<LineRecord> records; // with found text: the occurrences, in file order
+    size_t bufferedBytes = 0;        // what `records` holds while the file waits for its turn
+    uint64_t size = 0;               // the file's size when it was opened
+    int64_t lineCount = 0;           // lines counted for the progress display; 0 when not counted
     bool aborted = false;
     std::optional<SearchError> error; // why the scan failed; the search cannot go on
 };
@@ -97,14 +97,14 @@ private:
     std::condition_variable workAvailable_;
     std::condition_variable resultReady_;
     std::condition_variable headChanged_;
-    std::deque<std::unique_ptr<Job>> jobs_;   // every job not yet consumed, in order
-    size_t nextToStart_ = 0;                  // index into jobs_ of the first unstarted job
+    std::deque<std::unique_ptr<Job>> jobs_; // every job not yet consumed, in order
+    size_t nextToStart_ = 0;                // index into jobs_ of the first unstarted job
     size_t submitted_ = 0;
-    size_t consumed_ = 0;                     // sequence number of the next job in line
-    size_t doneAhead_ = 0;                    // jobs at the front of jobs_ that are done, in a row
-    size_t wanted_ = 0;                       // how many of them the waiting consumer waits for
-    size_t blocked_ = 0;                      // scanners waiting for their file's turn to write
-    bool waiting_ = false;                    // the consumer waits in next() for that job
+    size_t consumed_ = 0;  // sequence number of the next job in line
+    size_t doneAhead_ = 0; // jobs at the front of jobs_ that are done, in a row
+    size_t wanted_ = 0;    // how many of them the waiting consumer waits for
+    size_t blocked_ = 0;   // scanners waiting for their file's turn to write
+    bool waiting_ = false; // the consumer waits in next() for that job
     // The job next in line: only its scanner reports progress, so the display follows
     // the file the results are waiting for.
     std::atomic<size_t> head_{0};
@@ -116,7 +116,7 @@ private:
     // numbers; only the consuming thread touches them.
     std::deque<std::pair<size_t, std::unique_ptr<FileResult>>> taken_;
     std::atomic<bool> stopping_{false};
-    std::atomic<size_t> bufferedBytes_{0};  // held by the records of every waiting file
+    std::atomic<size_t> bufferedBytes_{0}; // held by the records of every waiting file
     std::vector<std::thread> threads_;
 };
 

@@ -14,9 +14,9 @@ class OutputFile;
 
 // What a search is asked to do.
 struct SearchOptions {
-    std::string folder;             // absolute; with or without a trailing "/"
+    std::string folder; // absolute; with or without a trailing "/"
     std::string mask = "*.*";
-    std::string termsText;          // the terms box: one term per line
+    std::string termsText; // the terms box: one term per line
     bool searchSubFolders = false;
     bool caseSensitive = false;
     bool showFoundText = false;
@@ -26,8 +26,8 @@ struct SearchOptions {
     std::string resultsFile;
     OutputFile* results = nullptr;
     std::string groupSeparator = ",";
-    bool lineProgress = false;      // count the lines of long files for the progress display
-    unsigned threads = 0;           // scanning threads; 0: one per processor (both capped)
+    bool lineProgress = false; // count the lines of long files for the progress display
+    unsigned threads = 0;      // scanning threads; 0: one per processor (both capped)
     // When the totals of a search with subfolders are counted. A progress display needs
     // them before the search starts; a summary at the end can have them counted along
     // the way, sparing a separate pass over the tree; without either only the number
@@ -44,13 +44,13 @@ unsigned ScanThreadCount(unsigned requested);
 
 // How a search ended.
 enum class SearchOutcome {
-    NoTerms,       // the terms box was empty: nothing was touched
-    NoFiles,       // nothing to search: the old results file is untouched
-    Found,         // something was found and written
-    NothingFound,  // the results file is empty
-    Cancelled,     // the user confirmed a cancel, or it was pending during the count
-    Aborted        // a cancel was still pending when the writer reached a folder, with no
-                   // cancel point between the click and that folder
+    NoTerms,      // the terms box was empty: nothing was touched
+    NoFiles,      // nothing to search: the old results file is untouched
+    Found,        // something was found and written
+    NothingFound, // the results file is empty
+    Cancelled,    // the user confirmed a cancel, or it was pending during the count
+    Aborted       // a cancel was still pending when the writer reached a folder, with no
+                  // cancel point between the click and that folder
 };
 
 // What a search found and counted.

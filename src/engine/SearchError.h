@@ -11,7 +11,8 @@ namespace engine {
 class SearchError : public std::runtime_error {
 public:
     explicit SearchError(const std::string& message, int errorNumber = 0)
-        : std::runtime_error(message), errorNumber_(errorNumber) {}
+        : std::runtime_error(message),
+          errorNumber_(errorNumber) {}
 
     int errorNumber() const { return errorNumber_; }
 

@@ -84,7 +84,7 @@ bool TermSet::prepare(std::vector<std::string> terms, const StopCheck& stop) {
     while (slots < terms_.size() * 2) slots *= 2;
     std::vector<uint32_t> table(slots, UINT32_MAX);
     const std::hash<std::string_view> hash;
-    std::vector<uint32_t> firstOfUnique;  // per unique id, its first term
+    std::vector<uint32_t> firstOfUnique; // per unique id, its first term
     bool rawPossible = true;
     for (size_t i = 0; i < terms_.size(); ++i) {
         if (i % kStopCheckEvery == 0 && stop && stop()) return false;

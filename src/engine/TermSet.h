@@ -23,10 +23,10 @@ enum class ScanSpace { Raw, Keyed };
 
 // One term as the line scan needs it.
 struct LineTerm {
-    std::string_view bytes;          // the term as typed, held by its term set
-    std::span<const uint32_t> keys;  // its characters as comparison keys, held by its term set
-    std::bitset<256> firstByte;      // bytes that can start a match in the text
-    bool plainBytes = false;         // a byte search finds exactly its matches
+    std::string_view bytes;         // the term as typed, held by its term set
+    std::span<const uint32_t> keys; // its characters as comparison keys, held by its term set
+    std::bitset<256> firstByte;     // bytes that can start a match in the text
+    bool plainBytes = false;        // a byte search finds exactly its matches
 };
 
 // The search terms compiled once per run and shared read-only by every scanning
@@ -41,8 +41,8 @@ public:
     // that is confirmed against the whole term.
     TermSet(std::vector<std::string> terms, bool caseSensitive, MatcherLimits limits = {});
     // The same, giving up (nullptr) as soon as `stop` says so.
-    static std::unique_ptr<TermSet> Prepare(std::vector<std::string> terms, bool caseSensitive,
-                                            const StopCheck& stop, MatcherLimits limits = {});
+    static std::unique_ptr<TermSet> Prepare(std::vector<std::string> terms, bool caseSensitive, const StopCheck& stop,
+                                            MatcherLimits limits = {});
     // Roughly the most memory preparing the terms of a terms text takes at once: the
     // list, the term set and the matcher's compiler at work on one chunk.
     static uint64_t PeakMemory(std::string_view termsText, MatcherLimits limits = {});
@@ -105,7 +105,7 @@ private:
     struct LazyPatterns {
         std::once_flag once;
         std::shared_ptr<const std::vector<MatcherPattern>> list;
-        bool anyLong = false;  // a pattern longer than the matcher's prefix
+        bool anyLong = false; // a pattern longer than the matcher's prefix
     };
     const LazyPatterns& patterns(ScanSpace space) const;
     std::shared_ptr<const std::vector<MatcherPattern>> makePatterns(ScanSpace space) const;
@@ -114,16 +114,16 @@ private:
     std::string describe(unsigned id) const;
 
     std::vector<std::string> terms_;
-    std::vector<std::string> foundForms_;  // caseless searches only
+    std::vector<std::string> foundForms_; // caseless searches only
     std::vector<uint32_t> uniqueOf_;
-    std::vector<uint32_t> uniqueStart_{0};   // termsOfUnique(id) is uniqueTerms_[start[id], start[id + 1])
+    std::vector<uint32_t> uniqueStart_{0}; // termsOfUnique(id) is uniqueTerms_[start[id], start[id + 1])
     std::vector<uint32_t> uniqueTerms_;
     bool caseSensitive_;
     MatcherLimits limits_;
     ScanSpace preferred_ = ScanSpace::Raw;
     std::vector<LineTerm> lineTerms_;
-    std::vector<uint32_t> keyPool_;  // every term's keys, one after the other
-    mutable LazyPatterns patterns_[2];  // per space
+    std::vector<uint32_t> keyPool_;    // every term's keys, one after the other
+    mutable LazyPatterns patterns_[2]; // per space
     std::unique_ptr<DatabaseBuild> presence_[2];
     std::unique_ptr<DatabaseBuild> lines_[2];
 };

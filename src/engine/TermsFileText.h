@@ -15,8 +15,8 @@ std::string DecodeTermsBytes(std::string bytes);
 struct TermsFileText {
     bool read = false;
     std::string text;
-    FileIdentity identity;  // known when it is a regular file
-    std::string error;      // "PATH: the system's reason" when it could not be read
+    FileIdentity identity; // known when it is a regular file
+    std::string error;     // "PATH: the system's reason" when it could not be read
 };
 TermsFileText ReadTermsFile(const std::string& path);
 

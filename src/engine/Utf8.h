@@ -49,8 +49,7 @@ inline Char Decode(const uint8_t* p, const uint8_t* end) {
     case 2: return {uint32_t(p[0] & 0x1F) << 6 | (p[1] & 0x3F), 2};
     case 3: return {uint32_t(p[0] & 0x0F) << 12 | uint32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F), 3};
     case 4:
-        return {uint32_t(p[0] & 0x07) << 18 | uint32_t(p[1] & 0x3F) << 12 | uint32_t(p[2] & 0x3F) << 6 |
-                    (p[3] & 0x3F),
+        return {uint32_t(p[0] & 0x07) << 18 | uint32_t(p[1] & 0x3F) << 12 | uint32_t(p[2] & 0x3F) << 6 | (p[3] & 0x3F),
                 4};
     default: return {kInvalidByteFlag | p[0], 1};
     }

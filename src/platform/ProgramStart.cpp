@@ -22,15 +22,14 @@ namespace {
 // The file to execute for `program`: itself when it holds a slash, else the first
 // executable regular file of that name on PATH. Worked out before forking, since the
 // child may only make calls that are safe between fork and exec.
-QByteArray ResolveProgram(const QByteArray& program)
-{
-    if (program.isEmpty() || program.contains('/'))
-        return program;
+QByteArray ResolveProgram(const QByteArray& program) {
+    if (program.isEmpty() || program.contains('/')) return program;
     const char* path = ::getenv("PATH");
     for (const QByteArray& folder : QByteArray(path != nullptr ? path : "/usr/bin:/bin").split(':')) {
         const QByteArray candidate = (folder.isEmpty() ? QByteArray(".") : folder) + '/' + program;
         struct stat st {};
-        if (::stat(candidate.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.constData(), X_OK) == 0)
+        if (::stat(candidate.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::access(candidate.constData(), X_OK) == 0)
             return candidate;
     }
     return {};
@@ -38,8 +37,7 @@ QByteArray ResolveProgram(const QByteArray& program)
 
 // Reads the error number a failed exec reported through `fd`; 0 when the pipe closed
 // without one, which means the exec succeeded.
-int ReadExecError(int fd)
-{
+int ReadExecError(int fd) {
     int error = 0;
     ssize_t got = 0;
     do {
@@ -50,21 +48,17 @@ int ReadExecError(int fd)
 
 } // namespace
 
-bool StartProgram(const QByteArray& program, const QList<QByteArray>& arguments)
-{
+bool StartProgram(const QByteArray& program, const QList<QByteArray>& arguments) {
     const QByteArray executable = ResolveProgram(program);
-    if (executable.isEmpty())
-        return false;
+    if (executable.isEmpty()) return false;
     QList<QByteArray> words{program};
     words += arguments;
     std::vector<char*> argv;
-    for (QByteArray& word : words)
-        argv.push_back(word.data());
+    for (QByteArray& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 
     int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0)
-        return false;
+    if (::pipe2(report, O_CLOEXEC) != 0) return false;
     const pid_t middle = ::fork();
     if (middle < 0) {
         ::close(report[0]);
@@ -97,8 +91,7 @@ bool StartProgram(const QByteArray& program, const QList<QByteArray>& arguments)
     return error == 0;
 }
 
-bool OpenWithDesktop(const QUrl& address, std::chrono::milliseconds patience)
-{
+bool OpenWithDesktop(const QUrl& address, std::chrono::milliseconds patience) {
     // Owned by the application: an opener still running when the wait ends must not be
     // killed with this function's objects; it is deleted when it finishes.
     auto* opener = new QProcess(QCoreApplication::instance());
@@ -124,8 +117,7 @@ bool OpenWithDesktop(const QUrl& address, std::chrono::milliseconds patience)
     return opened;
 }
 
-QUrl FileUrl(const QByteArray& path)
-{
+QUrl FileUrl(const QByteArray& path) {
     return QUrl::fromEncoded("file://" + path.toPercentEncoding("/"), QUrl::StrictMode);
 }
 

@@ -15,8 +15,7 @@ volatile sig_atomic_t gReceived = 0;
 
 constexpr int kSignals[] = {SIGTERM, SIGHUP};
 
-extern "C" void OnQuitSignal(int number)
-{
+extern "C" void OnQuitSignal(int number) {
     // The first asks the program to end as File > Exit does; should that hang, a
     // second one ends it at once.
     if (gReceived != 0) {
@@ -34,27 +33,20 @@ extern "C" void OnQuitSignal(int number)
 
 } // namespace
 
-QuitSignals::QuitSignals(QObject* parent)
-    : QObject(parent)
-{
-    if (pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
+QuitSignals::QuitSignals(QObject* parent) : QObject(parent) {
+    if (pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
     notifier_ = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &QuitSignals::Drain);
     struct sigaction action {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int number : kSignals)
-        sigaction(number, &action, nullptr);
+    for (const int number : kSignals) sigaction(number, &action, nullptr);
 }
 
-QuitSignals::~QuitSignals()
-{
-    if (notifier_ == nullptr)
-        return;
-    for (const int number : kSignals)
-        signal(number, SIG_DFL);
+QuitSignals::~QuitSignals() {
+    if (notifier_ == nullptr) return;
+    for (const int number : kSignals) signal(number, SIG_DFL);
     delete notifier_;
     close(gPipe[0]);
     close(gPipe[1]);
@@ -62,14 +54,11 @@ QuitSignals::~QuitSignals()
     gReceived = 0;
 }
 
-void QuitSignals::Drain()
-{
+void QuitSignals::Drain() {
     char bytes[64];
     bool any = false;
-    while (read(gPipe[0], bytes, sizeof bytes) > 0)
-        any = true;
-    if (any)
-        emit received();
+    while (read(gPipe[0], bytes, sizeof bytes) > 0) any = true;
+    if (any) emit received();
 }
 
 } // namespace platform

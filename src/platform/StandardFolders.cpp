@@ -6,23 +6,19 @@
 
 namespace platform {
 
-QString ApplicationDataFolder()
-{
+QString ApplicationDataFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
-QString ProgramFilesFolder()
-{
+QString ProgramFilesFolder() {
     return QStringLiteral("/usr/bin");
 }
 
-QString ProgramFolder()
-{
+QString ProgramFolder() {
     return QCoreApplication::applicationDirPath();
 }
 
-QString HomeFolder()
-{
+QString HomeFolder() {
     return QDir::homePath();
 }
 

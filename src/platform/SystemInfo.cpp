@@ -4,8 +4,7 @@
 
 namespace platform {
 
-void Beep()
-{
+void Beep() {
     QApplication::beep();
 }
 

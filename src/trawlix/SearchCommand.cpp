@@ -1,7 +1,7 @@
 #include "trawlix/SearchCommand.h"
 
-#include "ui/search/SearchRun.h"
 #include "ui/main/frmMain.h"
+#include "ui/search/SearchRun.h"
 #include "ui/viewer/ShowLastSearchResults.h"
 
 #include <QAction>
@@ -9,8 +9,7 @@
 
 namespace {
 
-SearchHost HostOf(frmMain* window)
-{
+SearchHost HostOf(frmMain* window) {
     SearchHost host;
     host.window = window;
     host.readInput = [window] { return window->input(); };
@@ -24,8 +23,7 @@ SearchHost HostOf(frmMain* window)
 
 } // namespace
 
-SearchRun* AddSearchCommand(frmMain* window)
-{
+SearchRun* AddSearchCommand(frmMain* window) {
     auto* run = new SearchRun(HostOf(window), window);
     QObject::connect(window, &frmMain::searchRequested, run, &SearchRun::Search);
 

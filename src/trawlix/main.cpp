@@ -22,29 +22,24 @@
 
 namespace {
 
-void ShowDataLocationNote(const QString& text)
-{
+void ShowDataLocationNote(const QString& text) {
     QMessageBox::information(nullptr, QStringLiteral("DATA LOCATION"), text);
 }
 
 // The window a later start brings forward: the main window, or while it is hidden
 // (a search or the results viewer is up) the window that stands in for it.
-QWidget* FrontWindow(QWidget* mainWindow)
-{
-    if (mainWindow != nullptr && mainWindow->isVisible())
-        return mainWindow;
+QWidget* FrontWindow(QWidget* mainWindow) {
+    if (mainWindow != nullptr && mainWindow->isVisible()) return mainWindow;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         const Qt::WindowType type = window->windowType();
-        if (window->isVisible() && (type == Qt::Window || type == Qt::Dialog))
-            return window;
+        if (window->isVisible() && (type == Qt::Window || type == Qt::Dialog)) return window;
     }
     return nullptr;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The program ends only through the main window's close, which saves everything;
     // hiding it during a search must not end it.
@@ -55,8 +50,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(globals.gblVersion);
 
     const QString socketPath = platform::InstanceSocketPath(globals.gblProgName);
-    if (!SettleSecondInstance(socketPath, AskRunAnotherInstance))
-        return 0;
+    if (!SettleSecondInstance(socketPath, AskRunAnotherInstance)) return 0;
     QPointer<frmMain> mainWindow;
     AcceptHandOvers(socketPath, &app, [&mainWindow] { return FrontWindow(mainWindow.data()); });
 
@@ -82,7 +76,6 @@ int main(int argc, char** argv)
     window.Load();
 
     ShowStartupScreens(&window);
-    if (ending)
-        return 0;
+    if (ending) return 0;
     return app.exec();
 }

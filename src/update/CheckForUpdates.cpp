@@ -15,48 +15,44 @@
 namespace {
 
 QMessageBox::StandardButton ShowMessage(QMessageBox::Icon icon, const QString& caption, const QString& text,
-                                        QMessageBox::StandardButtons buttons)
-{
+                                        QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
     // Dismissing the question (Esc, close box) must not end the program unsaved:
     // it means going on, as Yes does.
-    if (buttons.testFlag(QMessageBox::Yes))
-        box.setEscapeButton(QMessageBox::Yes);
+    if (buttons.testFlag(QMessageBox::Yes)) box.setEscapeButton(QMessageBox::Yes);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-QString AdministratorText()
-{
-    return QStringLiteral("ERROR: Although some updates may exist, you must be logged in ")
-         + QStringLiteral("as an 'Administrator' of this system to make any updates.  ")
-         + QStringLiteral("Please log in as a system 'Administrator' and try again.  ");
+QString AdministratorText() {
+    return QStringLiteral("ERROR: Although some updates may exist, you must be logged in ") +
+           QStringLiteral("as an 'Administrator' of this system to make any updates.  ") +
+           QStringLiteral("Please log in as a system 'Administrator' and try again.  ");
 }
 
-QString VersionCheckText()
-{
+QString VersionCheckText() {
     const QString breaks = QStringLiteral("\n\n");
-    return QStringLiteral("You current have ") + globals.gblProgName + QStringLiteral(" version ") + globals.gblVersion + breaks
-         + QStringLiteral("Your web browser should be pointing to information showing the most recent updates.  ")
-         + QStringLiteral("If there is a later version of the program with updates or new features that you would like, ")
-         + QStringLiteral("you are encouraged to download and install that version before continuing.") + breaks
-         + QStringLiteral("Select 'Yes' if you are satisfied with the version you have and wish to continue ")
-         + QStringLiteral("now.  Select 'No' if you do not have the latest version and wish to download ")
-         + QStringLiteral("and install the latest version before your continue.");
+    return QStringLiteral("You current have ") + globals.gblProgName + QStringLiteral(" version ") +
+           globals.gblVersion + breaks +
+           QStringLiteral("Your web browser should be pointing to information showing the most recent updates.  ") +
+           QStringLiteral(
+               "If there is a later version of the program with updates or new features that you would like, ") +
+           QStringLiteral("you are encouraged to download and install that version before continuing.") + breaks +
+           QStringLiteral("Select 'Yes' if you are satisfied with the version you have and wish to continue ") +
+           QStringLiteral("now.  Select 'No' if you do not have the latest version and wish to download ") +
+           QStringLiteral("and install the latest version before your continue.");
 }
 
-QString BrowserErrorText(const QString& historyPage)
-{
-    return QStringLiteral("An error occured trying to launch your web browser.  This problem is likely because ")
-         + QStringLiteral("your system does not have a default web browser set up, or ")
-         + QStringLiteral("you are not connected to the Internet.  It is recommended you try to correct the ")
-         + QStringLiteral("problem and then try again.  Otherwise, you will need to manually launch your browser ")
-         + QStringLiteral("and/or connect to the Internet and then go to ") + historyPage;
+QString BrowserErrorText(const QString& historyPage) {
+    return QStringLiteral("An error occured trying to launch your web browser.  This problem is likely because ") +
+           QStringLiteral("your system does not have a default web browser set up, or ") +
+           QStringLiteral("you are not connected to the Internet.  It is recommended you try to correct the ") +
+           QStringLiteral("problem and then try again.  Otherwise, you will need to manually launch your browser ") +
+           QStringLiteral("and/or connect to the Internet and then go to ") + historyPage;
 }
 
 } // namespace
 
-UpdateServices SystemUpdateServices()
-{
+UpdateServices SystemUpdateServices() {
     return {
         [](const QString& program, const QStringList& arguments, const QString& workingFolder) {
             return QProcess::startDetached(program, arguments, workingFolder);
@@ -69,8 +65,7 @@ UpdateServices SystemUpdateServices()
     };
 }
 
-void CheckForUpdates(const UpdateServices& services)
-{
+void CheckForUpdates(const UpdateServices& services) {
     if (!FolderIsWritable(globals.gblAppPath)) {
         ShowMessage(QMessageBox::Critical, QStringLiteral("Administrator Privileges Error"), AdministratorText(),
                     QMessageBox::Ok);
@@ -78,7 +73,8 @@ void CheckForUpdates(const UpdateServices& services)
     }
 
     // The whole parameter text is one argument: no shell ever splits or interprets it.
-    const QString parameters = UpdaterParameters(gblUpdaterToken, gblUpdateSite, globals.gblVersion, globals.gblProgName);
+    const QString parameters =
+        UpdaterParameters(gblUpdaterToken, gblUpdateSite, globals.gblVersion, globals.gblProgName);
     if (services.startDetached(globals.gblAppPath + QStringLiteral("vellup"), {parameters}, globals.gblAppPath)) {
         services.endProgram();
         return;
@@ -87,8 +83,7 @@ void CheckForUpdates(const UpdateServices& services)
     const QString historyPage = HistoryPageAddress(gblUpdateSite);
     if (services.openUrl(QUrl(historyPage))) {
         if (ShowMessage(QMessageBox::Question, QStringLiteral("Version Check"), VersionCheckText(),
-                        QMessageBox::Yes | QMessageBox::No)
-            == QMessageBox::No)
+                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::No)
             services.endProgram();
         return;
     }

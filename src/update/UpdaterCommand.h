@@ -13,5 +13,4 @@ QString HistoryPageAddress(const QString& site);
 
 // What the updater receives, as one argument: the token, the update-notes address,
 // the version and the program name, joined by " | ".
-QString UpdaterParameters(const QString& token, const QString& site, const QString& version,
-                          const QString& progName);
+QString UpdaterParameters(const QString& token, const QString& site, const QString& version, const QString& progName);

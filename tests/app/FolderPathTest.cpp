@@ -17,8 +17,7 @@ class WithTrailingSlashTest : public ::testing::TestWithParam<SlashCase> {};
 
 // Folder names outside ASCII, and names whose bytes are not UTF-8 at all, must come
 // back exactly as they went in, with one "/" at the end.
-TEST_P(WithTrailingSlashTest, AddsOneSlashAndKeepsTheName)
-{
+TEST_P(WithTrailingSlashTest, AddsOneSlashAndKeepsTheName) {
     EXPECT_EQ(WithTrailingSlash(GetParam().folder), GetParam().expected);
 }
 

@@ -15,30 +15,25 @@ class FormPositionTest : public QObject {
 private:
     QTemporaryDir dir_;
 
-    static QString Stored(const QString& key)
-    {
+    static QString Stored(const QString& key) {
         return ReadIniString(QStringLiteral("General"), key, QStringLiteral("<none>"), globals.gblIniFile);
     }
-    static QPoint CentreFor(const QSize& size)
-    {
+    static QPoint CentreFor(const QSize& size) {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         return QPoint(screen.width() / 2 - size.width() / 2, screen.height() / 2 - size.height() / 2);
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         globals.gblIniFile = dir_.filePath(QStringLiteral("trawlix-%1.ini").arg(QTest::currentTestFunction()));
     }
 
-    void nothingStoredCentresAtPresentSize_data()
-    {
+    void nothingStoredCentresAtPresentSize_data() {
         QTest::addColumn<QString>("stored");
         QTest::newRow("no key") << QString();
         QTest::newRow("literal marker") << QStringLiteral("NOT PREVIOUSLY LOADED");
     }
-    void nothingStoredCentresAtPresentSize()
-    {
+    void nothingStoredCentresAtPresentSize() {
         QFETCH(QString, stored);
         if (!stored.isNull())
             WriteIniString(QStringLiteral("General"), QStringLiteral("Trawlix"), stored, globals.gblIniFile);
@@ -50,15 +45,14 @@ private slots:
         QCOMPARE(window.size(), QSize(300, 200));
     }
 
-    void savedPlaceComesBackInAnotherWindow_data()
-    {
+    void savedPlaceComesBackInAnotherWindow_data() {
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("stored");
         QTest::newRow("design place") << QRect(74, 119, 510, 456) << QStringLiteral("00001110000017850000765000006840");
-        QTest::newRow("partly above the screen") << QRect(0, -4, 510, 456) << QStringLiteral("00000000-00000600000765000006840");
+        QTest::newRow("partly above the screen")
+            << QRect(0, -4, 510, 456) << QStringLiteral("00000000-00000600000765000006840");
     }
-    void savedPlaceComesBackInAnotherWindow()
-    {
+    void savedPlaceComesBackInAnotherWindow() {
         QFETCH(QRect, geometry);
         QFETCH(QString, stored);
         {
@@ -76,8 +70,7 @@ private slots:
     }
 
     // A damaged value used to be followed blindly, title bar off the screen included.
-    void damagedValueKeepsTheTitleBarReachable_data()
-    {
+    void damagedValueKeepsTheTitleBarReachable_data() {
         QTest::addColumn<QString>("stored");
         QTest::newRow("far above") << QStringLiteral("00001110-00150000000765000006840");
         QTest::newRow("far left") << QStringLiteral("-99999990000178500007650000068400");
@@ -85,40 +78,39 @@ private slots:
         QTest::newRow("far below") << QStringLiteral("00001110099999990000765000006840");
         QTest::newRow("garbled") << QStringLiteral("-x-y-z-\u00e900-000-1500garbage!");
     }
-    void damagedValueKeepsTheTitleBarReachable()
-    {
+    void damagedValueKeepsTheTitleBarReachable() {
         QFETCH(QString, stored);
         WriteIniString(QStringLiteral("General"), QStringLiteral("Trawlix"), stored, globals.gblIniFile);
         QWidget window;
         window.setWindowTitle(QStringLiteral("Trawlix"));
-        window.setMinimumSize(300, 200);  // as the program's windows have one
+        window.setMinimumSize(300, 200); // as the program's windows have one
         FormPosition(&window, 1);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QRect area = window.screen()->availableVirtualGeometry();
         const QRect frame = window.frameGeometry();
         const int grip = 700 / 15;
-        QTRY_VERIFY2(window.frameGeometry().top() >= area.top() - 4 && window.frameGeometry().top() <= area.bottom() - grip
-                         && window.frameGeometry().left() <= area.right() - grip
-                         && window.frameGeometry().right() >= area.left() + grip - 1,
-                     qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+        QTRY_VERIFY2(
+            window.frameGeometry().top() >= area.top() - 4 && window.frameGeometry().top() <= area.bottom() - grip &&
+                window.frameGeometry().left() <= area.right() - grip &&
+                window.frameGeometry().right() >= area.left() + grip - 1,
+            qPrintable(
+                QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
     }
 
-    void offScreenWindowIsNeitherSavedNorMoved()
-    {
-        WriteIniString(QStringLiteral("General"), QStringLiteral("Trawlix"), QStringLiteral("00001110000017850000765000006840"),
-                       globals.gblIniFile);
+    void offScreenWindowIsNeitherSavedNorMoved() {
+        WriteIniString(QStringLiteral("General"), QStringLiteral("Trawlix"),
+                       QStringLiteral("00001110000017850000765000006840"), globals.gblIniFile);
         QWidget window;
         window.setWindowTitle(QStringLiteral("Trawlix"));
-        window.setGeometry(-300, 10, 330, 200);  // only 30 pixels (450 twips) left on the screen
+        window.setGeometry(-300, 10, 330, 200); // only 30 pixels (450 twips) left on the screen
         FormPosition(&window, 2);
         QCOMPARE(Stored(QStringLiteral("Trawlix")), QStringLiteral("00001110000017850000765000006840"));
         FormPosition(&window, 1);
         QCOMPARE(window.geometry(), QRect(-300, 10, 330, 200));
     }
 
-    void viewerCaptionsShareTheFoundTextKey()
-    {
+    void viewerCaptionsShareTheFoundTextKey() {
         QWidget viewer;
         viewer.setWindowTitle(QStringLiteral("Found Text - /home/someone/found.txt"));
         viewer.setGeometry(30, 40, 400, 300);
@@ -130,8 +122,7 @@ private slots:
         QCOMPARE(other.geometry(), QRect(30, 40, 400, 300));
     }
 
-    void blankCaptionIsNotSaved()
-    {
+    void blankCaptionIsNotSaved() {
         QWidget window;
         window.setWindowTitle(QStringLiteral("   "));
         window.setGeometry(30, 40, 400, 300);
@@ -139,8 +130,7 @@ private slots:
         QVERIFY(!QFile::exists(globals.gblIniFile));
     }
 
-    void centreFormOfOversizedWindowGoesNegative()
-    {
+    void centreFormOfOversizedWindowGoesNegative() {
         const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
         QWidget window;
         window.setGeometry(0, 0, screen.width() + 200, screen.height() + 100);

@@ -11,19 +11,16 @@ namespace {
 
 // Byte strings that may hold NUL bytes.
 template <std::size_t N>
-QByteArray Bytes(const char (&text)[N])
-{
+QByteArray Bytes(const char (&text)[N]) {
     return QByteArray(text, N - 1);
 }
 
-QByteArray ReadAll(const QString& path)
-{
+QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-void WriteRaw(const QString& path, const QByteArray& data)
-{
+void WriteRaw(const QString& path, const QByteArray& data) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(data);
@@ -31,7 +28,7 @@ void WriteRaw(const QString& path, const QByteArray& data)
 
 struct ReadCase {
     const char* name;
-    QByteArray content;  // empty: no file at all
+    QByteArray content; // empty: no file at all
     const char* key;
     const char* expected;
     friend void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
@@ -39,12 +36,10 @@ struct ReadCase {
 
 class IniReadTest : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(IniReadTest, FindsTheValueOrGivesTheDefault)
-{
+TEST_P(IniReadTest, FindsTheValueOrGivesTheDefault) {
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("trawlix.ini"));
-    if (!GetParam().content.isEmpty())
-        WriteRaw(ini, GetParam().content);
+    if (!GetParam().content.isEmpty()) WriteRaw(ini, GetParam().content);
     EXPECT_EQ(ReadIniString(QStringLiteral("General"), QString::fromUtf8(GetParam().key), QStringLiteral("DEF"), ini),
               QString::fromUtf8(GetParam().expected));
 }
@@ -62,9 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NoSectionAtAll", "Directory=/x\r\n", "Directory", "DEF"},
         ReadCase{"MissingKey", "[General]\r\nFile Pattern=*.txt\r\n", "Directory", "DEF"},
         ReadCase{"KeyOfAnotherSection", "[Other]\r\nDirectory=/o\r\n[General]\r\nDirectory=/g\r\n", "Directory", "/g"},
-        ReadCase{"FirstOfDuplicateKeys", "[General]\r\nDirectory=/first\r\nDirectory=/second\r\n", "Directory", "/first"},
-        ReadCase{"FirstOfDuplicateSections", "[General]\r\nA=1\r\n[General]\r\nDirectory=/late\r\n", "Directory", "DEF"},
-        ReadCase{"LinesWithoutEquals", "[General]\r\njust some words\r\nDirectory\r\nDirectory=/x\r\n", "Directory", "/x"},
+        ReadCase{"FirstOfDuplicateKeys", "[General]\r\nDirectory=/first\r\nDirectory=/second\r\n", "Directory",
+                 "/first"},
+        ReadCase{"FirstOfDuplicateSections", "[General]\r\nA=1\r\n[General]\r\nDirectory=/late\r\n", "Directory",
+                 "DEF"},
+        ReadCase{"LinesWithoutEquals", "[General]\r\njust some words\r\nDirectory\r\nDirectory=/x\r\n", "Directory",
+                 "/x"},
         ReadCase{"EmptyValueIsNotMissing", "[General]\r\nDirectory=\r\n", "Directory", ""},
         ReadCase{"EqualsInsideValue", "[General]\r\nOpen With=a=b\r\n", "Open With", "a=b"},
         ReadCase{"LineFeedEnds", "[General]\nA=1\nDirectory=/lf\n", "Directory", "/lf"},
@@ -77,19 +75,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct WriteCase {
     const char* name;
-    QByteArray before;  // empty: no file at all
+    QByteArray before; // empty: no file at all
     QByteArray after;
     friend void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class IniWriteTest : public ::testing::TestWithParam<WriteCase> {};
 
-TEST_P(IniWriteTest, ChangesOnlyTheOneLine)
-{
+TEST_P(IniWriteTest, ChangesOnlyTheOneLine) {
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("trawlix.ini"));
-    if (!GetParam().before.isEmpty())
-        WriteRaw(ini, GetParam().before);
+    if (!GetParam().before.isEmpty()) WriteRaw(ini, GetParam().before);
     ASSERT_TRUE(WriteIniString(QStringLiteral("General"), QStringLiteral("Directory"), QStringLiteral("/new"), ini));
     EXPECT_EQ(ReadAll(ini), GetParam().after);
     EXPECT_EQ(ReadIniString(QStringLiteral("General"), QStringLiteral("Directory"), QStringLiteral("DEF"), ini),
@@ -98,34 +94,35 @@ TEST_P(IniWriteTest, ChangesOnlyTheOneLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, IniWriteTest,
-    ::testing::Values(
-        WriteCase{"CreatesFileAndSection", {}, "[General]\r\nDirectory=/new\r\n"},
-        WriteCase{"ReplacesInPlaceKeepingOtherLines", "; note\n[General]\nA=1\nDirectory=/old\nB=2\n",
-                  "; note\n[General]\nA=1\nDirectory=/new\nB=2\n"},
-        WriteCase{"ReplacesWhateverTheCase", "[GENERAL]\r\ndirectory = /old\r\n", "[GENERAL]\r\nDirectory=/new\r\n"},
-        WriteCase{"AddsKeyAtEndOfItsSection", "[General]\r\nA=1\r\n\r\n[Other]\r\nB=2\r\n",
-                  "[General]\r\nA=1\r\nDirectory=/new\r\n\r\n[Other]\r\nB=2\r\n"},
-        WriteCase{"AddsSectionAfterUnendedLastLine", "[Other]\r\nB=2", "[Other]\r\nB=2\r\n[General]\r\nDirectory=/new\r\n"},
-        WriteCase{"OnlyFirstDuplicateReplaced", "[General]\r\nDirectory=/a\r\nDirectory=/b\r\n",
-                  "[General]\r\nDirectory=/new\r\nDirectory=/b\r\n"},
-        WriteCase{"LinesWithoutEqualsKept", "[General]\r\nno equals here\r\n", "[General]\r\nno equals here\r\nDirectory=/new\r\n"},
-        WriteCase{"InvalidUtf8LinesKeptByteForByte", "[General]\r\nX=\xff\xfe\x80\r\nDirectory=/old\r\n",
-                  "[General]\r\nX=\xff\xfe\x80\r\nDirectory=/new\r\n"},
-        WriteCase{"BinaryFileKept", Bytes("\x00\x01\xfe\xff"),
-                  Bytes("\x00\x01\xfe\xff\r\n[General]\r\nDirectory=/new\r\n")}),
+    ::testing::Values(WriteCase{"CreatesFileAndSection", {}, "[General]\r\nDirectory=/new\r\n"},
+                      WriteCase{"ReplacesInPlaceKeepingOtherLines", "; note\n[General]\nA=1\nDirectory=/old\nB=2\n",
+                                "; note\n[General]\nA=1\nDirectory=/new\nB=2\n"},
+                      WriteCase{"ReplacesWhateverTheCase", "[GENERAL]\r\ndirectory = /old\r\n",
+                                "[GENERAL]\r\nDirectory=/new\r\n"},
+                      WriteCase{"AddsKeyAtEndOfItsSection", "[General]\r\nA=1\r\n\r\n[Other]\r\nB=2\r\n",
+                                "[General]\r\nA=1\r\nDirectory=/new\r\n\r\n[Other]\r\nB=2\r\n"},
+                      WriteCase{"AddsSectionAfterUnendedLastLine", "[Other]\r\nB=2",
+                                "[Other]\r\nB=2\r\n[General]\r\nDirectory=/new\r\n"},
+                      WriteCase{"OnlyFirstDuplicateReplaced", "[General]\r\nDirectory=/a\r\nDirectory=/b\r\n",
+                                "[General]\r\nDirectory=/new\r\nDirectory=/b\r\n"},
+                      WriteCase{"LinesWithoutEqualsKept", "[General]\r\nno equals here\r\n",
+                                "[General]\r\nno equals here\r\nDirectory=/new\r\n"},
+                      WriteCase{"InvalidUtf8LinesKeptByteForByte", "[General]\r\nX=\xff\xfe\x80\r\nDirectory=/old\r\n",
+                                "[General]\r\nX=\xff\xfe\x80\r\nDirectory=/new\r\n"},
+                      WriteCase{"BinaryFileKept", Bytes("\x00\x01\xfe\xff"),
+                                Bytes("\x00\x01\xfe\xff\r\n[General]\r\nDirectory=/new\r\n")}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(IniFileTest, ValueSpanningLinesIsRefusedAndFileUntouched)
-{
+TEST(IniFileTest, ValueSpanningLinesIsRefusedAndFileUntouched) {
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("trawlix.ini"));
     WriteRaw(ini, "[General]\r\nDirectory=/old\r\n");
-    EXPECT_FALSE(WriteIniString(QStringLiteral("General"), QStringLiteral("Directory"), QStringLiteral("/a\n[Evil]"), ini));
+    EXPECT_FALSE(
+        WriteIniString(QStringLiteral("General"), QStringLiteral("Directory"), QStringLiteral("/a\n[Evil]"), ini));
     EXPECT_EQ(ReadAll(ini), QByteArray("[General]\r\nDirectory=/old\r\n"));
 }
 
-TEST(IniFileTest, UnwritableFolderLeavesNothingBehind)
-{
+TEST(IniFileTest, UnwritableFolderLeavesNothingBehind) {
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("no-such-folder/trawlix.ini"));
     EXPECT_FALSE(WriteIniString(QStringLiteral("General"), QStringLiteral("Directory"), QStringLiteral("/x"), ini));
@@ -133,14 +130,12 @@ TEST(IniFileTest, UnwritableFolderLeavesNothingBehind)
               QStringLiteral("DEF"));
 }
 
-TEST(IniFileTest, HugeFileIsReadAndKeptWhole)
-{
+TEST(IniFileTest, HugeFileIsReadAndKeptWhole) {
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("trawlix.ini"));
     QByteArray huge;
     const QByteArray line("filler line without any equals sign, repeated many times\r\n");
-    while (huge.size() < 16 * 1024 * 1024)
-        huge += line;
+    while (huge.size() < 16 * 1024 * 1024) huge += line;
     WriteRaw(ini, huge + "[General]\r\nFile Pattern=*.log\r\n");
     EXPECT_EQ(ReadIniString(QStringLiteral("General"), QStringLiteral("File Pattern"), QStringLiteral("*.*"), ini),
               QStringLiteral("*.log"));

@@ -7,27 +7,25 @@
 namespace {
 
 template <std::size_t N>
-QByteArray Bytes(const char (&text)[N])
-{
+QByteArray Bytes(const char (&text)[N]) {
     return QByteArray(text, N - 1);
 }
 
 class LosslessRoundTripTest : public ::testing::TestWithParam<QByteArray> {};
 
-TEST_P(LosslessRoundTripTest, BytesSurviveDecodeAndEncode)
-{
+TEST_P(LosslessRoundTripTest, BytesSurviveDecodeAndEncode) {
     EXPECT_EQ(EncodeLossless(DecodeLossless(GetParam())), GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, LosslessRoundTripTest,
-    ::testing::Values(Bytes(""), Bytes("plain ascii\r\n"), Bytes("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"),
-                      Bytes("cp1252 caf\xe9 na\xefve"), Bytes("\xff\xfe\x80\xbf"), Bytes("truncated \xe2\x82"),
-                      Bytes("overlong \xc0\xaf and surrogate \xed\xa0\x80"), Bytes("nul \x00 inside"),
-                      Bytes("\xf4\x90\x80\x80 beyond U+10FFFF")));
+INSTANTIATE_TEST_SUITE_P(Inputs, LosslessRoundTripTest,
+                         ::testing::Values(Bytes(""), Bytes("plain ascii\r\n"),
+                                           Bytes("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"),
+                                           Bytes("cp1252 caf\xe9 na\xefve"), Bytes("\xff\xfe\x80\xbf"),
+                                           Bytes("truncated \xe2\x82"),
+                                           Bytes("overlong \xc0\xaf and surrogate \xed\xa0\x80"),
+                                           Bytes("nul \x00 inside"), Bytes("\xf4\x90\x80\x80 beyond U+10FFFF")));
 
-TEST(LosslessTextTest, ValidTextDecodesNormallyAndInvalidBytesAreVisibleCharacters)
-{
+TEST(LosslessTextTest, ValidTextDecodesNormallyAndInvalidBytesAreVisibleCharacters) {
     EXPECT_EQ(DecodeLossless(Bytes("caf\xc3\xa9")), QStringLiteral(u"café"));
     const QString mixed = DecodeLossless(Bytes("a\xe9z"));
     ASSERT_EQ(mixed.size(), 3);
@@ -44,17 +42,15 @@ struct SplitCase {
 
 class SplitLinesTest : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(SplitLinesTest, EveryLineEndCounts)
-{
+TEST_P(SplitLinesTest, EveryLineEndCounts) {
     EXPECT_EQ(SplitLines(GetParam().data), GetParam().lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, SplitLinesTest,
-    ::testing::Values(SplitCase{"", {}}, SplitCase{"one", {"one"}}, SplitCase{"one\r\n", {"one"}},
-                      SplitCase{"a\r\nb\nc\rd", {"a", "b", "c", "d"}}, SplitCase{"a\n\nb\n", {"a", "", "b"}},
-                      SplitCase{"a\r\r\nb", {"a", "", "b"}}, SplitCase{"\r\n", {""}},
-                      SplitCase{"a\r\n\r\n", {"a", ""}}));
+INSTANTIATE_TEST_SUITE_P(Ends, SplitLinesTest,
+                         ::testing::Values(SplitCase{"", {}}, SplitCase{"one", {"one"}}, SplitCase{"one\r\n", {"one"}},
+                                           SplitCase{"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+                                           SplitCase{"a\n\nb\n", {"a", "", "b"}}, SplitCase{"a\r\r\nb", {"a", "", "b"}},
+                                           SplitCase{"\r\n", {""}}, SplitCase{"a\r\n\r\n", {"a", ""}}));
 
 struct LineEndCase {
     QByteArray data;
@@ -67,8 +63,7 @@ class SplitLinesWithEndsTest : public ::testing::TestWithParam<LineEndCase> {};
 
 // The settings writer puts the lines back with these ends, so they must be exactly the
 // bytes that ended each line, and the lines the same as those of SplitLines.
-TEST_P(SplitLinesWithEndsTest, KeepsTheBytesThatEndedEachLine)
-{
+TEST_P(SplitLinesWithEndsTest, KeepsTheBytesThatEndedEachLine) {
     const LineEndCase& c = GetParam();
     QList<QByteArray> texts;
     QList<QByteArray> ends;
@@ -84,13 +79,12 @@ TEST_P(SplitLinesWithEndsTest, KeepsTheBytesThatEndedEachLine)
     EXPECT_EQ(SplitLines(c.data), c.texts);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, SplitLinesWithEndsTest,
-    ::testing::Values(LineEndCase{"", {}, {}}, LineEndCase{"one", {"one"}, {""}},
-                      LineEndCase{"one\r\n", {"one"}, {"\r\n"}},
-                      LineEndCase{"a\r\nb\nc\rd", {"a", "b", "c", "d"}, {"\r\n", "\n", "\r", ""}},
-                      LineEndCase{"a\n\rb", {"a", "", "b"}, {"\n", "\r", ""}},
-                      LineEndCase{"a\r\r\nb\n", {"a", "", "b"}, {"\r", "\r\n", "\n"}},
-                      LineEndCase{"\n\n", {"", ""}, {"\n", "\n"}}));
+INSTANTIATE_TEST_SUITE_P(Ends, SplitLinesWithEndsTest,
+                         ::testing::Values(LineEndCase{"", {}, {}}, LineEndCase{"one", {"one"}, {""}},
+                                           LineEndCase{"one\r\n", {"one"}, {"\r\n"}},
+                                           LineEndCase{"a\r\nb\nc\rd", {"a", "b", "c", "d"}, {"\r\n", "\n", "\r", ""}},
+                                           LineEndCase{"a\n\rb", {"a", "", "b"}, {"\n", "\r", ""}},
+                                           LineEndCase{"a\r\r\nb\n", {"a", "", "b"}, {"\r", "\r\n", "\n"}},
+                                           LineEndCase{"\n\n", {"", ""}, {"\n", "\n"}}));
 
 } // namespace

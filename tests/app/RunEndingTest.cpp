@@ -17,8 +17,7 @@ struct EndingCase {
 };
 
 RunFacts Facts(std::optional<SearchOutcome> outcome, ResultsFileState file, bool confirmed = false,
-               bool resultsError = false)
-{
+               bool resultsError = false) {
     RunFacts facts;
     facts.outcome = outcome;
     facts.resultsFile = file;
@@ -29,25 +28,38 @@ RunFacts Facts(std::optional<SearchOutcome> outcome, ResultsFileState file, bool
 
 struct Ending {
     RunEnding value;
-    Ending& Records() { value.recordResultsFile = true; return *this; }
-    Ending& Warns() { value.warnNotSaved = true; return *this; }
-    Ending& Says(RunMessage message, RunMessageWeight weight, bool whileProgressShown)
-    {
+    Ending& Records() {
+        value.recordResultsFile = true;
+        return *this;
+    }
+    Ending& Warns() {
+        value.warnNotSaved = true;
+        return *this;
+    }
+    Ending& Says(RunMessage message, RunMessageWeight weight, bool whileProgressShown) {
         value.message = message;
         value.weight = weight;
         value.messageWhileProgressShown = whileProgressShown;
         return *this;
     }
-    Ending& Views(ViewerOpening viewer) { value.viewer = viewer; return *this; }
-    Ending& Refreshes() { value.refreshFileList = true; return *this; }
-    Ending& KeepsMainWindow() { value.mainWindowBesideViewer = true; return *this; }
+    Ending& Views(ViewerOpening viewer) {
+        value.viewer = viewer;
+        return *this;
+    }
+    Ending& Refreshes() {
+        value.refreshFileList = true;
+        return *this;
+    }
+    Ending& KeepsMainWindow() {
+        value.mainWindowBesideViewer = true;
+        return *this;
+    }
     operator RunEnding() const { return value; }
 };
 
 class RunEndingTest : public ::testing::TestWithParam<EndingCase> {};
 
-TEST_P(RunEndingTest, DecidesWhatTheWindowDoes)
-{
+TEST_P(RunEndingTest, DecidesWhatTheWindowDoes) {
     EXPECT_EQ(DecideRunEnding(GetParam().facts), GetParam().ending);
 }
 
@@ -57,45 +69,44 @@ using enum ViewerOpening;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RunEndingTest,
-    ::testing::Values(
-        EndingCase{"EngineFailed", Facts(std::nullopt, HasContent, true, true),
-                   Ending().Says(SearchFailed, Error, true)},
-        // Refused runs never touch the results file, but a failed open is still told.
-        EndingCase{"NoTerms", Facts(SearchOutcome::NoTerms, HasContent), Ending().Says(NoSearchTermsFound, Error, false)},
-        EndingCase{"NoFilesAfterFailedOpen", Facts(SearchOutcome::NoFiles, Missing, false, true),
-                   Ending().Warns().Says(NoFilesFound, Error, false)},
-        EndingCase{"Aborted", Facts(SearchOutcome::Aborted, HasContent),
-                   Ending().Records().Says(SearchAborted, Warning, true).Refreshes()},
-        EndingCase{"CancelNeverConfirmed", Facts(SearchOutcome::Cancelled, HasContent), Ending().Records()},
-        EndingCase{"CancelledBeforeTheFileWasMade", Facts(SearchOutcome::Cancelled, Missing, true),
-                   Ending().Records().Says(NoTermsWereFound, Notice, true)},
-        EndingCase{"CancelledWithEmptyFile", Facts(SearchOutcome::Cancelled, Empty, true),
-                   Ending().Records().Says(None, Notice, true)},
-        EndingCase{"CancelledWithResults", Facts(SearchOutcome::Cancelled, HasContent, true),
-                   Ending().Records().Says(None, Notice, true).Views(AskFirst).KeepsMainWindow()},
-        EndingCase{"Found", Facts(SearchOutcome::Found, HasContent), Ending().Records().Views(Yes)},
-        EndingCase{"FoundButWriteFailedPartWay", Facts(SearchOutcome::Found, HasContent, false, true),
-                   Ending().Records().Warns().Views(Yes)},
-        EndingCase{"FoundButNothingReachedTheFile", Facts(SearchOutcome::Found, Empty, false, true),
-                   Ending().Records().Warns()},
-        EndingCase{"NothingFound", Facts(SearchOutcome::NothingFound, Empty),
-                   Ending().Records().Says(NothingFound, Notice, false)}),
+    ::testing::Values(EndingCase{"EngineFailed", Facts(std::nullopt, HasContent, true, true),
+                                 Ending().Says(SearchFailed, Error, true)},
+                      // Refused runs never touch the results file, but a failed open is still told.
+                      EndingCase{"NoTerms", Facts(SearchOutcome::NoTerms, HasContent),
+                                 Ending().Says(NoSearchTermsFound, Error, false)},
+                      EndingCase{"NoFilesAfterFailedOpen", Facts(SearchOutcome::NoFiles, Missing, false, true),
+                                 Ending().Warns().Says(NoFilesFound, Error, false)},
+                      EndingCase{"Aborted", Facts(SearchOutcome::Aborted, HasContent),
+                                 Ending().Records().Says(SearchAborted, Warning, true).Refreshes()},
+                      EndingCase{"CancelNeverConfirmed", Facts(SearchOutcome::Cancelled, HasContent),
+                                 Ending().Records()},
+                      EndingCase{"CancelledBeforeTheFileWasMade", Facts(SearchOutcome::Cancelled, Missing, true),
+                                 Ending().Records().Says(NoTermsWereFound, Notice, true)},
+                      EndingCase{"CancelledWithEmptyFile", Facts(SearchOutcome::Cancelled, Empty, true),
+                                 Ending().Records().Says(None, Notice, true)},
+                      EndingCase{"CancelledWithResults", Facts(SearchOutcome::Cancelled, HasContent, true),
+                                 Ending().Records().Says(None, Notice, true).Views(AskFirst).KeepsMainWindow()},
+                      EndingCase{"Found", Facts(SearchOutcome::Found, HasContent), Ending().Records().Views(Yes)},
+                      EndingCase{"FoundButWriteFailedPartWay", Facts(SearchOutcome::Found, HasContent, false, true),
+                                 Ending().Records().Warns().Views(Yes)},
+                      EndingCase{"FoundButNothingReachedTheFile", Facts(SearchOutcome::Found, Empty, false, true),
+                                 Ending().Records().Warns()},
+                      EndingCase{"NothingFound", Facts(SearchOutcome::NothingFound, Empty),
+                                 Ending().Records().Says(NothingFound, Notice, false)}),
     [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
 
 struct StatusCase {
     SearchOutcome outcome;
     int stopSignal;
     int status;
-    friend void PrintTo(const StatusCase& c, std::ostream* out)
-    {
+    friend void PrintTo(const StatusCase& c, std::ostream* out) {
         *out << static_cast<int>(c.outcome) << " signal " << c.stopSignal;
     }
 };
 
 class ExitStatusTest : public ::testing::TestWithParam<StatusCase> {};
 
-TEST_P(ExitStatusTest, FollowsTheOutcomesVerdict)
-{
+TEST_P(ExitStatusTest, FollowsTheOutcomesVerdict) {
     EXPECT_EQ(ExitStatus(RowFor(GetParam().outcome).verdict, GetParam().stopSignal), GetParam().status);
 }
 

@@ -1,6 +1,6 @@
+#include "app/Startup.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
-#include "app/Startup.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,30 +12,26 @@
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& data)
-{
+void WriteFile(const QString& path, const QByteArray& data) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(data);
 }
 
-QStringList Files(const QString& folder)
-{
+QStringList Files(const QString& folder) {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
 // A program folder and an application-data folder of their own for every test.
 class StartupTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SetProgramIdentity();
         programFolder = root.filePath(QStringLiteral("bin"));
         appData = root.filePath(QStringLiteral("share"));
         QDir().mkpath(programFolder);
     }
-    QString Resolve()
-    {
+    QString Resolve() {
         notes.clear();
         ResolveDataLocations(programFolder, appData, [this](const QString& text) { notes.append(text); });
         return globals.gblDataPath;
@@ -47,8 +43,7 @@ protected:
     QStringList notes;
 };
 
-TEST_F(StartupTest, PathsEndInSlashAndTheDataFolderIsCreatedWithItsParents)
-{
+TEST_F(StartupTest, PathsEndInSlashAndTheDataFolderIsCreatedWithItsParents) {
     Resolve();
     EXPECT_EQ(globals.gblProgName, QStringLiteral("Trawlix"));
     EXPECT_EQ(globals.gblVersion, QStringLiteral(TRAWLIX_VERSION));
@@ -61,15 +56,13 @@ TEST_F(StartupTest, PathsEndInSlashAndTheDataFolderIsCreatedWithItsParents)
     EXPECT_TRUE(notes.isEmpty());
 }
 
-TEST_F(StartupTest, RootProgramFolderGetsNoSecondSlash)
-{
+TEST_F(StartupTest, RootProgramFolderGetsNoSecondSlash) {
     programFolder = QStringLiteral("/");
     Resolve();
     EXPECT_EQ(globals.gblAppPath, QStringLiteral("/"));
 }
 
-TEST_F(StartupTest, OldTextFilesMoveOnceWithTheNoteAndTheSettingsFileSilently)
-{
+TEST_F(StartupTest, OldTextFilesMoveOnceWithTheNoteAndTheSettingsFileSilently) {
     WriteFile(programFolder + QStringLiteral("/found.txt"), "results");
     WriteFile(programFolder + QStringLiteral("/terms.txt"), "terms");
     WriteFile(programFolder + QStringLiteral("/trawlix.ini"), "[General]\r\nFile Pattern=*.log\r\n");
@@ -81,22 +74,20 @@ TEST_F(StartupTest, OldTextFilesMoveOnceWithTheNoteAndTheSettingsFileSilently)
     EXPECT_EQ(Files(data), (QStringList{"found.txt", "terms.txt", "trawlix.ini"}));
     EXPECT_EQ(Files(programFolder), QStringList{"readme.TXT"});
 
-    Resolve();  // the data folder now holds text files: nothing is asked again
+    Resolve(); // the data folder now holds text files: nothing is asked again
     EXPECT_TRUE(notes.isEmpty());
 }
 
-TEST_F(StartupTest, AnyTextFileInTheProgramFolderShowsTheNoteEvenWithNothingToMove)
-{
+TEST_F(StartupTest, AnyTextFileInTheProgramFolderShowsTheNoteEvenWithNothingToMove) {
     WriteFile(programFolder + QStringLiteral("/other.txt"), "x");
     const QString data = Resolve();
     EXPECT_EQ(notes.size(), 1);
     EXPECT_TRUE(Files(data).isEmpty());
     Resolve();
-    EXPECT_EQ(notes.size(), 1);  // repeats until the data folder holds a text file
+    EXPECT_EQ(notes.size(), 1); // repeats until the data folder holds a text file
 }
 
-TEST_F(StartupTest, AnyTextFileInTheDataFolderBlocksTheMove)
-{
+TEST_F(StartupTest, AnyTextFileInTheDataFolderBlocksTheMove) {
     QDir().mkpath(appData + QStringLiteral("/Trawlix"));
     WriteFile(appData + QStringLiteral("/Trawlix/saved results.txt"), "x");
     WriteFile(programFolder + QStringLiteral("/terms.txt"), "terms");
@@ -105,8 +96,7 @@ TEST_F(StartupTest, AnyTextFileInTheDataFolderBlocksTheMove)
     EXPECT_EQ(Files(programFolder), QStringList{"terms.txt"});
 }
 
-TEST_F(StartupTest, UncreatableDataFolderStillGivesPathsAndDefaults)
-{
+TEST_F(StartupTest, UncreatableDataFolderStillGivesPathsAndDefaults) {
     WriteFile(appData, "a file where the folder should be");
     Resolve();
     EXPECT_FALSE(QFileInfo(globals.gblDataPath).isDir());
@@ -126,8 +116,7 @@ struct SettingsCase {
 
 class LoadSettingsTest : public StartupTest, public ::testing::WithParamInterface<SettingsCase> {};
 
-TEST_P(LoadSettingsTest, FlagsFollowTheUpperCasedText)
-{
+TEST_P(LoadSettingsTest, FlagsFollowTheUpperCasedText) {
     Resolve();
     WriteFile(globals.gblIniFile, GetParam().ini);
     globals.gblShowQuickStart = false;
@@ -139,16 +128,17 @@ TEST_P(LoadSettingsTest, FlagsFollowTheUpperCasedText)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, LoadSettingsTest,
-    ::testing::Values(SettingsCase{"Missing", "", true, false},
-                      SettingsCase{"LowerYesAndTrue", "[General]\r\nShow Quick Start=yes\r\nUse File Associations=true\r\n", true, true},
-                      SettingsCase{"MixedCase", "[General]\r\nShow Quick Start=Yes\r\nUse File Associations=True\r\n", true, true},
-                      SettingsCase{"No", "[General]\r\nShow Quick Start=No\r\nUse File Associations=FALSE\r\n", false, false},
-                      SettingsCase{"OtherTexts", "[General]\r\nShow Quick Start=1\r\nUse File Associations=YES\r\n", false, false},
-                      SettingsCase{"OneMeansNothing", "[General]\r\nUse File Associations=1\r\n", true, false}),
+    ::testing::Values(
+        SettingsCase{"Missing", "", true, false},
+        SettingsCase{"LowerYesAndTrue", "[General]\r\nShow Quick Start=yes\r\nUse File Associations=true\r\n", true,
+                     true},
+        SettingsCase{"MixedCase", "[General]\r\nShow Quick Start=Yes\r\nUse File Associations=True\r\n", true, true},
+        SettingsCase{"No", "[General]\r\nShow Quick Start=No\r\nUse File Associations=FALSE\r\n", false, false},
+        SettingsCase{"OtherTexts", "[General]\r\nShow Quick Start=1\r\nUse File Associations=YES\r\n", false, false},
+        SettingsCase{"OneMeansNothing", "[General]\r\nUse File Associations=1\r\n", true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StartupTest, SettingsDefaultsAndStoredValues)
-{
+TEST_F(StartupTest, SettingsDefaultsAndStoredValues) {
     Resolve();
     Settings::Load();
     EXPECT_EQ(globals.gblDirectory, QDir::homePath() + QLatin1Char('/'));
@@ -156,7 +146,8 @@ TEST_F(StartupTest, SettingsDefaultsAndStoredValues)
     EXPECT_FALSE(globals.gblOpenWith.isEmpty());
 
     const QString longFolder = QLatin1Char('/') + QString(300, QLatin1Char('d')) + QLatin1Char('/');
-    WriteFile(globals.gblIniFile, "[General]\r\nDirectory=" + longFolder.toUtf8() + "\r\nFile Pattern=*.log;*.txt\r\nOpen With=kate\r\n");
+    WriteFile(globals.gblIniFile,
+              "[General]\r\nDirectory=" + longFolder.toUtf8() + "\r\nFile Pattern=*.log;*.txt\r\nOpen With=kate\r\n");
     Settings::Load();
     EXPECT_EQ(globals.gblDirectory, longFolder);
     EXPECT_EQ(globals.gblFilePattern, QStringLiteral("*.log;*.txt"));

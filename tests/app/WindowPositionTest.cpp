@@ -1,5 +1,5 @@
-#include "app/Twips.h"
 #include "app/WindowPosition.h"
+#include "app/Twips.h"
 
 #include "QtPrinters.h"
 
@@ -15,8 +15,7 @@ struct FormatCase {
 
 class PositionFormatTest : public ::testing::TestWithParam<FormatCase> {};
 
-TEST_P(PositionFormatTest, WritesFourFixedFieldsAndReadsThemBack)
-{
+TEST_P(PositionFormatTest, WritesFourFixedFieldsAndReadsThemBack) {
     const QString stored = FormatWindowPosition(GetParam().twips);
     EXPECT_EQ(stored, QString::fromLatin1(GetParam().stored));
     EXPECT_EQ(stored.size(), 32);
@@ -29,9 +28,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{QRect(0, -60, 7650, 6840), "00000000-00000600000765000006840"},
                       FormatCase{QRect(-9999999, 99999999, 1, 0), "-9999999999999990000000100000000"}));
 
-TEST(PositionFormatTest, ValuesBeyondEightCharactersAreClampedNotWidened)
-{
-    EXPECT_EQ(FormatWindowPosition(QRect(123456789, -12345678, 15, 15)), QStringLiteral("99999999-99999990000001500000015"));
+TEST(PositionFormatTest, ValuesBeyondEightCharactersAreClampedNotWidened) {
+    EXPECT_EQ(FormatWindowPosition(QRect(123456789, -12345678, 15, 15)),
+              QStringLiteral("99999999-99999990000001500000015"));
 }
 
 struct ParseCase {
@@ -42,21 +41,19 @@ struct ParseCase {
 
 class PositionParseTest : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(PositionParseTest, TakesEachFieldFromItsFixedPlace)
-{
+TEST_P(PositionParseTest, TakesEachFieldFromItsFixedPlace) {
     EXPECT_EQ(ParseWindowPosition(QString::fromLatin1(GetParam().stored)), GetParam().twips);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BadValues, PositionParseTest,
-    ::testing::Values(ParseCase{"00001110000017850000765000006840EXTRA", QRect(1110, 1785, 7650, 6840)},
-                      ParseCase{"", QRect(0, 0, 0, 0)},
-                      ParseCase{"   120", QRect(120, 0, 0, 120)},          // short: height from its last 8
-                      ParseCase{"abcdefgh  -15.7x0000900000000500", QRect(0, -16, 9000, 500)},
-                      ParseCase{"NOT PREVIOUSLY LOADED", QRect(0, 0, 0, 0)}));
+INSTANTIATE_TEST_SUITE_P(BadValues, PositionParseTest,
+                         ::testing::Values(ParseCase{"00001110000017850000765000006840EXTRA",
+                                                     QRect(1110, 1785, 7650, 6840)},
+                                           ParseCase{"", QRect(0, 0, 0, 0)},
+                                           ParseCase{"   120", QRect(120, 0, 0, 120)}, // short: height from its last 8
+                                           ParseCase{"abcdefgh  -15.7x0000900000000500", QRect(0, -16, 9000, 500)},
+                                           ParseCase{"NOT PREVIOUSLY LOADED", QRect(0, 0, 0, 0)}));
 
-TEST(PositionKeyTest, ViewerCaptionsShareOneKey)
-{
+TEST(PositionKeyTest, ViewerCaptionsShareOneKey) {
     EXPECT_EQ(FormPositionKey(QStringLiteral("Trawlix")), QStringLiteral("Trawlix"));
     EXPECT_EQ(FormPositionKey(QStringLiteral("Found Text")), QStringLiteral("Found Text"));
     EXPECT_EQ(FormPositionKey(QStringLiteral("Found Text - /home/u/found.txt")), QStringLiteral("Found Text"));
@@ -71,25 +68,21 @@ struct GuardCase {
 
 class OffScreenGuardTest : public ::testing::TestWithParam<GuardCase> {};
 
-TEST_P(OffScreenGuardTest, NeedsSevenHundredTwipsOnEverySide)
-{
+TEST_P(OffScreenGuardTest, NeedsSevenHundredTwipsOnEverySide) {
     EXPECT_EQ(IsPositionOnScreen(GetParam().window, QSize(19200, 14400)), GetParam().onScreen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, OffScreenGuardTest,
-    ::testing::Values(GuardCase{QRect(1110, 1785, 7650, 6840), true},
-                      GuardCase{QRect(0, -60, 7650, 6840), true},
-                      GuardCase{QRect(-7000, 0, 7699, 6840), false},   // right edge at 699
-                      GuardCase{QRect(-7000, 0, 7700, 6840), true},    // right edge at 700
-                      GuardCase{QRect(0, -6200, 7650, 6899), false},   // bottom edge at 699
-                      GuardCase{QRect(18501, 0, 7650, 6840), false},   // left edge 699 from the right
-                      GuardCase{QRect(18500, 0, 7650, 6840), true},
-                      GuardCase{QRect(0, 13701, 7650, 6840), false},
-                      GuardCase{QRect(-32000, -32000, 2400, 600), false}));  // a minimised window's place
+    ::testing::Values(GuardCase{QRect(1110, 1785, 7650, 6840), true}, GuardCase{QRect(0, -60, 7650, 6840), true},
+                      GuardCase{QRect(-7000, 0, 7699, 6840), false}, // right edge at 699
+                      GuardCase{QRect(-7000, 0, 7700, 6840), true},  // right edge at 700
+                      GuardCase{QRect(0, -6200, 7650, 6899), false}, // bottom edge at 699
+                      GuardCase{QRect(18501, 0, 7650, 6840), false}, // left edge 699 from the right
+                      GuardCase{QRect(18500, 0, 7650, 6840), true}, GuardCase{QRect(0, 13701, 7650, 6840), false},
+                      GuardCase{QRect(-32000, -32000, 2400, 600), false})); // a minimised window's place
 
-TEST(TwipsTest, FifteenTwipsPerPixelRoundedToNearest)
-{
+TEST(TwipsTest, FifteenTwipsPerPixelRoundedToNearest) {
     EXPECT_EQ(TwipsToPixels(7650), 510);
     EXPECT_EQ(TwipsToPixels(7), 0);
     EXPECT_EQ(TwipsToPixels(8), 1);

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 class CommandLine : public testing::Test {
@@ -59,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ExitCase{{"-e", "x", "-m", "*.doc", "data"}, 2, "No files found"},
                     ExitCase{{"-e", "x", "missing"}, 2, "does not exist"},
                     ExitCase{{"-e", "x", "-o", "no/such/folder/out.txt", "data"}, 2, "cannot create the output file"},
-                    ExitCase{{"-e", "x", "-f", "no-such-terms.txt", "data"}, 2,
+                    ExitCase{{"-e", "x", "-f", "no-such-terms.txt", "data"},
+                             2,
                              "cannot read the terms file no-such-terms.txt: No such file or directory"},
                     ExitCase{{"-f", "data", "data"}, 2, "cannot read the terms file data: Is a directory"},
                     ExitCase{{"-e", "alpha", "-f", "data", "data"}, 2, "data: Is a directory"},
@@ -102,11 +102,15 @@ TEST_P(TermsFileEncodings, AreDecodedToTheirTerms) {
     EXPECT_EQ(o.out, " \r\n" + a + "\r\n  Found: \"BETA\"\r\n \r\n" + a + "\r\n  Found: \"GAMMA\"\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boms, TermsFileEncodings,
-    testing::Values(EncodedTerms{"Utf8", "\xEF\xBB\xBF" "beta\r\ngamma\r\n"},
-                    EncodedTerms{"Utf16Le", std::string("\xFF\xFE" "b\0e\0t\0a\0\r\0\n\0g\0a\0m\0m\0a\0", 24)},
-                    EncodedTerms{"Utf16Be", std::string("\xFE\xFF" "\0b\0e\0t\0a\0\r\0\n\0g\0a\0m\0m\0a", 24)}),
-    [](const testing::TestParamInfo<EncodedTerms>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Boms, TermsFileEncodings,
+                         testing::Values(EncodedTerms{"Utf8", "\xEF\xBB\xBF"
+                                                              "beta\r\ngamma\r\n"},
+                                         EncodedTerms{"Utf16Le", std::string("\xFF\xFE"
+                                                                             "b\0e\0t\0a\0\r\0\n\0g\0a\0m\0m\0a\0",
+                                                                             24)},
+                                         EncodedTerms{"Utf16Be", std::string("\xFE\xFF"
+                                                                             "\0b\0e\0t\0a\0\r\0\n\0g\0a\0m\0m\0a",
+                                                                             24)}),
+                         [](const testing::TestParamInfo<EncodedTerms>& info) { return info.param.name; });
 
 } // namespace

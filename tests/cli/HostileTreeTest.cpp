@@ -18,7 +18,9 @@
 
 namespace {
 
-std::string Entry(const std::string& path) { return " \r\n" + path + "\r\n  Found: \"NEEDLE\"\r\n"; }
+std::string Entry(const std::string& path) {
+    return " \r\n" + path + "\r\n  Found: \"NEEDLE\"\r\n";
+}
 
 // Memory no search may come near: a whole-file copy of the 1 GiB file would.
 constexpr long kMemoryCeilingKb = 512 * 1024;
@@ -43,15 +45,15 @@ TEST(HostileTree, GigabyteWithoutALineEndKeepsMemoryBoundedInBothModes) {
     EXPECT_EQ(on.out, " \r\n" + path + "\r\n  Line: 1     " + std::string(100, '\0') + "needle!\r\n");
     RecordProperty("peak_memory_kb_found_terms", std::to_string(off.peakMemoryKb));
     RecordProperty("peak_memory_kb_found_text", std::to_string(on.peakMemoryKb));
-    std::printf("peak memory on 1 GiB one-line file: %ld KB (found terms), %ld KB (found text)\n",
-                off.peakMemoryKb, on.peakMemoryKb);
+    std::printf("peak memory on 1 GiB one-line file: %ld KB (found terms), %ld KB (found text)\n", off.peakMemoryKb,
+                on.peakMemoryKb);
     EXPECT_LT(off.peakMemoryKb, kMemoryCeilingKb);
     EXPECT_LT(on.peakMemoryKb, kMemoryCeilingKb);
 }
 
 TEST(HostileTree, AwkwardNamesArriveWholeInThePathLines) {
     TestFolder folder;
-    const std::vector<std::string> names = {"with space.txt", "quote\"d'.txt", "-leading-dash.txt",
+    const std::vector<std::string> names = {"with space.txt",          "quote\"d'.txt",         "-leading-dash.txt",
                                             "semi;$(touch pwned).txt", "bad-\xFF\xFE-utf8.txt", "caf\xC3\xA9.txt"};
     for (const auto& n : names) folder.write("d/" + n, "a needle here");
     folder.write("d/new\nline.txt", "needle");
@@ -81,8 +83,8 @@ TEST(HostileTree, LinksToTheRootAndIntoACycleEndWhenStopped) {
     ASSERT_EQ(symlink(folder.path().c_str(), (folder.path() + "/a/loop").c_str()), 0);
     // Following the link to "/" means searching the whole machine; Ctrl+C must end it
     // at once, keeping what was found so far.
-    const Outcome o = RunSearch({"-q", "-r", "-m", "*.no-such-extension", "-e", "needle", folder.path()},
-                                {.interruptAfterMs = 1500});
+    const Outcome o =
+        RunSearch({"-q", "-r", "-m", "*.no-such-extension", "-e", "needle", folder.path()}, {.interruptAfterMs = 1500});
     EXPECT_TRUE(o.status == 130 || o.status == 1) << o.status << o.err;
 }
 
@@ -139,7 +141,7 @@ TEST(HostileTree, FilesThatChangeWhileSearchedDoNotHang) {
         }
     });
     RunOptions options;
-    options.timeoutMs = 20000;  // a few hundredths of a second when all is well
+    options.timeoutMs = 20000; // a few hundredths of a second when all is well
     const Outcome o = RunSearch({"-q", "-e", "needle", folder.path()}, options);
     done = true;
     changer.join();

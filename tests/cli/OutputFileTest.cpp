@@ -21,7 +21,9 @@
 
 namespace {
 
-std::string Entry(const std::string& path) { return " \r\n" + path + "\r\n  Found: \"NEEDLE\"\r\n"; }
+std::string Entry(const std::string& path) {
+    return " \r\n" + path + "\r\n  Found: \"NEEDLE\"\r\n";
+}
 
 struct stat Lstat(const std::string& path) {
     struct stat st {};
@@ -97,23 +99,24 @@ bool Write(const std::string& file, const std::string& content) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, OutputTargets,
-    testing::Values(
-        Target{"longer old file",
-               [](OutputPath&, const std::string& out) { return Write(out, std::string(5000, 'x')); }, ""},
-        Target{"link to a file",
-               [](OutputPath& t, const std::string& out) {
-                   return Write(t.path("target.txt"), "old") && symlink("target.txt", out.c_str()) == 0;
-               },
-               "target.txt"},
-        Target{"link to nowhere",
-               [](OutputPath&, const std::string& out) { return symlink("made.txt", out.c_str()) == 0; },
-               "made.txt"},
-        Target{"FIFO with a reader", [](OutputPath&, const std::string& out) { return mkfifo(out.c_str(), 0644) == 0; },
-               ""},
-        // A null device of the test's own: the machine's /dev/null is never put at risk.
-        Target{"character device",
-               [](OutputPath&, const std::string& out) { return mknod(out.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
-               ""}),
+    testing::Values(Target{"longer old file",
+                           [](OutputPath&, const std::string& out) { return Write(out, std::string(5000, 'x')); }, ""},
+                    Target{"link to a file",
+                           [](OutputPath& t, const std::string& out) {
+                               return Write(t.path("target.txt"), "old") && symlink("target.txt", out.c_str()) == 0;
+                           },
+                           "target.txt"},
+                    Target{"link to nowhere",
+                           [](OutputPath&, const std::string& out) { return symlink("made.txt", out.c_str()) == 0; },
+                           "made.txt"},
+                    Target{"FIFO with a reader",
+                           [](OutputPath&, const std::string& out) { return mkfifo(out.c_str(), 0644) == 0; }, ""},
+                    // A null device of the test's own: the machine's /dev/null is never put at risk.
+                    Target{"character device",
+                           [](OutputPath&, const std::string& out) {
+                               return mknod(out.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+                           },
+                           ""}),
     [](const testing::TestParamInfo<Target>& info) {
         std::string name = info.param.name;
         for (char& c : name)
@@ -227,7 +230,8 @@ class StopSignals : public OutputPath, public testing::WithParamInterface<StopCa
 TEST_P(StopSignals, EndTheSearchWithWholeRecordsAndASummary) {
     // The same big file under many names: a search that is still busy when the signal comes.
     const std::string big = folder_.write("data/big/0.txt", ManyHits() + ManyHits() + ManyHits());
-    for (int i = 1; i < 400; ++i) ASSERT_EQ(link(big.c_str(), (data() + "/big/" + std::to_string(i) + ".txt").c_str()), 0);
+    for (int i = 1; i < 400; ++i)
+        ASSERT_EQ(link(big.c_str(), (data() + "/big/" + std::to_string(i) + ".txt").c_str()), 0);
     const std::string output = path("stopped.txt");
     RunOptions options;
     options.interruptAfterMs = 300;
@@ -241,6 +245,8 @@ TEST_P(StopSignals, EndTheSearchWithWholeRecordsAndASummary) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignals,
                          testing::Values(StopCase{SIGINT, 130}, StopCase{SIGTERM, 143}, StopCase{SIGHUP, 129}),
-                         [](const testing::TestParamInfo<StopCase>& info) { return std::to_string(info.param.signal); });
+                         [](const testing::TestParamInfo<StopCase>& info) {
+                             return std::to_string(info.param.signal);
+                         });
 
 } // namespace

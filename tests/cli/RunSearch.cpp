@@ -56,7 +56,8 @@ Outcome RunSearch(const std::vector<std::string>& args, const RunOptions& option
         close(pipeEnds[1]);
         char buffer[4096];
         while (o.out.size() < options.readOutputBytes) {
-            const ssize_t n = read(pipeEnds[0], buffer, std::min(sizeof buffer, options.readOutputBytes - o.out.size()));
+            const ssize_t n =
+                read(pipeEnds[0], buffer, std::min(sizeof buffer, options.readOutputBytes - o.out.size()));
             if (n <= 0) break;
             o.out.append(buffer, size_t(n));
         }

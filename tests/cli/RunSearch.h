@@ -8,7 +8,7 @@
 
 // What a run of trawlix-search left behind.
 struct Outcome {
-    int status = -1;       // exit status, or 128 + signal
+    int status = -1; // exit status, or 128 + signal
     std::string out;
     std::string err;
     long peakMemoryKb = 0; // the child's peak resident memory
@@ -18,13 +18,13 @@ struct Outcome {
 // How to run it.
 struct RunOptions {
     std::string cwd = ".";
-    uid_t uid = uid_t(-1);          // run as this user (when the test runs as root)
-    int interruptAfterMs = -1;      // send Ctrl+C's signal after this long
-    int interruptSignal = SIGINT;   // ... or this one
-    std::string input{};            // standard input
+    uid_t uid = uid_t(-1);        // run as this user (when the test runs as root)
+    int interruptAfterMs = -1;    // send Ctrl+C's signal after this long
+    int interruptSignal = SIGINT; // ... or this one
+    std::string input{};          // standard input
     // Standard output is a pipe whose reader takes this many bytes and then goes away.
     size_t readOutputBytes = size_t(-1);
-    rlim_t fileSizeLimit = RLIM_INFINITY;  // the largest file it may write
+    rlim_t fileSizeLimit = RLIM_INFINITY; // the largest file it may write
     // Kill it (SIGKILL) when it has not ended this long after it started, so that a
     // hang fails its test at once instead of at the test runner's time limit.
     int timeoutMs = -1;

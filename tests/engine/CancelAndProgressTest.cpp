@@ -54,7 +54,8 @@ int64_t SmallFilesInManyFolders(const TestFolder& folder) {
 template <int kMiB>
 int64_t LargeFiles(const TestFolder& folder) {
     folder.mkdir("d");
-    for (const char* name : {"d/a.bin", "d/b.bin", "c.bin"}) WriteSparse(folder.path() + "/" + name, "x", off_t(kMiB) << 20);
+    for (const char* name : {"d/a.bin", "d/b.bin", "c.bin"})
+        WriteSparse(folder.path() + "/" + name, "x", off_t(kMiB) << 20);
     return 3;
 }
 
@@ -76,7 +77,8 @@ TEST_P(CancelTest, ClickIsAlwaysAskedAboutAndTheAnswerDecides) {
     std::atomic<int> asked{0};
     engine::CancelGate gate([&] { return ++asked, yes; });
     std::thread clicker([&] {
-        while (progress.filesRead < 1 && progress.phase != engine::ProgressCounters::Phase::Done) std::this_thread::yield();
+        while (progress.filesRead < 1 && progress.phase != engine::ProgressCounters::Phase::Done)
+            std::this_thread::yield();
         gate.raise();
     });
     engine::SearchEngine searchEngine(progress, gate);

@@ -126,8 +126,7 @@ TEST_P(DeepTreeTest, FindsTheFilesAtEveryDepthAndWritesTheirWholePaths) {
     EXPECT_EQ(result.outcome, engine::SearchOutcome::Found);
     EXPECT_EQ(result.totalFiles, int64_t(kDepthsWithAFile.size()));
     EXPECT_EQ(result.totalFound, int64_t(kDepthsWithAFile.size()));
-    EXPECT_TRUE(results == expected) << "results of " << results.size() << " bytes, " << expected.size()
-                                     << " expected";
+    EXPECT_TRUE(results == expected) << "results of " << results.size() << " bytes, " << expected.size() << " expected";
 }
 
 // Below the folders that stay open, a link leads out of the tree and deep down
@@ -155,7 +154,8 @@ TEST(DeepTree, WayBackFromALinkedFolderIsFoundByName) {
     std::remove(options.resultsFile.c_str());
     const std::string base = folder.path() + "/" + near;
     auto entry = [](const std::string& path) { return " \r\n" + path + "\r\n  Found: \"NEEDLE\"\r\n"; };
-    EXPECT_EQ(results, entry(base + "link/" + deep + "far.txt") + entry(base + "z/last.txt") + entry(base + "near.txt"));
+    EXPECT_EQ(results,
+              entry(base + "link/" + deep + "far.txt") + entry(base + "z/last.txt") + entry(base + "near.txt"));
     EXPECT_EQ(result.totalFound, 3);
 }
 

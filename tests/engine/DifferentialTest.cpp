@@ -22,11 +22,42 @@
 namespace {
 
 const std::vector<std::string> kPieces = {
-    "a", "b", "A", "B", "k", "K", "s", "S", "i", "I", " ", "  ", "\t", "\"", "x", "yz",
-    "\r", "\n", "\r\n", "\n\r",
-    "\xC3\xA9" /*é*/, "\xC3\x89" /*É*/, "\xC3\x9F" /*ß*/, "\xE1\xBA\x9E" /*ẞ*/, "\xC5\xBF" /*ſ*/,
-    "\xC4\xB1" /*ı*/, "\xC4\xB0" /*İ*/, "\xE2\x84\xAA" /*Kelvin*/, "\xCF\x83" /*σ*/, "\xCF\x82" /*ς*/,
-    "\xCE\xA3" /*Σ*/, "\xC3" /*cut*/, "\xFF", "\x80", "\xE2\x82" /*cut*/, "\xF0\x9F\x98\x80" /*emoji*/,
+    "a",
+    "b",
+    "A",
+    "B",
+    "k",
+    "K",
+    "s",
+    "S",
+    "i",
+    "I",
+    " ",
+    "  ",
+    "\t",
+    "\"",
+    "x",
+    "yz",
+    "\r",
+    "\n",
+    "\r\n",
+    "\n\r",
+    "\xC3\xA9" /*é*/,
+    "\xC3\x89" /*É*/,
+    "\xC3\x9F" /*ß*/,
+    "\xE1\xBA\x9E" /*ẞ*/,
+    "\xC5\xBF" /*ſ*/,
+    "\xC4\xB1" /*ı*/,
+    "\xC4\xB0" /*İ*/,
+    "\xE2\x84\xAA" /*Kelvin*/,
+    "\xCF\x83" /*σ*/,
+    "\xCF\x82" /*ς*/,
+    "\xCE\xA3" /*Σ*/,
+    "\xC3" /*cut*/,
+    "\xFF",
+    "\x80",
+    "\xE2\x82" /*cut*/,
+    "\xF0\x9F\x98\x80" /*emoji*/,
 };
 
 std::string RandomText(std::mt19937& rng, size_t pieces, bool allowBreaks) {
@@ -45,7 +76,8 @@ std::string RandomText(std::mt19937& rng, size_t pieces, bool allowBreaks) {
 
 std::string FlipCase(std::string s, std::mt19937& rng) {
     for (char& c : s)
-        if (std::isalpha(uint8_t(c)) && rng() % 2) c = char(std::isupper(uint8_t(c)) ? std::tolower(c) : std::toupper(c));
+        if (std::isalpha(uint8_t(c)) && rng() % 2)
+            c = char(std::isupper(uint8_t(c)) ? std::tolower(c) : std::toupper(c));
     return s;
 }
 
@@ -137,9 +169,8 @@ TEST_P(Differential, FastEngineWritesWhatTheReferenceWrites) {
             FAIL() << e.what() << "; the round's input is kept in " << KeepFailure(roundInput());
         }
 
-        std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
-            return engine::NameLess(a.path, b.path);
-        });
+        std::sort(files.begin(), files.end(),
+                  [](const auto& a, const auto& b) { return engine::NameLess(a.path, b.path); });
         const std::string expected = reference::Search(files, terms, mode.caseSensitive, mode.showFoundText);
         const std::string actual = ReadFile(options.resultsFile);
         std::remove(options.resultsFile.c_str());

@@ -23,7 +23,9 @@ std::vector<Record> Scan(const std::string& line, std::vector<std::string> terms
     return records;
 }
 
-std::string Repeat(char c, size_t n) { return std::string(n, c); }
+std::string Repeat(char c, size_t n) {
+    return std::string(n, c);
+}
 
 TEST(LineScan, TermAtTheFirstCharacterTakesTheLinesFirst200Characters) {
     const std::string line = "term" + Repeat('x', 300);
@@ -83,7 +85,11 @@ TEST(LineScan, CountsCharactersNotBytes) {
 }
 
 TEST(LineScan, InvalidBytesAreCharactersOfTheirOwn) {
-    EXPECT_EQ(Scan("a\xFF" "b", {"\xFF"}).size(), 1u);
+    EXPECT_EQ(Scan("a\xFF"
+                   "b",
+                   {"\xFF"})
+                  .size(),
+              1u);
     // A lone continuation byte does not match inside a valid character.
     EXPECT_TRUE(Scan("caf\xC3\xA9", {"\xA9"}, true).empty());
     EXPECT_EQ(Scan("x\xA9y", {"\xA9"}, true).size(), 1u);

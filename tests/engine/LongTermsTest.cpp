@@ -87,16 +87,16 @@ TEST_P(LongTerms, AreFoundWhereThePlainDefinitionFindsThem) {
         std::remove(options.resultsFile.c_str());
         const bool finds = mode.caseSensitive ? c.caseSensitiveFinds : c.caselessFinds;
         EXPECT_EQ(result.totalFound, finds ? 1 : 0);
-        EXPECT_EQ(actual, reference::Search({{path, c.content}}, engine::BuildTermList(termsText),
-                                            mode.caseSensitive, mode.showFoundText));
+        EXPECT_EQ(actual, reference::Search({{path, c.content}}, engine::BuildTermList(termsText), mode.caseSensitive,
+                                            mode.showFoundText));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModes, LongTerms,
                          testing::Values(Mode{false, false, 1 << 20}, Mode{true, false, 1 << 20},
                                          Mode{false, true, 1 << 20}, Mode{true, true, 1 << 20},
-                                         Mode{false, false, 1000}, Mode{true, false, 1000},
-                                         Mode{false, true, 1000}, Mode{true, true, 1000}),
+                                         Mode{false, false, 1000}, Mode{true, false, 1000}, Mode{false, true, 1000},
+                                         Mode{true, true, 1000}),
                          [](const auto& info) {
                              return std::string(info.param.caseSensitive ? "CaseSensitive" : "Caseless") +
                                     (info.param.showFoundText ? "FoundText" : "FoundTerms") +

@@ -20,8 +20,8 @@ std::vector<Ch> Chars(std::string_view text, bool caseless) {
     const auto end = p + text.size();
     while (p < end) {
         const auto c = engine::utf8::Decode(p, end);
-        out.push_back({caseless ? engine::UpperKey(c.value) : c.value,
-                       std::string(reinterpret_cast<const char*>(p), c.length)});
+        out.push_back(
+            {caseless ? engine::UpperKey(c.value) : c.value, std::string(reinterpret_cast<const char*>(p), c.length)});
         p += c.length;
     }
     return out;

@@ -8,8 +8,8 @@
 namespace reference {
 
 struct File {
-    std::string path;     // the path line
-    std::string content;  // the file's bytes
+    std::string path;    // the path line
+    std::string content; // the file's bytes
 };
 
 // The results file for these files, in this order.

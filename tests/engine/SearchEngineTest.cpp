@@ -68,8 +68,8 @@ protected:
 TEST_F(SearchEngineTest, FoundTermsGiveOneEntryPerFileAndTermUpperCased) {
     folder_.write("a.txt", "Alpha and beta\r\n");
     const SearchRun run = search("alpha\nbeta\ngamma");
-    EXPECT_EQ(run.results, " \r\n" + p("a.txt") + "\r\n  Found: \"ALPHA\"\r\n \r\n" + p("a.txt") +
-                               "\r\n  Found: \"BETA\"\r\n");
+    EXPECT_EQ(run.results,
+              " \r\n" + p("a.txt") + "\r\n  Found: \"ALPHA\"\r\n \r\n" + p("a.txt") + "\r\n  Found: \"BETA\"\r\n");
     EXPECT_EQ(run.result.outcome, engine::SearchOutcome::Found);
     EXPECT_EQ(run.result.totalFound, 2);
 }
@@ -98,7 +98,8 @@ TEST_F(SearchEngineTest, FoundTextPlacesACaselessTermWhoseUpperCaseIsShorterAtIt
 
 TEST_F(SearchEngineTest, CaseSensitiveWritesTheTermAsTyped) {
     folder_.write("a.txt", "Hello hello");
-    EXPECT_EQ(search("Hello\nHELLO", {.caseSensitive = true}).results, " \r\n" + p("a.txt") + "\r\n  Found: \"Hello\"\r\n");
+    EXPECT_EQ(search("Hello\nHELLO", {.caseSensitive = true}).results,
+              " \r\n" + p("a.txt") + "\r\n  Found: \"Hello\"\r\n");
 }
 
 TEST_F(SearchEngineTest, WalkScansSubfoldersFirstInNameOrderAndTheStartFolderLast) {
@@ -210,14 +211,14 @@ TEST_F(SearchEngineTest, CancelAnsweredNoGoesOnAndYesKeepsWhatWasFound) {
     folder_.write("a.txt", "needle");
     folder_.write("b.txt", "needle");
     int asked = 0;
-    const SearchRun no = search("needle", {.confirm = [&] { return ++asked, false; },
-                                          .during = [](engine::CancelGate& g) { g.raise(); }});
+    const SearchRun no = search(
+        "needle", {.confirm = [&] { return ++asked, false; }, .during = [](engine::CancelGate& g) { g.raise(); }});
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(no.result.outcome, engine::SearchOutcome::Found);
     EXPECT_EQ(no.result.totalFound, 2);
 
-    const SearchRun yes = search("needle", {.confirm = [] { return true; },
-                                           .during = [](engine::CancelGate& g) { g.raise(); }});
+    const SearchRun yes =
+        search("needle", {.confirm = [] { return true; }, .during = [](engine::CancelGate& g) { g.raise(); }});
     EXPECT_EQ(yes.result.outcome, engine::SearchOutcome::Cancelled);
     // The first cancel point comes after the first file's test: its entry stays.
     EXPECT_EQ(yes.results, " \r\n" + p("a.txt") + "\r\n  Found: \"NEEDLE\"\r\n");
@@ -225,9 +226,9 @@ TEST_F(SearchEngineTest, CancelAnsweredNoGoesOnAndYesKeepsWhatWasFound) {
 
 TEST_F(SearchEngineTest, CancelPendingDuringTheCountEndsTheRunSilently) {
     folder_.write("sub/a.txt", "needle");
-    const SearchRun run = search("needle", {.subfolders = true,
-                                           .confirm = [] { return true; },
-                                           .during = [](engine::CancelGate& g) { g.raise(); }});
+    const SearchRun run = search(
+        "needle",
+        {.subfolders = true, .confirm = [] { return true; }, .during = [](engine::CancelGate& g) { g.raise(); }});
     EXPECT_EQ(run.result.outcome, engine::SearchOutcome::NoFiles);
 }
 
@@ -247,8 +248,7 @@ TEST_F(SearchEngineTest, StopDuringALongTermPreparationEndsTheRunBeforeAnyFileIs
     // as a cancel at the first cancel point would: the results file started anew, empty.
     folder_.write("a.txt", "needle");
     folder_.write("../" + std::filesystem::path(resultsPath()).filename().string(), "old results");
-    const SearchRun run = search(ManyTerms(150000) + "needle",
-                                 {.during = [](engine::CancelGate& g) { g.stop(); }});
+    const SearchRun run = search(ManyTerms(150000) + "needle", {.during = [](engine::CancelGate& g) { g.stop(); }});
     EXPECT_EQ(run.result.outcome, engine::SearchOutcome::Cancelled);
     EXPECT_EQ(run.result.totalFiles, 0);
     EXPECT_EQ(run.result.filesRead, 0);

@@ -29,15 +29,12 @@ TEST_P(TermListRules, KeepsNonBlankLinesUntrimmedAndInOrder) {
     EXPECT_EQ(engine::BuildTermList(GetParam().text), GetParam().terms);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TermListRules,
-    testing::Values(TermCase{"apple\r\n\r\n   \r\n pear ", {"apple", " pear "}},
-                    TermCase{"a\nb\rc\r\nd", {"a", "b", "c", "d"}},
-                    TermCase{"same\nsame\n", {"same", "same"}},
-                    TermCase{"\t\t\n", {"\t\t"}},
-                    TermCase{"   \r\n\n\r", {}},
-                    TermCase{"x\n\ry", {"x", "y"}},
-                    TermCase{"caf\xC3\xA9 \xFF\r\n", {"caf\xC3\xA9 \xFF"}}));
+INSTANTIATE_TEST_SUITE_P(Cases, TermListRules,
+                         testing::Values(TermCase{"apple\r\n\r\n   \r\n pear ", {"apple", " pear "}},
+                                         TermCase{"a\nb\rc\r\nd", {"a", "b", "c", "d"}},
+                                         TermCase{"same\nsame\n", {"same", "same"}}, TermCase{"\t\t\n", {"\t\t"}},
+                                         TermCase{"   \r\n\n\r", {}}, TermCase{"x\n\ry", {"x", "y"}},
+                                         TermCase{"caf\xC3\xA9 \xFF\r\n", {"caf\xC3\xA9 \xFF"}}));
 
 struct MaskCase {
     const char* name;
@@ -57,9 +54,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, MaskRules,
                                          MaskCase{"notes.txt", "*.TXT", true}, MaskCase{"notes.txt", "*.log", false},
                                          MaskCase{"abc", "a?c", true}, MaskCase{"ac", "a?c", false},
                                          MaskCase{"abbc", "a?c", false}, MaskCase{"x.txt", "*.txt;*.log", true},
-                                         MaskCase{"x.log", "*.txt; *.log", true}, MaskCase{"x.doc", "*.txt;*.log", false},
-                                         MaskCase{"README", "*.", true}, MaskCase{"read.me", "*.", false},
-                                         MaskCase{"report", "rep*.*", true}, MaskCase{"anything", "", true},
+                                         MaskCase{"x.log", "*.txt; *.log", true},
+                                         MaskCase{"x.doc", "*.txt;*.log", false}, MaskCase{"README", "*.", true},
+                                         MaskCase{"read.me", "*.", false}, MaskCase{"report", "rep*.*", true},
+                                         MaskCase{"anything", "", true},
                                          MaskCase{"CAF\xC3\x89.txt", "caf\xC3\xA9*", true},
                                          MaskCase{"a.txt.bak", "*.txt", false}, MaskCase{"x", "*", true}));
 
@@ -90,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineRecordFormat,
 
 TEST(LineRecordFormat, CountsCharactersNotBytesOfAWideSeparator) {
     // A narrow no-break space (3 bytes) groups digits in some locales.
-    EXPECT_EQ(engine::FormatLineRecord(12345, "s", "\xE2\x80\xAF"), "  Line: 12\xE2\x80\xAF" "345              s");
+    EXPECT_EQ(engine::FormatLineRecord(12345, "s", "\xE2\x80\xAF"), "  Line: 12\xE2\x80\xAF"
+                                                                    "345              s");
 }
 
 TEST(GroupedNumbers, FollowThePattern) {
@@ -144,7 +143,8 @@ TEST(LineEnds, CountAndFindAgreeWithTheLineSplitterWhereverABufferIsCut) {
         const uint64_t expected = lines.size() - (openLast ? 1 : 0);
         const size_t cut = text.empty() ? 0 : rng() % (text.size() + 1);
         bool prevCR = false;
-        const uint64_t counted = engine::CountLineEnds(p, cut, prevCR) + engine::CountLineEnds(p + cut, text.size() - cut, prevCR);
+        const uint64_t counted =
+            engine::CountLineEnds(p, cut, prevCR) + engine::CountLineEnds(p + cut, text.size() - cut, prevCR);
         ASSERT_EQ(counted, expected) << "cut " << cut << " in [" << text << "]";
         const size_t first = engine::FindLineEnd(p, text.size());
         ASSERT_EQ(first, std::min(text.find_first_of("\r\n"), text.size()));

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool openLast = size > 0 && data[size - 1] != '\r' && data[size - 1] != '\n';
     const size_t cut = size ? data[0] % (size + 1) : 0;
     bool prevCR = false;
-    const uint64_t ends = engine::CountLineEnds(data, cut, prevCR) + engine::CountLineEnds(data + cut, size - cut, prevCR);
+    const uint64_t ends =
+        engine::CountLineEnds(data, cut, prevCR) + engine::CountLineEnds(data + cut, size - cut, prevCR);
     if (ends + (openLast ? 1 : 0) != lines.size()) std::abort();
     const size_t first = engine::FindLineEnd(data, size);
     if (first != std::min(text.find_first_of("\r\n"), size)) std::abort();

@@ -20,10 +20,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         while (const size_t got = text.read(buf, sizeof buf)) out += got;
     };
     switch (data[0] % 6) {
-    case 0: { FlowText t(in, FlowRules::Word()); drain(t); break; }
-    case 1: { FlowText t(in, FlowRules::Slides()); drain(t); break; }
-    case 2: { FlowText t(in, FlowRules::OpenDocument()); drain(t); break; }
-    case 3: { FlowText t(in, FlowRules::Xhtml()); drain(t); break; }
+    case 0: {
+        FlowText t(in, FlowRules::Word());
+        drain(t);
+        break;
+    }
+    case 1: {
+        FlowText t(in, FlowRules::Slides());
+        drain(t);
+        break;
+    }
+    case 2: {
+        FlowText t(in, FlowRules::OpenDocument());
+        drain(t);
+        break;
+    }
+    case 3: {
+        FlowText t(in, FlowRules::Xhtml());
+        drain(t);
+        break;
+    }
     case 4: {
         SharedStrings shared;
         shared.load(in, 1 << 20);

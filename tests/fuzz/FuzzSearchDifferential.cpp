@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ifstream in(options.resultsFile, std::ios::binary);
     std::ostringstream actual;
     actual << in.rdbuf();
-    const std::string expected = reference::Search({{file, content}}, terms, options.caseSensitive, options.showFoundText);
+    const std::string expected =
+        reference::Search({{file, content}}, terms, options.caseSensitive, options.showFoundText);
     if (actual.str() != expected) std::abort();
     return 0;
 }

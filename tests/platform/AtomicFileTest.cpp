@@ -14,8 +14,7 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
-{
+QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
@@ -27,8 +26,7 @@ protected:
     QStringList Entries() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
 };
 
-TEST_F(AtomicFileTest, CreatesAndReplacesWholeContentLeavingNoTemporaryFile)
-{
+TEST_F(AtomicFileTest, CreatesAndReplacesWholeContentLeavingNoTemporaryFile) {
     const QString path = Path("settings.ini");
     ASSERT_TRUE(platform::WriteFileAtomically(path, QByteArray("first version, rather long\r\n")));
     ASSERT_TRUE(platform::WriteFileAtomically(path, QByteArray("short\r\n")));
@@ -36,20 +34,17 @@ TEST_F(AtomicFileTest, CreatesAndReplacesWholeContentLeavingNoTemporaryFile)
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("settings.ini")});
 }
 
-TEST_F(AtomicFileTest, BinaryAndEmptyDataArriveUnchanged)
-{
+TEST_F(AtomicFileTest, BinaryAndEmptyDataArriveUnchanged) {
     const QString path = Path("data.bin");
     QByteArray binary;
-    for (int i = 0; i < 256; ++i)
-        binary += static_cast<char>(i);
+    for (int i = 0; i < 256; ++i) binary += static_cast<char>(i);
     ASSERT_TRUE(platform::WriteFileAtomically(path, binary));
     EXPECT_EQ(ReadAll(path), binary);
     ASSERT_TRUE(platform::WriteFileAtomically(path, QByteArray()));
     EXPECT_EQ(QFile(path).size(), 0);
 }
 
-TEST_F(AtomicFileTest, ReplacedFileKeepsItsPermissions)
-{
+TEST_F(AtomicFileTest, ReplacedFileKeepsItsPermissions) {
     const QString path = Path("private.dat");
     ASSERT_TRUE(platform::WriteFileAtomically(path, "a"));
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
@@ -59,8 +54,7 @@ TEST_F(AtomicFileTest, ReplacedFileKeepsItsPermissions)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-TEST_F(AtomicFileTest, SymbolicLinkStaysALinkAndItsTargetIsReplaced)
-{
+TEST_F(AtomicFileTest, SymbolicLinkStaysALinkAndItsTargetIsReplaced) {
     const QString target = Path("real.txt");
     const QString link = Path("link.txt");
     ASSERT_TRUE(platform::WriteFileAtomically(target, "old"));
@@ -70,8 +64,7 @@ TEST_F(AtomicFileTest, SymbolicLinkStaysALinkAndItsTargetIsReplaced)
     EXPECT_EQ(ReadAll(target), QByteArray("new"));
 }
 
-TEST_F(AtomicFileTest, FailureLeavesOldStateAlone)
-{
+TEST_F(AtomicFileTest, FailureLeavesOldStateAlone) {
     // A folder where the file should be, and a folder that does not exist.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken")));
     EXPECT_FALSE(platform::WriteFileAtomically(Path("taken"), "x"));
@@ -80,8 +73,7 @@ TEST_F(AtomicFileTest, FailureLeavesOldStateAlone)
     EXPECT_EQ(Entries(), QStringList{});
 }
 
-TEST_F(AtomicFileTest, WriteThatRunsOutOfSpaceLeavesTheOldFileIntact)
-{
+TEST_F(AtomicFileTest, WriteThatRunsOutOfSpaceLeavesTheOldFileIntact) {
     const QString target = Path("settings.ini");
     ASSERT_TRUE(platform::WriteFileAtomically(target, "old settings\r\n"));
     // A writer whose disk fills up half way: a file size limit makes its writes fail.
@@ -99,8 +91,7 @@ TEST_F(AtomicFileTest, WriteThatRunsOutOfSpaceLeavesTheOldFileIntact)
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("settings.ini")});
 }
 
-TEST_F(AtomicFileTest, WriterKilledMidWriteLeavesTheOldFileIntact)
-{
+TEST_F(AtomicFileTest, WriterKilledMidWriteLeavesTheOldFileIntact) {
     const QString target = Path("terms.txt");
     ASSERT_TRUE(platform::WriteFileAtomically(target, "old terms\r\n"));
     int ready[2];

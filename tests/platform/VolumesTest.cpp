@@ -6,18 +6,15 @@
 
 namespace {
 
-TEST(VolumesTest, RootIsAlwaysListedAndEveryFolderBelongsToAListedVolume)
-{
+TEST(VolumesTest, RootIsAlwaysListedAndEveryFolderBelongsToAListedVolume) {
     const QStringList volumes = platform::MountedVolumes();
     EXPECT_TRUE(volumes.contains(QStringLiteral("/")));
     QTemporaryDir dir;
     EXPECT_TRUE(platform::VolumeRootOf(dir.path()).startsWith(QLatin1Char('/')));
-    for (const QString& root : volumes)
-        EXPECT_FALSE(root.startsWith(QStringLiteral("/proc"))) << root.toStdString();
+    for (const QString& root : volumes) EXPECT_FALSE(root.startsWith(QStringLiteral("/proc"))) << root.toStdString();
 }
 
-TEST(VolumesTest, ProbeTellsReadableFromMissingFolders)
-{
+TEST(VolumesTest, ProbeTellsReadableFromMissingFolders) {
     QTemporaryDir dir;
     platform::VolumeError error;
     EXPECT_TRUE(platform::ProbeFolder(dir.path(), &error));

@@ -1,11 +1,11 @@
 // The Search command of the real main window: its menu entry and key, the options read
 // from the window's boxes, and the real results viewer at the end.
 
+#include "../ui/main/MainWindowControls.h"
 #include "SearchTestSupport.h"
 #include "app/Globals.h"
 #include "trawlix/SearchCommand.h"
 #include "ui/main/frmMain.h"
-#include "../ui/main/MainWindowControls.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -23,8 +23,7 @@ namespace {
 
 enum class Trigger { Button, Key, Menu };
 
-QMainWindow* OpenViewer()
-{
+QMainWindow* OpenViewer() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->objectName() == QStringLiteral("frmDisplay") && window->isVisible())
             return qobject_cast<QMainWindow*>(window);
@@ -32,12 +31,10 @@ QMainWindow* OpenViewer()
     return nullptr;
 }
 
-QStringList ListedLines(const QMainWindow* viewer)
-{
+QStringList ListedLines(const QMainWindow* viewer) {
     const QAbstractItemModel* model = viewer->findChild<QListView*>(QStringLiteral("List1"))->model();
     QStringList lines;
-    for (int row = 0; row < model->rowCount(); ++row)
-        lines.append(model->index(row, 0).data().toString());
+    for (int row = 0; row < model->rowCount(); ++row) lines.append(model->index(row, 0).data().toString());
     return lines;
 }
 
@@ -64,8 +61,7 @@ private:
     SearchRun* run_ = nullptr;
 };
 
-void tst_SearchCommand::init()
-{
+void tst_SearchCommand::init() {
     sandbox_ = std::make_unique<SearchSandbox>();
     globals.gblIniFile = sandbox_->DataPath(QStringLiteral("trawlix.ini"));
     globals.gblFoldersFile = sandbox_->DataPath(QStringLiteral("folders.dat"));
@@ -78,35 +74,25 @@ void tst_SearchCommand::init()
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
 }
 
-void tst_SearchCommand::cleanup()
-{
+void tst_SearchCommand::cleanup() {
     QList<QPointer<QWidget>> viewers;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QStringLiteral("frmDisplay"))
-            viewers.append(window);
+        if (window->objectName() == QStringLiteral("frmDisplay")) viewers.append(window);
     }
     qDeleteAll(viewers);
     window_.reset();
     sandbox_.reset();
 }
 
-void tst_SearchCommand::Start(Trigger trigger)
-{
+void tst_SearchCommand::Start(Trigger trigger) {
     switch (trigger) {
-    case Trigger::Button:
-        QTest::mouseClick(btnSearch(window_.get()), Qt::LeftButton);
-        break;
-    case Trigger::Key:
-        QTest::keyClick(window_.get(), Qt::Key_S, Qt::ControlModifier);
-        break;
-    case Trigger::Menu:
-        window_->findChild<QAction*>(QStringLiteral("MenuFileSearch"))->trigger();
-        break;
+    case Trigger::Button: QTest::mouseClick(btnSearch(window_.get()), Qt::LeftButton); break;
+    case Trigger::Key: QTest::keyClick(window_.get(), Qt::Key_S, Qt::ControlModifier); break;
+    case Trigger::Menu: window_->findChild<QAction*>(QStringLiteral("MenuFileSearch"))->trigger(); break;
     }
 }
 
-void tst_SearchCommand::entrySitsAboveTheSeparator()
-{
+void tst_SearchCommand::entrySitsAboveTheSeparator() {
     const QList<QAction*> entries = window_->fileMenu()->actions();
     const qsizetype separator = entries.indexOf(window_->MenuFileSeparator());
     QVERIFY(separator > 0);
@@ -118,37 +104,34 @@ void tst_SearchCommand::entrySitsAboveTheSeparator()
     QVERIFY(search->isEnabled() && search->isVisible());
 }
 
-void tst_SearchCommand::searchFromTheWindow_data()
-{
+void tst_SearchCommand::searchFromTheWindow_data() {
     QTest::addColumn<Trigger>("trigger");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("subFolders");
     QTest::addColumn<bool>("caseSensitive");
     QTest::addColumn<bool>("showFoundText");
-    QTest::addColumn<QStringList>("listed");   // after the path line; empty: nothing found
-    QTest::addColumn<QString>("said");         // the first line of the message instead
+    QTest::addColumn<QStringList>("listed"); // after the path line; empty: nothing found
+    QTest::addColumn<QString>("said");       // the first line of the message instead
 
     const QStringList found{QStringLiteral("  Found: \"NEEDLE\"")};
-    QTest::newRow("button") << Trigger::Button << "a.txt" << QByteArray("a needle here\r\n") << false << false
-                            << false << found << QString();
+    QTest::newRow("button") << Trigger::Button << "a.txt" << QByteArray("a needle here\r\n") << false << false << false
+                            << found << QString();
     QTest::newRow("Ctrl+S") << Trigger::Key << "a.txt" << QByteArray("a needle here\r\n") << false << false << false
                             << found << QString();
     QTest::newRow("menu entry") << Trigger::Menu << "a.txt" << QByteArray("a needle here\r\n") << false << false
                                 << false << found << QString();
     QTest::newRow("subfolders") << Trigger::Button << "sub/b.txt" << QByteArray("needle") << true << false << false
                                 << found << QString();
-    QTest::newRow("subfolders off") << Trigger::Button << "sub/b.txt" << QByteArray("needle") << false << false
-                                    << false << QStringList() << QStringLiteral("No files found");
+    QTest::newRow("subfolders off") << Trigger::Button << "sub/b.txt" << QByteArray("needle") << false << false << false
+                                    << QStringList() << QStringLiteral("No files found");
     QTest::newRow("case sensitive") << Trigger::Button << "a.txt" << QByteArray("a Needle here") << false << true
                                     << false << QStringList() << QStringLiteral("No search terms were found.");
-    QTest::newRow("show found text") << Trigger::Button << "a.txt" << QByteArray("a needle here\r\n") << false
-                                     << false << true << QStringList{QStringLiteral("  Line: 1     a needle here")}
-                                     << QString();
+    QTest::newRow("show found text") << Trigger::Button << "a.txt" << QByteArray("a needle here\r\n") << false << false
+                                     << true << QStringList{QStringLiteral("  Line: 1     a needle here")} << QString();
 }
 
-void tst_SearchCommand::searchFromTheWindow()
-{
+void tst_SearchCommand::searchFromTheWindow() {
     QFETCH(Trigger, trigger);
     QFETCH(QString, file);
     QFETCH(QByteArray, content);
@@ -183,8 +166,7 @@ void tst_SearchCommand::searchFromTheWindow()
     QCOMPARE(ListedLines(viewer), QStringList{sandbox_->Tree(file)} + listed);
 }
 
-void tst_SearchCommand::emptyTermsBoxIsRefused()
-{
+void tst_SearchCommand::emptyTermsBoxIsRefused() {
     sandbox_->Write(QStringLiteral("a.txt"), "needle");
     txtSearchTerms(window_.get())->clear();
     QSignalSpy finished(run_, &SearchRun::finished);

@@ -1,6 +1,6 @@
+#include "update/CheckForUpdates.h"
 #include "MessageBoxAnswerer.h"
 #include "app/Globals.h"
-#include "update/CheckForUpdates.h"
 #include "update/UpdateSettings.h"
 
 #include <QDir>
@@ -15,13 +15,12 @@ class CheckForUpdatesTest : public QObject {
 
 private:
     struct Record {
-        QStringList started;  // program, then its arguments, then its working folder
+        QStringList started; // program, then its arguments, then its working folder
         QList<QUrl> opened;
         int ended = 0;
     };
 
-    UpdateServices Recording(bool updaterStarts, bool browserOpens)
-    {
+    UpdateServices Recording(bool updaterStarts, bool browserOpens) {
         return {
             [this, updaterStarts](const QString& program, const QStringList& arguments, const QString& folder) {
                 record_.started = QStringList{program} + arguments + QStringList{folder};
@@ -35,8 +34,7 @@ private:
         };
     }
 
-    static QString VersionCheckText()
-    {
+    static QString VersionCheckText() {
         return QStringLiteral(
             "You current have Trawlix version 3.6.2\n\n"
             "Your web browser should be pointing to information showing the most recent updates.  "
@@ -51,8 +49,7 @@ private:
     Record record_;
 
 private slots:
-    void init()
-    {
+    void init() {
         QVERIFY(dir_.isValid());
         globals.gblAppPath = dir_.path() + QLatin1Char('/');
         globals.gblProgName = QStringLiteral("Trawlix");
@@ -62,22 +59,21 @@ private slots:
         record_ = {};
     }
 
-    void startsTheUpdaterAndEnds()
-    {
+    void startsTheUpdaterAndEnds() {
         MessageBoxAnswerer answerer(QMessageBox::Ok);
         CheckForUpdates(Recording(true, true));
         QCOMPARE(record_.started,
-                 (QStringList{globals.gblAppPath + QStringLiteral("vellup"),
-                              QStringLiteral("604817293514 | https://updates.example.com/tx/update/v3.rtf | 3.6.2 | Trawlix"),
-                              globals.gblAppPath}));
+                 (QStringList{
+                     globals.gblAppPath + QStringLiteral("vellup"),
+                     QStringLiteral("604817293514 | https://updates.example.com/tx/update/v3.rtf | 3.6.2 | Trawlix"),
+                     globals.gblAppPath}));
         QCOMPARE(record_.ended, 1);
         QVERIFY(record_.opened.isEmpty());
         QVERIFY(!answerer.seen());
         QVERIFY(!QFile::exists(globals.gblAppPath + QStringLiteral("su-test.tmp")));
     }
 
-    void realUpdaterGetsOneArgumentInTheProgramFolder()
-    {
+    void realUpdaterGetsOneArgumentInTheProgramFolder() {
         // The fake updater writes what it received into its working folder; a shell
         // between us and it would split the text or run the $( ) in the name.
         globals.gblProgName = QStringLiteral("Trawlix $(touch injected)");
@@ -112,8 +108,7 @@ private slots:
         QVERIFY(record_.opened.isEmpty());
     }
 
-    void withoutUpdaterShowsHistoryAndYesGoesOn()
-    {
+    void withoutUpdaterShowsHistoryAndYesGoesOn() {
         MessageBoxAnswerer answerer(QMessageBox::Yes);
         CheckForUpdates(Recording(false, true));
         QCOMPARE(record_.opened, QList<QUrl>{QUrl(QStringLiteral("https://updates.example.com/tx/history.htm"))});
@@ -125,16 +120,14 @@ private slots:
         QCOMPARE(record_.ended, 0);
     }
 
-    void withoutUpdaterNoEndsTheProgram()
-    {
+    void withoutUpdaterNoEndsTheProgram() {
         MessageBoxAnswerer answerer(QMessageBox::No);
         CheckForUpdates(Recording(false, true));
         QVERIFY(answerer.seen());
         QCOMPARE(record_.ended, 1);
     }
 
-    void dismissingTheQuestionGoesOn()
-    {
+    void dismissingTheQuestionGoesOn() {
         bool seen = false;
         QTimer poll;
         poll.setInterval(10);
@@ -151,8 +144,7 @@ private slots:
         QCOMPARE(record_.ended, 0);
     }
 
-    void withoutBrowserNamesThePage()
-    {
+    void withoutBrowserNamesThePage() {
         MessageBoxAnswerer answerer(QMessageBox::Ok);
         CheckForUpdates(Recording(false, false));
         QCOMPARE(record_.opened.size(), 1);
@@ -171,17 +163,15 @@ private slots:
 
     // The desktop's opener, xdg-open, used to count as a browser as soon as it started,
     // even when it then failed for want of one.
-    void openerThatFailsIsNoBrowser_data()
-    {
-        QTest::addColumn<QByteArray>("opener");  // the body of a fake xdg-open
+    void openerThatFailsIsNoBrowser_data() {
+        QTest::addColumn<QByteArray>("opener"); // the body of a fake xdg-open
         QTest::addColumn<QString>("caption");
         QTest::newRow("fails at once") << QByteArray("exit 3") << QStringLiteral("Error Launching Browser");
         QTest::newRow("opens the page") << QByteArray("exit 0") << QStringLiteral("Version Check");
-        QTest::newRow("still busy after a few seconds") << QByteArray("sleep 20; exit 3")
-                                                        << QStringLiteral("Version Check");
+        QTest::newRow("still busy after a few seconds")
+            << QByteArray("sleep 20; exit 3") << QStringLiteral("Version Check");
     }
-    void openerThatFailsIsNoBrowser()
-    {
+    void openerThatFailsIsNoBrowser() {
         QFETCH(QByteArray, opener);
         QFETCH(QString, caption);
         QTemporaryDir bin;
@@ -203,8 +193,7 @@ private slots:
         QCOMPARE(record_.ended, 0);
     }
 
-    void siteFromTheSettingsIsUsedEverywhere()
-    {
+    void siteFromTheSettingsIsUsedEverywhere() {
         gblUpdateSite = QStringLiteral("https://dl.example.org");
         MessageBoxAnswerer answerer(QMessageBox::Ok);
         CheckForUpdates(Recording(false, false));
@@ -213,18 +202,16 @@ private slots:
         QCOMPARE(record_.opened, QList<QUrl>{QUrl(QStringLiteral("https://dl.example.org/tx/history.htm"))});
     }
 
-    void unwritableProgramFolderOnlyExplains()
-    {
+    void unwritableProgramFolderOnlyExplains() {
         globals.gblAppPath = dir_.path() + QStringLiteral("/not-there/");
         MessageBoxAnswerer answerer(QMessageBox::Ok);
         CheckForUpdates(Recording(true, true));
         QCOMPARE(answerer.caption(), QStringLiteral("Administrator Privileges Error"));
         QCOMPARE(answerer.icon(), QMessageBox::Critical);
         QCOMPARE(answerer.buttons(), QMessageBox::Ok);
-        QCOMPARE(answerer.text(),
-                 QStringLiteral("ERROR: Although some updates may exist, you must be logged in "
-                                "as an 'Administrator' of this system to make any updates.  "
-                                "Please log in as a system 'Administrator' and try again.  "));
+        QCOMPARE(answerer.text(), QStringLiteral("ERROR: Although some updates may exist, you must be logged in "
+                                                 "as an 'Administrator' of this system to make any updates.  "
+                                                 "Please log in as a system 'Administrator' and try again.  "));
         QVERIFY(record_.started.isEmpty());
         QVERIFY(record_.opened.isEmpty());
         QCOMPARE(record_.ended, 0);

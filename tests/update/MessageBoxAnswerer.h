@@ -9,13 +9,11 @@
 // and clicks the chosen button. Arm it before the call that opens the box.
 class MessageBoxAnswerer {
 public:
-    explicit MessageBoxAnswerer(QMessageBox::StandardButton answer)
-    {
+    explicit MessageBoxAnswerer(QMessageBox::StandardButton answer) {
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, [this, answer] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
+            if (!box) return;
             timer_.stop();
             seen_ = true;
             icon_ = box->icon();

@@ -14,20 +14,18 @@ namespace {
 
 struct SettingsCase {
     std::string name;
-    const char* fileText;  // nullptr: no settings file
-    const char* site;      // expected
-    const char* token;     // expected
+    const char* fileText; // nullptr: no settings file
+    const char* site;     // expected
+    const char* token;    // expected
 };
 
-void PrintTo(const SettingsCase& c, std::ostream* os)
-{
+void PrintTo(const SettingsCase& c, std::ostream* os) {
     *os << c.name;
 }
 
 class UpdateSettingsTest : public ::testing::TestWithParam<SettingsCase> {};
 
-TEST_P(UpdateSettingsTest, ReadsValidValuesElseTheDefaults)
-{
+TEST_P(UpdateSettingsTest, ReadsValidValuesElseTheDefaults) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     globals.gblIniFile = dir.filePath(QStringLiteral("trawlix.ini"));
@@ -61,14 +59,17 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"NoKeys", "[General]\r\nDirectory=/tmp\r\n", kSite, kToken},
         SettingsCase{"BothSet", "[General]\r\nUpdate Site=https://dl.example.org\r\nUpdater Token=123456789012\r\n",
                      "https://dl.example.org", "123456789012"},
-        SettingsCase{"KeysInAnyCase", "[general]\r\nupdate site=https://dl.example.org\r\nUPDATER TOKEN=123456789012\r\n",
+        SettingsCase{"KeysInAnyCase",
+                     "[general]\r\nupdate site=https://dl.example.org\r\nUPDATER TOKEN=123456789012\r\n",
                      "https://dl.example.org", "123456789012"},
         SettingsCase{"TrailingSlashDropped", "[General]\r\nUpdate Site=https://dl.example.org/\r\n",
                      "https://dl.example.org", kToken},
-        SettingsCase{"PlainHttpWithPort", "[General]\r\nUpdate Site=http://10.0.0.2:8080\r\n", "http://10.0.0.2:8080", kToken},
+        SettingsCase{"PlainHttpWithPort", "[General]\r\nUpdate Site=http://10.0.0.2:8080\r\n", "http://10.0.0.2:8080",
+                     kToken},
         SettingsCase{"LocalFileRefused", "[General]\r\nUpdate Site=file:///etc/passwd\r\n", kSite, kToken},
         SettingsCase{"ScriptRefused", "[General]\r\nUpdate Site=javascript:alert(1)\r\n", kSite, kToken},
-        SettingsCase{"CredentialsRefused", "[General]\r\nUpdate Site=https://user:pw@dl.example.org\r\n", kSite, kToken},
+        SettingsCase{"CredentialsRefused", "[General]\r\nUpdate Site=https://user:pw@dl.example.org\r\n", kSite,
+                     kToken},
         SettingsCase{"PathRefused", "[General]\r\nUpdate Site=https://dl.example.org/tx?x=1\r\n", kSite, kToken},
         SettingsCase{"ShortTokenRefused", "[General]\r\nUpdater Token=12345\r\n", kSite, kToken},
         SettingsCase{"LetterInTokenRefused", "[General]\r\nUpdater Token=12345678901a\r\n", kSite, kToken},

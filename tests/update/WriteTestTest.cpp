@@ -1,5 +1,5 @@
-#include "RunAsNobody.h"
 #include "update/WriteTest.h"
+#include "RunAsNobody.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,8 +15,7 @@ namespace {
 
 class FolderIsWritableTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         folder_ = dir_.filePath(QStringLiteral("program")) + QLatin1Char('/');
         ASSERT_TRUE(QDir().mkpath(folder_));
@@ -24,15 +23,13 @@ protected:
         outside_ = dir_.filePath(QStringLiteral("precious.txt"));
     }
 
-    static void Write(const QString& path, const QByteArray& bytes)
-    {
+    static void Write(const QString& path, const QByteArray& bytes) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
 
-    static QByteArray Read(const QString& path)
-    {
+    static QByteArray Read(const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
@@ -43,26 +40,22 @@ protected:
     QString outside_;
 };
 
-TEST_F(FolderIsWritableTest, WritableFolderPassesAndKeepsNoTestFile)
-{
+TEST_F(FolderIsWritableTest, WritableFolderPassesAndKeepsNoTestFile) {
     EXPECT_TRUE(FolderIsWritable(folder_));
     EXPECT_FALSE(QFileInfo::exists(probe_));
 }
 
-TEST_F(FolderIsWritableTest, MissingFolderFails)
-{
+TEST_F(FolderIsWritableTest, MissingFolderFails) {
     EXPECT_FALSE(FolderIsWritable(dir_.filePath(QStringLiteral("gone")) + QLatin1Char('/')));
 }
 
-TEST_F(FolderIsWritableTest, LeftoverTestFileIsReplaced)
-{
+TEST_F(FolderIsWritableTest, LeftoverTestFileIsReplaced) {
     Write(probe_, "left from a crash");
     EXPECT_TRUE(FolderIsWritable(folder_));
     EXPECT_FALSE(QFileInfo::exists(probe_));
 }
 
-TEST_F(FolderIsWritableTest, LinkUnderTheTestNameIsNeverWrittenThrough)
-{
+TEST_F(FolderIsWritableTest, LinkUnderTheTestNameIsNeverWrittenThrough) {
     Write(outside_, "keep me");
     ASSERT_TRUE(QFile::link(outside_, probe_));
     EXPECT_TRUE(FolderIsWritable(folder_));
@@ -70,22 +63,19 @@ TEST_F(FolderIsWritableTest, LinkUnderTheTestNameIsNeverWrittenThrough)
     EXPECT_FALSE(QFileInfo(probe_).isSymLink());
 }
 
-TEST_F(FolderIsWritableTest, DanglingLinkDoesNotCreateItsTarget)
-{
+TEST_F(FolderIsWritableTest, DanglingLinkDoesNotCreateItsTarget) {
     ASSERT_TRUE(QFile::link(outside_, probe_));
     EXPECT_TRUE(FolderIsWritable(folder_));
     EXPECT_FALSE(QFileInfo::exists(outside_));
 }
 
-TEST_F(FolderIsWritableTest, FolderUnderTheTestNameFailsAndStays)
-{
+TEST_F(FolderIsWritableTest, FolderUnderTheTestNameFailsAndStays) {
     ASSERT_TRUE(QDir().mkpath(probe_ + QStringLiteral("/inner")));
     EXPECT_FALSE(FolderIsWritable(folder_));
     EXPECT_TRUE(QFileInfo(probe_ + QStringLiteral("/inner")).isDir());
 }
 
-TEST_F(FolderIsWritableTest, ReadOnlyFolderFails)
-{
+TEST_F(FolderIsWritableTest, ReadOnlyFolderFails) {
     const QFileDevice::Permissions readAndEnter = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
                                                   QFileDevice::ReadGroup | QFileDevice::ExeGroup |
                                                   QFileDevice::ReadOther | QFileDevice::ExeOther;
@@ -98,8 +88,7 @@ TEST_F(FolderIsWritableTest, ReadOnlyFolderFails)
     else if (QFile::setPermissions(dir_.path(), readAndEnter | QFileDevice::WriteOwner))
         answer = RunAsNobody(writable);
     QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (!answer)
-        GTEST_SKIP() << "running as root and cannot try it as user 'nobody'";
+    if (!answer) GTEST_SKIP() << "running as root and cannot try it as user 'nobody'";
     EXPECT_EQ(*answer, 0);
 }
 

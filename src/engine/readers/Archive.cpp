@@ -77,11 +77,17 @@ std::string Archive::path() const {
     return p ? p : "";
 }
 
-bool Archive::isRegularFile() const { return archive_entry_filetype(entry_) == AE_IFREG; }
+bool Archive::isRegularFile() const {
+    return archive_entry_filetype(entry_) == AE_IFREG;
+}
 
-bool Archive::isEncrypted() const { return archive_entry_is_encrypted(entry_); }
+bool Archive::isEncrypted() const {
+    return archive_entry_is_encrypted(entry_);
+}
 
-bool Archive::isSingleFile() const { return archive_format(a_) == ARCHIVE_FORMAT_RAW; }
+bool Archive::isSingleFile() const {
+    return archive_format(a_) == ARCHIVE_FORMAT_RAW;
+}
 
 ssize_t Archive::readData(char* buf, size_t n) {
     const la_ssize_t got = archive_read_data(a_, buf, n);

@@ -14,8 +14,7 @@ DocumentReader::Result DocumentReader::read(int fd, const TextVisitor& visit) co
     if (::fstat(fd, &st) != 0) return {Status::Failed, "cannot be read"};
     uint8_t head[kSniffBytes];
     ssize_t have;
-    do
-        have = ::pread(fd, head, sizeof head, 0);
+    do have = ::pread(fd, head, sizeof head, 0);
     while (have < 0 && errno == EINTR);
     if (have < 0) return {Status::Failed, "cannot be read"};
     const Format format = SniffFormat(head, static_cast<size_t>(have));

@@ -31,7 +31,8 @@ public:
     };
 
     explicit DocumentReader(ReadLimits limits = {}, ReadBudget::CancelCheck cancel = {})
-        : limits_(limits), cancel_(std::move(cancel)) {}
+        : limits_(limits),
+          cancel_(std::move(cancel)) {}
 
     // Reads the open regular file `fd` (the caller keeps it and closes it). After a
     // failure, texts already handed out stay handed out; the reason names the member

@@ -8,7 +8,9 @@
 
 namespace engine::readers {
 
-DocumentText::~DocumentText() { closePart(); }
+DocumentText::~DocumentText() {
+    closePart();
+}
 
 void DocumentText::closePart() {
     text_.reset();

@@ -38,16 +38,17 @@ const FlowRules& FlowRules::OpenDocument() {
 }
 
 const FlowRules& FlowRules::Xhtml() {
-    static const FlowRules rules{
-        .textIn = {"body"},
-        .skip = {"script", "style"},
-        .lineEnds = {"p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "li", "tr", "blockquote", "pre", "dt", "dd",
-                     "section", "article", "header", "footer", "caption", "figcaption"},
-        .breaks = {"br", "hr"},
-        .tabs = {},
-        .spaces = {},
-        .cells = {"td", "th"},
-        .collapseSpace = true};
+    static const FlowRules rules{.textIn = {"body"},
+                                 .skip = {"script", "style"},
+                                 .lineEnds = {"p",          "div",    "h1",     "h2",      "h3",
+                                              "h4",         "h5",     "h6",     "li",      "tr",
+                                              "blockquote", "pre",    "dt",     "dd",      "section",
+                                              "article",    "header", "footer", "caption", "figcaption"},
+                                 .breaks = {"br", "hr"},
+                                 .tabs = {},
+                                 .spaces = {},
+                                 .cells = {"td", "th"},
+                                 .collapseSpace = true};
     return rules;
 }
 

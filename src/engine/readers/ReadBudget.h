@@ -28,7 +28,9 @@ public:
     using CancelCheck = std::function<bool()>;
 
     ReadBudget(ReadLimits limits, uint64_t fileSize, CancelCheck cancel)
-        : limits_(limits), fileSize_(fileSize), cancel_(std::move(cancel)) {}
+        : limits_(limits),
+          fileSize_(fileSize),
+          cancel_(std::move(cancel)) {}
 
     // Counts `n` more extracted bytes; returns why reading must stop, or "".
     std::string charge(uint64_t n);

@@ -23,8 +23,12 @@ void AppendUtf8(uint32_t cp, std::string& out) {
     }
 }
 
-bool IsHigh(uint16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLow(uint16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool IsHigh(uint16_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool IsLow(uint16_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
 
 } // namespace
 
@@ -37,8 +41,7 @@ void Utf16Decoder::decode(const uint8_t* data, size_t n, std::string& out) {
         pendingByte_ = -1;
         i = 1;
     }
-    for (; i + 1 < n; i += 2)
-        unit(bigEndian_ ? (data[i] << 8 | data[i + 1]) : (data[i + 1] << 8 | data[i]), out);
+    for (; i + 1 < n; i += 2) unit(bigEndian_ ? (data[i] << 8 | data[i + 1]) : (data[i + 1] << 8 | data[i]), out);
     if (i < n) pendingByte_ = data[i];
 }
 

@@ -10,7 +10,9 @@
 namespace engine::readers {
 namespace {
 
-const char* Chars(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
+const char* Chars(const xmlChar* s) {
+    return reinterpret_cast<const char*>(s);
+}
 
 // libxml2's global state must be set up once before readers run on several threads.
 void InitOnce() {
@@ -71,9 +73,7 @@ XmlReader::Event XmlReader::next() {
             name_ = Chars(xmlTextReaderConstLocalName(reader_));
             pendingEnd_ = xmlTextReaderIsEmptyElement(reader_) == 1;
             return Event::Start;
-        case XML_READER_TYPE_END_ELEMENT:
-            name_ = Chars(xmlTextReaderConstLocalName(reader_));
-            return Event::End;
+        case XML_READER_TYPE_END_ELEMENT: name_ = Chars(xmlTextReaderConstLocalName(reader_)); return Event::End;
         case XML_READER_TYPE_TEXT:
         case XML_READER_TYPE_CDATA:
         case XML_READER_TYPE_WHITESPACE:
@@ -82,8 +82,7 @@ XmlReader::Event XmlReader::next() {
             text_ = value ? Chars(value) : "";
             return Event::Text;
         }
-        default:
-            break;
+        default: break;
         }
     }
 }

@@ -15,26 +15,22 @@
 namespace {
 
 struct ScreenPlace {
-    QRect screen;          // pixels, the screen the window is on
-    SlideGeometry twips;   // the window relative to that screen
+    QRect screen;        // pixels, the screen the window is on
+    SlideGeometry twips; // the window relative to that screen
 };
 
-ScreenPlace MeasureWindow(const QWidget* window)
-{
+ScreenPlace MeasureWindow(const QWidget* window) {
     const QScreen* on = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!on)
-        return {};
+    if (!on) return {};
     const QRect screen = on->geometry();
     const QRect frame = window->frameGeometry();
     return {screen,
-            {PixelsToTwips(screen.width()), PixelsToTwips(screen.height()),
-             PixelsToTwips(frame.x() - screen.x()), PixelsToTwips(frame.y() - screen.y()),
-             PixelsToTwips(frame.width()), PixelsToTwips(frame.height())}};
+            {PixelsToTwips(screen.width()), PixelsToTwips(screen.height()), PixelsToTwips(frame.x() - screen.x()),
+             PixelsToTwips(frame.y() - screen.y()), PixelsToTwips(frame.width()), PixelsToTwips(frame.height())}};
 }
 
 // Moves the window through every position of the plan, letting it repaint after each.
-void RunSlide(QWidget* window, const SlidePlan& plan, const QRect& screen)
-{
+void RunSlide(QWidget* window, const SlidePlan& plan, const QRect& screen) {
     for (const double position : plan.positions) {
         const int pixels = TwipsToPixels(static_cast<int>(std::lround(position)));
         QPoint place = window->pos();
@@ -49,31 +45,23 @@ void RunSlide(QWidget* window, const SlidePlan& plan, const QRect& screen)
 
 } // namespace
 
-void PlaySoundFile(const QString& soundFile, int flags)
-{
+void PlaySoundFile(const QString& soundFile, int flags) {
     const QString path = globals.gblAppPath + soundFile;
-    if (!QFileInfo(path).isFile())
-        return;
+    if (!QFileInfo(path).isFile()) return;
     SoundPlayer::Instance().Play(path, (flags & kSoundAsync) == 0);
     QCoreApplication::processEvents();
 }
 
-SlideDirection ParseSlideDirection(const QString& direction)
-{
+SlideDirection ParseSlideDirection(const QString& direction) {
     const QString upper = direction.toUpper();
-    if (upper == QLatin1String("UP"))
-        return SlideDirection::Up;
-    if (upper == QLatin1String("DOWN"))
-        return SlideDirection::Down;
-    if (upper == QLatin1String("LEFT"))
-        return SlideDirection::Left;
-    if (upper == QLatin1String("RIGHT"))
-        return SlideDirection::Right;
+    if (upper == QLatin1String("UP")) return SlideDirection::Up;
+    if (upper == QLatin1String("DOWN")) return SlideDirection::Down;
+    if (upper == QLatin1String("LEFT")) return SlideDirection::Left;
+    if (upper == QLatin1String("RIGHT")) return SlideDirection::Right;
     return SlideDirection::None;
 }
 
-void SlideFormIn(QWidget* window, const QString& direction)
-{
+void SlideFormIn(QWidget* window, const QString& direction) {
     const QPoint saved = window->pos();
     const ScreenPlace place = MeasureWindow(window);
     RunSlide(window, PlanSlideIn(ParseSlideDirection(direction), place.twips), place.screen);
@@ -81,8 +69,7 @@ void SlideFormIn(QWidget* window, const QString& direction)
     PlaySoundFile(QStringLiteral("ClickBg.wav"));
 }
 
-void SlideFormOut(QWidget* window, const QString& direction)
-{
+void SlideFormOut(QWidget* window, const QString& direction) {
     PlaySoundFile(QStringLiteral("message2.wav"));
     const QPoint saved = window->pos();
     const ScreenPlace place = MeasureWindow(window);

@@ -9,14 +9,13 @@
 #include <QAction>
 #include <QMenu>
 
-void ShowHelpContents(QWidget* mainWindow)
-{
+void ShowHelpContents(QWidget* mainWindow) {
     HelpWindow::ShowContext(mainWindow, globals.gblHelpFile, 1);
 }
 
-void FillHelpMenu(QMenu* menu, QWidget* mainWindow)
-{
-    QAction* contents = menu->addAction(QStringLiteral("&Contents"), mainWindow, [mainWindow] { ShowHelpContents(mainWindow); });
+void FillHelpMenu(QMenu* menu, QWidget* mainWindow) {
+    QAction* contents =
+        menu->addAction(QStringLiteral("&Contents"), mainWindow, [mainWindow] { ShowHelpContents(mainWindow); });
     contents->setObjectName(QStringLiteral("MenuHelpContents"));
     contents->setShortcut(QKeySequence(Qt::Key_F1));
     // F1 works anywhere in the main window, also while a child control has the focus.

@@ -18,25 +18,19 @@ const QString kHelpTitle = QStringLiteral("Trawlix Help");
 
 // The window's title for a page: the help's own name, followed by the page's title
 // when the page has one of its own.
-QString HelpTitle(const QString& pageTitle)
-{
-    if (pageTitle.trimmed().isEmpty() || pageTitle == kHelpTitle)
-        return kHelpTitle;
+QString HelpTitle(const QString& pageTitle) {
+    if (pageTitle.trimmed().isEmpty() || pageTitle == kHelpTitle) return kHelpTitle;
     return kHelpTitle + QStringLiteral(" - ") + pageTitle;
 }
 
 } // namespace
 
-HelpWindow* HelpWindow::ShowContext(QWidget* owner, const QString& helpFile, int context)
-{
+HelpWindow* HelpWindow::ShowContext(QWidget* owner, const QString& helpFile, int context) {
     static QPointer<HelpWindow> window;
-    if (!QFileInfo(helpFile).isFile())
-        return nullptr;
+    if (!QFileInfo(helpFile).isFile()) return nullptr;
     const QUrl home = QUrl::fromLocalFile(QFileInfo(helpFile).absoluteFilePath());
-    if (window && window->home_ != home)
-        delete window;
-    if (!window)
-        window = new HelpWindow(owner, home);
+    if (window && window->home_ != home) delete window;
+    if (!window) window = new HelpWindow(owner, home);
     window->ShowTopic(ContextTopicPath(helpFile, context));
     window->show();
     window->raise();
@@ -45,10 +39,9 @@ HelpWindow* HelpWindow::ShowContext(QWidget* owner, const QString& helpFile, int
 }
 
 HelpWindow::HelpWindow(QWidget* owner, const QUrl& home)
-    : QWidget(owner, Qt::Window)
-    , browser_(new QTextBrowser(this))
-    , home_(home)
-{
+    : QWidget(owner, Qt::Window),
+      browser_(new QTextBrowser(this)),
+      home_(home) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(kHelpTitle);
@@ -65,7 +58,8 @@ HelpWindow::HelpWindow(QWidget* owner, const QUrl& home)
     connect(contents, &QPushButton::clicked, this, [this] { browser_->setSource(home_); });
     connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
-    connect(browser_, &QTextBrowser::sourceChanged, this, [this] { setWindowTitle(HelpTitle(browser_->documentTitle())); });
+    connect(browser_, &QTextBrowser::sourceChanged, this,
+            [this] { setWindowTitle(HelpTitle(browser_->documentTitle())); });
 
     // The pages fix their own colours, so the pane fixes its ground and plain text with
     // them rather than take a dark theme's.
@@ -89,8 +83,7 @@ HelpWindow::HelpWindow(QWidget* owner, const QUrl& home)
     layout->addWidget(browser_);
 }
 
-void HelpWindow::FitToScreen()
-{
+void HelpWindow::FitToScreen() {
     // At a large scale the usual size is taller than the screen; the window then takes
     // most of the room there is, with space left for its frame.
     const QSize usual(720, 560);
@@ -104,12 +97,10 @@ void HelpWindow::FitToScreen()
     move(room.center() - rect().center());
 }
 
-void HelpWindow::ShowTopic(const QString& path)
-{
+void HelpWindow::ShowTopic(const QString& path) {
     browser_->setSource(QUrl::fromLocalFile(path));
 }
 
-QUrl HelpWindow::CurrentTopic() const
-{
+QUrl HelpWindow::CurrentTopic() const {
     return browser_->source();
 }

@@ -6,13 +6,11 @@
 
 namespace {
 
-QString ImagePath(const QString& name)
-{
+QString ImagePath(const QString& name) {
     return globals.gblAppPath + QStringLiteral("images/") + name;
 }
 
-QIcon IconFromSizes(const QString& stem, std::initializer_list<int> sizes)
-{
+QIcon IconFromSizes(const QString& stem, std::initializer_list<int> sizes) {
     QIcon icon;
     for (const int size : sizes)
         icon.addFile(ImagePath(QStringLiteral("%1-%2.png").arg(stem).arg(size)), QSize(size, size));
@@ -21,22 +19,18 @@ QIcon IconFromSizes(const QString& stem, std::initializer_list<int> sizes)
 
 } // namespace
 
-QIcon ProgramIcon()
-{
+QIcon ProgramIcon() {
     return IconFromSizes(QStringLiteral("trawlix"), {16, 32, 48, 64, 128, 256});
 }
 
-QIcon FoundIcon()
-{
+QIcon FoundIcon() {
     return IconFromSizes(QStringLiteral("found"), {32, 48});
 }
 
-QPixmap BarFillPicture()
-{
+QPixmap BarFillPicture() {
     return QPixmap(ImagePath(QStringLiteral("barfill.jpg")));
 }
 
-QPixmap LineFillPicture()
-{
+QPixmap LineFillPicture() {
     return QPixmap(ImagePath(QStringLiteral("linefill.jpg")));
 }

@@ -18,8 +18,7 @@
 namespace {
 
 // A paragraph that wraps at its design width and grows downwards to hold its text.
-void AddParagraph(QWidget* window, const QString& name, const QString& text, int left, int top, int width)
-{
+void AddParagraph(QWidget* window, const QString& name, const QString& text, int left, int top, int width) {
     auto* label = new QLabel(text, window);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
@@ -29,8 +28,7 @@ void AddParagraph(QWidget* window, const QString& name, const QString& text, int
     label->resize(label->width(), label->heightForWidth(label->width()));
 }
 
-void AddSeparator(QWidget* window, const QString& name, int top)
-{
+void AddSeparator(QWidget* window, const QString& name, int top) {
     auto* bar = new QLabel(window);
     bar->setObjectName(name);
     PaintBackground(bar, QColor(0xE0, 0xE0, 0xE0));
@@ -40,10 +38,10 @@ void AddSeparator(QWidget* window, const QString& name, int top)
 } // namespace
 
 QuickStart::QuickStart(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , chkDoNotShowAgain_(new QCheckBox(QStringLiteral("Do not &show this \"Quick Start\" information automatically at startup.."), this))
-    , btnCloseWindow_(new QPushButton(QStringLiteral("&Close"), this))
-{
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      chkDoNotShowAgain_(new QCheckBox(
+          QStringLiteral("Do not &show this \"Quick Start\" information automatically at startup.."), this)),
+      btnCloseWindow_(new QPushButton(QStringLiteral("&Close"), this)) {
     setObjectName(QStringLiteral("QuickStart"));
     setWindowTitle(QStringLiteral("Quick Start"));
     setFixedSize(TwipsToPixels(9495), TwipsToPixels(6465));
@@ -91,11 +89,9 @@ QuickStart::QuickStart(QWidget* parent)
     move(place_);
 }
 
-void QuickStart::showEvent(QShowEvent* event)
-{
+void QuickStart::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (slidIn_)
-        return;
+    if (slidIn_) return;
     slidIn_ = true;
     // Mapped out of sight first, so the window is never seen at its place before it
     // comes down to it.
@@ -103,30 +99,25 @@ void QuickStart::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, &QuickStart::SlideIntoPlace);
 }
 
-void QuickStart::SlideIntoPlace()
-{
+void QuickStart::SlideIntoPlace() {
     // Until the window manager has put its frame around the window, a place is taken
     // for the inside, and the title bar would end up above the screen.
     FramePlacement::WaitForFrame(this, 500);
     move(place_);
-    if (!isVisible())
-        return;
+    if (!isVisible()) return;
     SlideFormIn(this, QStringLiteral("DOWN"));
 }
 
-void QuickStart::CloseWindowClicked()
-{
+void QuickStart::CloseWindowClicked() {
     SlideFormOut(this, QStringLiteral("LEFT"));
     done(QDialog::Accepted);
 }
 
-void QuickStart::reject()
-{
+void QuickStart::reject() {
     CloseWindowClicked();
 }
 
-void QuickStart::done(int result)
-{
+void QuickStart::done(int result) {
     globals.gblShowQuickStart = !chkDoNotShowAgain_->isChecked();
     Settings::SaveShowQuickStart();
     QDialog::done(result);

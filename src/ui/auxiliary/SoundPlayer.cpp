@@ -18,38 +18,28 @@ constexpr std::chrono::milliseconds kStartMargin{750};
 
 } // namespace
 
-SoundPlayer& SoundPlayer::Instance()
-{
+SoundPlayer& SoundPlayer::Instance() {
     static QPointer<SoundPlayer> player;
-    if (!player)
-        player = new SoundPlayer(QCoreApplication::instance());
+    if (!player) player = new SoundPlayer(QCoreApplication::instance());
     return *player;
 }
 
 SoundPlayer::SoundPlayer(QObject* parent)
-    : QObject(parent)
-    , hasOutput_([] { return !QMediaDevices::audioOutputs().isEmpty(); })
-{
-}
+    : QObject(parent),
+      hasOutput_([] { return !QMediaDevices::audioOutputs().isEmpty(); }) {}
 
-void SoundPlayer::SetOutputProbe(OutputProbe probe)
-{
+void SoundPlayer::SetOutputProbe(OutputProbe probe) {
     hasOutput_ = std::move(probe);
 }
 
-void SoundPlayer::Play(const QString& path, bool wait)
-{
-    if (!hasOutput_())
-        return;
+void SoundPlayer::Play(const QString& path, bool wait) {
+    if (!hasOutput_()) return;
     const auto duration = WaveDuration(path);
-    if (!duration)
-        return;
-    if (!effect_)
-        effect_ = new QSoundEffect(this);
+    if (!duration) return;
+    if (!effect_) effect_ = new QSoundEffect(this);
     const QUrl source = QUrl::fromLocalFile(path);
     effect_->stop();
-    if (effect_->source() != source)
-        effect_->setSource(source);
+    if (effect_->source() != source) effect_->setSource(source);
 
     if (!wait) {
         effect_->play();
@@ -57,17 +47,14 @@ void SoundPlayer::Play(const QString& path, bool wait)
     }
     QEventLoop loop;
     const auto endWhenStopped = [&loop, this] {
-        if (!effect_->isPlaying())
-            loop.quit();
+        if (!effect_->isPlaying()) loop.quit();
     };
     connect(effect_, &QSoundEffect::playingChanged, &loop, endWhenStopped);
     connect(effect_, &QSoundEffect::statusChanged, &loop, [&loop, this] {
-        if (effect_->status() == QSoundEffect::Error)
-            loop.quit();
+        if (effect_->status() == QSoundEffect::Error) loop.quit();
     });
     QTimer::singleShot(*duration + kStartMargin, &loop, &QEventLoop::quit);
     effect_->play();
-    if (effect_->status() != QSoundEffect::Error)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (effect_->status() != QSoundEffect::Error) loop.exec(QEventLoop::ExcludeUserInputEvents);
     effect_->stop();
 }

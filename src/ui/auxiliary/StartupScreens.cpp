@@ -13,8 +13,7 @@ namespace {
 
 // The pause sleeps without repainting, so the splash must be on screen before it:
 // wait (a little at most) until the window system has mapped and exposed it.
-void WaitUntilDrawn(QWidget* window)
-{
+void WaitUntilDrawn(QWidget* window) {
     const QDeadlineTimer deadline(1000);
     while (!deadline.hasExpired() && !(window->windowHandle() && window->windowHandle()->isExposed()))
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
@@ -23,13 +22,11 @@ void WaitUntilDrawn(QWidget* window)
 
 } // namespace
 
-void ShowStartupScreens(QWidget* mainWindow)
-{
+void ShowStartupScreens(QWidget* mainWindow) {
     ShowStartupScreens(mainWindow, Pause);
 }
 
-void ShowStartupScreens(QWidget* mainWindow, const SplashPause& pause)
-{
+void ShowStartupScreens(QWidget* mainWindow, const SplashPause& pause) {
     {
         frmAbout splash(mainWindow);
         splash.EnterSplashMode();

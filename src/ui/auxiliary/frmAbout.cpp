@@ -23,8 +23,7 @@ const QStringList kTerminal{QStringLiteral("Terminal"), QStringLiteral("Liberati
 constexpr int kOkTop = 3840;
 
 QLabel* AddLabel(QWidget* box, const QString& name, const QString& text, const QFont& font, Qt::Alignment align,
-                 int left, int top, int width, int height)
-{
+                 int left, int top, int width, int height) {
     auto* label = new QLabel(text, box);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
@@ -36,8 +35,7 @@ QLabel* AddLabel(QWidget* box, const QString& name, const QString& text, const Q
 }
 
 // A label that fits itself to its text around the centre of its design place.
-void FitAroundCentre(QLabel* label)
-{
+void FitAroundCentre(QLabel* label) {
     const int centre = label->geometry().center().x();
     label->adjustSize();
     label->move(centre - label->width() / 2, label->y());
@@ -45,15 +43,13 @@ void FitAroundCentre(QLabel* label)
 
 } // namespace
 
-QPoint CenteredOver(const QRect& owner, const QSize& size)
-{
+QPoint CenteredOver(const QRect& owner, const QSize& size) {
     return {owner.x() + owner.width() / 2 - size.width() / 2, owner.y() + owner.height() / 2 - size.height() / 2};
 }
 
 frmAbout::frmAbout(QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint)
-    , mainWindow_(mainWindow)
-{
+    : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint),
+      mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QString());
     setFixedSize(TwipsToPixels(6930), TwipsToPixels(5160));
@@ -64,8 +60,8 @@ frmAbout::frmAbout(QWidget* mainWindow)
     icon->setPixmap(ProgramIcon().pixmap(TwipsToPixels(480), TwipsToPixels(480)));
     PlaceInTwips(icon, 120, 120, 480, 480);
 
-    QLabel* title = AddLabel(this, QStringLiteral("lblTitle"), QStringLiteral("Trawlix"), WindowFont(kSansSerif, 18, true),
-                             Qt::AlignHCenter | Qt::AlignTop, 1470, 225, 4065, 435);
+    QLabel* title = AddLabel(this, QStringLiteral("lblTitle"), QStringLiteral("Trawlix"),
+                             WindowFont(kSansSerif, 18, true), Qt::AlignHCenter | Qt::AlignTop, 1470, 225, 4065, 435);
     QLabel* trademark = AddLabel(this, QStringLiteral("Label7"), QStringLiteral("TM"), WindowFont(kArial, 8.25),
                                  Qt::AlignLeft | Qt::AlignTop, 4680, 480, 225, 210);
     trademark->adjustSize();
@@ -75,8 +71,8 @@ frmAbout::frmAbout(QWidget* mainWindow)
     lblVersion_ = AddLabel(this, QStringLiteral("lblVersion"), QStringLiteral("Version 2.0"), WindowFont(kTerminal, 9),
                            Qt::AlignHCenter | Qt::AlignTop, 2760, 720, 1335, 180);
     FitAroundCentre(AddLabel(this, QStringLiteral("lblRights"),
-                             QStringLiteral("Copyright \u00A9 2025 The Trawlix Developers"), WindowFont(kSansSerif, 9.75),
-                             Qt::AlignHCenter | Qt::AlignTop, 1260, 1320, 4275, 240));
+                             QStringLiteral("Copyright \u00A9 2025 The Trawlix Developers"),
+                             WindowFont(kSansSerif, 9.75), Qt::AlignHCenter | Qt::AlignTop, 1260, 1320, 4275, 240));
     FitAroundCentre(AddLabel(this, QStringLiteral("Label6"), QStringLiteral("ALL RIGHTS RESERVED"),
                              WindowFont(kSansSerif, 9.75), Qt::AlignHCenter | Qt::AlignTop, 2280, 1560, 2355, 240));
     QLabel* legal = AddLabel(this, QStringLiteral("Label5"),
@@ -99,28 +95,24 @@ frmAbout::frmAbout(QWidget* mainWindow)
     PlaceInTwips(btnCheckForUpdates_, 1680, 4680, 3495, 375);
     connect(btnCheckForUpdates_, &QPushButton::clicked, this, [] { CheckForUpdates(); });
 
-    if (mainWindow_)
-        move(CenteredOver(mainWindow_->frameGeometry(), size()));
+    if (mainWindow_) move(CenteredOver(mainWindow_->frameGeometry(), size()));
 }
 
-void frmAbout::EnterSplashMode()
-{
+void frmAbout::EnterSplashMode() {
     setWindowTitle(QString());
     setFixedHeight(TwipsToPixels(kOkTop + 400));
     btnOk_->setVisible(false);
     btnCheckForUpdates_->setVisible(false);
 }
 
-void frmAbout::showEvent(QShowEvent* event)
-{
+void frmAbout::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     lblVersion_->setText(QStringLiteral("Version ") + globals.gblVersion);
     FitAroundCentre(lblVersion_);
     btnOk_->update();
 }
 
-void frmAbout::keyPressEvent(QKeyEvent* event)
-{
+void frmAbout::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         OkClicked();
         return;
@@ -128,8 +120,7 @@ void frmAbout::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void frmAbout::paintEvent(QPaintEvent* event)
-{
+void frmAbout::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     QPainter painter(this);
     // The dialog frame the window manager would draw for a captionless box.
@@ -141,11 +132,9 @@ void frmAbout::paintEvent(QPaintEvent* event)
     painter.drawLine(0, height() - 1, width() - 1, height() - 1);
 }
 
-void frmAbout::OkClicked()
-{
+void frmAbout::OkClicked() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (mainWindow_)
-        mainWindow_->show();
+    if (mainWindow_) mainWindow_->show();
     SlideFormOut(this, QStringLiteral("UP"));
     done(QDialog::Accepted);
     QApplication::restoreOverrideCursor();

@@ -10,8 +10,7 @@
 
 #include <QDir>
 
-FileList::FileList(QWidget* parent) : QListView(parent)
-{
+FileList::FileList(QWidget* parent) : QListView(parent) {
     setModel(&model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
@@ -27,24 +26,20 @@ FileList::FileList(QWidget* parent) : QListView(parent)
                                text.blueF() + (ground.blueF() - text.blueF()) * kTowardsGround));
 }
 
-bool FileList::setFolder(const QString& folder)
-{
+bool FileList::setFolder(const QString& folder) {
     const QString wanted = FolderChain::NormalFolderPath(folder, QDir::currentPath());
-    if (!IsExistingFolder(wanted))
-        return false;
+    if (!IsExistingFolder(wanted)) return false;
     folder_ = wanted;
     refresh();
     return true;
 }
 
-void FileList::setPattern(const QString& pattern)
-{
+void FileList::setPattern(const QString& pattern) {
     pattern_ = pattern;
     refresh();
 }
 
-void FileList::refresh()
-{
+void FileList::refresh() {
     QStringList names;
     if (!folder_.isEmpty()) {
         const std::string mask = pattern_.toStdString();

@@ -7,8 +7,7 @@
 #include <QDir>
 #include <QFile>
 
-QList<FolderChainEntry> FolderChain::Build(const QString& folder, const QStringList& subfolders)
-{
+QList<FolderChainEntry> FolderChain::Build(const QString& folder, const QStringList& subfolders) {
     QList<FolderChainEntry> entries;
     entries.append(FolderChainEntry{QStringLiteral("/"), QStringLiteral("/"), 0, true});
     QString path = QStringLiteral("/");
@@ -22,17 +21,14 @@ QList<FolderChainEntry> FolderChain::Build(const QString& folder, const QStringL
     return entries;
 }
 
-QStringList FolderChain::VisibleSubfolders(const QString& folder)
-{
+QStringList FolderChain::VisibleSubfolders(const QString& folder) {
     QStringList names;
     for (const std::string& name : engine::ListFolder(EncodeLossless(folder).toStdString(), false).subfolders) {
-        if (!name.empty() && name[0] != '.')
-            names.append(DecodeLossless(QByteArray::fromStdString(name)));
+        if (!name.empty() && name[0] != '.') names.append(DecodeLossless(QByteArray::fromStdString(name)));
     }
     return names;
 }
 
-QString FolderChain::NormalFolderPath(const QString& text, const QString& base)
-{
+QString FolderChain::NormalFolderPath(const QString& text, const QString& base) {
     return WithTrailingSlash(QDir::cleanPath(QDir(base).absoluteFilePath(text)));
 }

@@ -7,10 +7,10 @@
 // One line of the folder list: a folder of the chain from the root down to the
 // current folder, or one of the current folder's subfolders.
 struct FolderChainEntry {
-    QString label;  // what the list shows: the folder's name, "/" for the root
-    QString path;   // the folder's full path, ending in "/"
-    int depth = 0;  // indentation level: 0 for the root
-    bool open = false;  // part of the chain (shown as an open folder)
+    QString label;     // what the list shows: the folder's name, "/" for the root
+    QString path;      // the folder's full path, ending in "/"
+    int depth = 0;     // indentation level: 0 for the root
+    bool open = false; // part of the chain (shown as an open folder)
 };
 
 // Builds the folder list's lines, so the list widget only draws them.

@@ -10,26 +10,21 @@
 #include <QKeyEvent>
 #include <QStyle>
 
-FolderList::FolderList(QWidget* parent) : QListWidget(parent)
-{
+FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
-bool FolderList::setPath(const QString& folder)
-{
+bool FolderList::setPath(const QString& folder) {
     const QString wanted = FolderChain::NormalFolderPath(folder, path_.isEmpty() ? QDir::currentPath() : path_);
-    if (!IsExistingFolder(wanted) || !platform::ProbeFolder(EncodeLossless(wanted), nullptr))
-        return false;
+    if (!IsExistingFolder(wanted) || !platform::ProbeFolder(EncodeLossless(wanted), nullptr)) return false;
     const bool changed = wanted != path_;
     path_ = wanted;
     refresh();
-    if (changed)
-        emit pathChanged(path_);
+    if (changed) emit pathChanged(path_);
     return true;
 }
 
-void FolderList::refresh()
-{
+void FolderList::refresh() {
     clear();
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
@@ -40,20 +35,17 @@ void FolderList::refresh()
         auto* item = new QListWidgetItem(entry.open ? open : closed,
                                          QString(entry.depth * 2, QLatin1Char(' ')) + entry.label, this);
         item->setData(Qt::UserRole, entry.path);
-        if (entry.open)
-            current = i;
+        if (entry.open) current = i;
     }
     setCurrentRow(current);
 }
 
-void FolderList::mouseReleaseEvent(QMouseEvent* event)
-{
+void FolderList::mouseReleaseEvent(QMouseEvent* event) {
     QListWidget::mouseReleaseEvent(event);
     openSelected();
 }
 
-void FolderList::keyPressEvent(QKeyEvent* event)
-{
+void FolderList::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         openSelected();
         return;
@@ -61,9 +53,7 @@ void FolderList::keyPressEvent(QKeyEvent* event)
     QListWidget::keyPressEvent(event);
 }
 
-void FolderList::openSelected()
-{
+void FolderList::openSelected() {
     const QListWidgetItem* item = currentItem();
-    if (item != nullptr)
-        setPath(item->data(Qt::UserRole).toString());
+    if (item != nullptr) setPath(item->data(Qt::UserRole).toString());
 }

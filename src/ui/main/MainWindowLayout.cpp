@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-MainWindowGeometry MainWindowLayout::Design()
-{
+MainWindowGeometry MainWindowLayout::Design() {
     MainWindowGeometry g;
     g.width = kDesignWidth;
     g.height = kDesignHeight;
@@ -27,8 +26,7 @@ MainWindowGeometry MainWindowLayout::Design()
     return g;
 }
 
-MainWindowGeometry MainWindowLayout::Arrange(double width, double height)
-{
+MainWindowGeometry MainWindowLayout::Arrange(double width, double height) {
     MainWindowGeometry g = Design();
     const double h = std::max(height, double{kMinimumHeight});
     const double w = std::max(width, double{kMinimumWidth});

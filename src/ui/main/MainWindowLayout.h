@@ -6,7 +6,7 @@
 // a given outer window size. Kept apart from the window so the rules can be checked
 // without one.
 struct MainWindowGeometry {
-    double width = 0;   // the outer size the layout was made for, after the minimum
+    double width = 0; // the outer size the layout was made for, after the minimum
     double height = 0;
     QRectF lblDrives, Drv_DriveList, lblFolders, cmbFolders, Dir1, lblFiles, txtFileMask, File1;
     QRectF lblSearchTerms, btnImportTerms, txtSearchTerms, frameOptions, btnSearch;

@@ -14,45 +14,39 @@ constexpr double kPointStep = 0.25;
 } // namespace
 
 NoteLabel::NoteLabel(const QString& note, const QFont& font, QWidget* parent)
-    : QLabel(parent), note_(note), designFont_(font)
-{
+    : QLabel(parent),
+      note_(note),
+      designFont_(font) {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Fit();
 }
 
-void NoteLabel::setFirstLineIndent(int pixels)
-{
-    if (pixels == indent_)
-        return;
+void NoteLabel::setFirstLineIndent(int pixels) {
+    if (pixels == indent_) return;
     indent_ = pixels;
     Fit();
 }
 
-void NoteLabel::resizeEvent(QResizeEvent* event)
-{
+void NoteLabel::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
-    if (event->size() != event->oldSize())
-        Fit();
+    if (event->size() != event->oldSize()) Fit();
 }
 
-QString NoteLabel::Indented(const QFont& font, const QString& text) const
-{
+QString NoteLabel::Indented(const QFont& font, const QString& text) const {
     // Spaces, as the first line's start must wrap with the rest of the text.
     const qreal space = std::max(qreal(1), QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')));
     return QString(static_cast<qsizetype>(std::ceil(indent_ / space)), QLatin1Char(' ')) + text;
 }
 
-bool NoteLabel::Fits(const QFont& font, const QString& text) const
-{
+bool NoteLabel::Fits(const QFont& font, const QString& text) const {
     const QRect room(0, 0, width(), 1 << 20);
-    return QFontMetrics(font).boundingRect(room, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text).height()
-        <= height();
+    return QFontMetrics(font).boundingRect(room, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text).height() <=
+           height();
 }
 
-void NoteLabel::Fit()
-{
+void NoteLabel::Fit() {
     // Measured as drawn: with what the font leaves open (its weight) taken from the parent.
     QFont font = parentWidget() != nullptr ? designFont_.resolve(parentWidget()->font()) : designFont_;
     for (double points = designFont_.pointSizeF(); points >= kSmallestPoints - 1e-9; points -= kPointStep) {

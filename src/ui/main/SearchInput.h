@@ -4,7 +4,7 @@
 
 // The options and terms of a search, as the main window holds them when it starts.
 struct SearchInput {
-    QString termsText;  // the terms box, exactly as typed, lines separated by "\n"
+    QString termsText; // the terms box, exactly as typed, lines separated by "\n"
     bool searchSubFolders = false;
     bool caseSensitive = false;
     bool showFoundText = false;

@@ -14,8 +14,9 @@
 #include <QVBoxLayout>
 
 TextFileEditor::TextFileEditor(const QString& path, const QString& title, QWidget* parent)
-    : QDialog(parent), path_(path), editor_(new QPlainTextEdit(this))
-{
+    : QDialog(parent),
+      path_(path),
+      editor_(new QPlainTextEdit(this)) {
     setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - ") + title);
     setModal(true);
     editor_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -24,8 +25,7 @@ TextFileEditor::TextFileEditor(const QString& path, const QString& title, QWidge
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
         QStringList lines;
-        for (const QByteArray& line : SplitLines(file.readAll()))
-            lines.append(DecodeLossless(line));
+        for (const QByteArray& line : SplitLines(file.readAll())) lines.append(DecodeLossless(line));
         editor_->setPlainText(lines.join(QLatin1Char('\n')));
     }
 
@@ -38,18 +38,15 @@ TextFileEditor::TextFileEditor(const QString& path, const QString& title, QWidge
     resize(560, 400);
 }
 
-void TextFileEditor::accept()
-{
+void TextFileEditor::accept() {
     QStringList lines = BoxText(editor_).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     QByteArray data;
-    for (const QString& line : lines)
-        data += EncodeLossless(line) + "\r\n";
+    for (const QString& line : lines) data += EncodeLossless(line) + "\r\n";
     if (!platform::WriteFileAtomically(path_, data)) {
         QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("The file could not be saved:\n") + path_
-                                 + QStringLiteral("\n\nThe earlier version is unchanged."));
+                             QStringLiteral("The file could not be saved:\n") + path_ +
+                                 QStringLiteral("\n\nThe earlier version is unchanged."));
         return;
     }
     QDialog::accept();

@@ -11,8 +11,8 @@
 
 #include "app/FolderPath.h"
 #include "app/FormPosition.h"
-#include "app/LosslessText.h"
 #include "app/Globals.h"
+#include "app/LosslessText.h"
 #include "app/Settings.h"
 #include "app/SystemServices.h"
 #include "app/Twips.h"
@@ -45,15 +45,13 @@ const QColor kBackColour(224, 224, 224);
 const QColor kLabelColour(0, 0, 192);
 const QColor kNoteColour(128, 0, 0);
 
-QLabel* BlueLabel(const QString& text, QWidget* parent)
-{
+QLabel* BlueLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     SetColour(label, QPalette::WindowText, kLabelColour);
     return label;
 }
 
-QCheckBox* WhiteCheckBox(const QString& text, QWidget* parent)
-{
+QCheckBox* WhiteCheckBox(const QString& text, QWidget* parent) {
     auto* box = new QCheckBox(text, parent);
     box->setFont(WindowFontOfParentWeight(kArial, 8.25));
     PaintBackground(box, Qt::white);
@@ -61,26 +59,22 @@ QCheckBox* WhiteCheckBox(const QString& text, QWidget* parent)
     return box;
 }
 
-bool IsMinimisedOrMaximised(Qt::WindowStates state)
-{
+bool IsMinimisedOrMaximised(Qt::WindowStates state) {
     return state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
 }
 
-void LetEventsRun()
-{
+void LetEventsRun() {
     QCoreApplication::processEvents();
 }
 
 // A box counts as ticked only when fully checked.
-bool Ticked(const QCheckBox* box)
-{
+bool Ticked(const QCheckBox* box) {
     return box->checkState() == Qt::Checked;
 }
 
 } // namespace
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
-{
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(globals.gblProgName);
     setFont(WindowFont(kSansSerif, 8.25, true));
     PaintBackground(this, kBackColour);
@@ -99,29 +93,35 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
            TwipsToPixels(MainWindowLayout::kDesignHeight) + menuBar()->sizeHint().height());
 }
 
-void frmMain::NameControls()
-{
+void frmMain::NameControls() {
     const std::pair<QWidget*, const char*> names[] = {
-        {lblDrives_, "lblDrives"},         {Drv_DriveList_, "Drv_DriveList"},
-        {lblFolders_, "lblFolders"},       {cmbFolders_, "cmbFolders"},
-        {Dir1_, "Dir1"},                   {lblFiles_, "lblFiles"},
-        {txtFileMask_, "txtFileMask"},     {File1_, "File1"},
-        {lblSearchTerms_, "lblSearchTerms"}, {btnImportTerms_, "btnImportTerms"},
-        {txtSearchTerms_, "txtSearchTerms"}, {frameOptions_, "frameOptions"},
-        {Label1_, "Label1"},               {chkSearchSubFolders_, "chkSearchSubFolders"},
-        {chkCaseSensitive_, "chkCaseSensitive"}, {chkShowFoundText_, "chkShowFoundText"},
+        {lblDrives_, "lblDrives"},
+        {Drv_DriveList_, "Drv_DriveList"},
+        {lblFolders_, "lblFolders"},
+        {cmbFolders_, "cmbFolders"},
+        {Dir1_, "Dir1"},
+        {lblFiles_, "lblFiles"},
+        {txtFileMask_, "txtFileMask"},
+        {File1_, "File1"},
+        {lblSearchTerms_, "lblSearchTerms"},
+        {btnImportTerms_, "btnImportTerms"},
+        {txtSearchTerms_, "txtSearchTerms"},
+        {frameOptions_, "frameOptions"},
+        {Label1_, "Label1"},
+        {chkSearchSubFolders_, "chkSearchSubFolders"},
+        {chkCaseSensitive_, "chkCaseSensitive"},
+        {chkShowFoundText_, "chkShowFoundText"},
         {btnSearch_, "btnSearch"},
     };
-    for (const auto& [widget, name] : names)
-        widget->setObjectName(QLatin1String(name));
+    for (const auto& [widget, name] : names) widget->setObjectName(QLatin1String(name));
 }
 
-void frmMain::CreateMenus()
-{
+void frmMain::CreateMenus() {
     fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
     MenuFileRefresh_ = fileMenu_->addAction(QStringLiteral("&Refresh File List"), this, &frmMain::RefreshFileList);
     MenuFileRefresh_->setShortcut(Qt::Key_F5);
-    MenuFileEditHistory_ = fileMenu_->addAction(QStringLiteral("Edit Folder &History"), this, &frmMain::EditFolderHistory);
+    MenuFileEditHistory_ =
+        fileMenu_->addAction(QStringLiteral("Edit Folder &History"), this, &frmMain::EditFolderHistory);
     MenuFileEditHistory_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     MenuFileSeparator_ = fileMenu_->addSeparator();
     MenuFileExit_ = fileMenu_->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
@@ -133,8 +133,7 @@ void frmMain::CreateMenus()
     helpMenu_->installEventFilter(this);
 }
 
-void frmMain::CreateControls()
-{
+void frmMain::CreateControls() {
     client_ = new QWidget(this);
     client_->setAutoFillBackground(true);
     setCentralWidget(client_);
@@ -142,8 +141,7 @@ void frmMain::CreateControls()
     lblDrives_ = BlueLabel(QStringLiteral("Drive"), client_);
     Drv_DriveList_ = new QComboBox(client_);
     Drv_DriveList_->setFont(WindowFont(kSansSerif, 8.25));
-    for (const QString& root : platform::MountedVolumes())
-        Drv_DriveList_->addItem(root, root);
+    for (const QString& root : platform::MountedVolumes()) Drv_DriveList_->addItem(root, root);
 
     lblFolders_ = BlueLabel(QStringLiteral("Folder"), client_);
     cmbFolders_ = new QComboBox(client_);
@@ -171,7 +169,7 @@ void frmMain::CreateControls()
     frameOptions_ = new QGroupBox(QStringLiteral("Options"), client_);
     frameOptions_->setFont(WindowFont(kSansSerif, 8.25));
     PaintBackground(frameOptions_, Qt::white);
-    SetColour(frameOptions_, QPalette::Button, Qt::white);  // the style shades the frame's inside with it
+    SetColour(frameOptions_, QPalette::Button, Qt::white); // the style shades the frame's inside with it
     // Its first line starts beside chkShowFoundText, which lies over it.
     Label1_ = new NoteLabel(QStringLiteral("This option could slow the search process (particularly if you are "
                                            "searching for many terms and/or files at once AND there are many found "
@@ -181,12 +179,12 @@ void frmMain::CreateControls()
     chkSearchSubFolders_ = WhiteCheckBox(QStringLiteral("Search S&ubFolders"), frameOptions_);
     chkCaseSensitive_ = WhiteCheckBox(QStringLiteral("&cAsE sEnSiTiVe"), frameOptions_);
     chkShowFoundText_ = WhiteCheckBox(QStringLiteral("Show Found &Text"), frameOptions_);
-    chkShowFoundText_->raise();  // it overlaps the note's first line, which leaves room for it
+    chkShowFoundText_->raise(); // it overlaps the note's first line, which leaves room for it
     // See-through on the frame's white, so it hides no more of the note than its text.
     chkShowFoundText_->setAutoFillBackground(false);
 
     btnSearch_ = new QPushButton(QStringLiteral("&Search"), client_);
-    btnSearch_->raise();  // at small heights it lies over the options frame
+    btnSearch_->raise(); // at small heights it lies over the options frame
     // Enter presses the button that has the focus, as in a dialog: after an import the
     // focus is on Search, so Enter starts the search.
     btnSearch_->setAutoDefault(true);
@@ -201,8 +199,7 @@ void frmMain::CreateControls()
     connect(btnSearch_, &QPushButton::clicked, this, &frmMain::searchRequested);
 }
 
-void frmMain::Load()
-{
+void frmMain::Load() {
     CenterForm(this);
     FormPosition(this, 1);
     Dir1_->setPath(globals.gblDirectory);
@@ -216,13 +213,11 @@ void frmMain::Load()
     show();
 }
 
-QString frmMain::SearchTermsText() const
-{
+QString frmMain::SearchTermsText() const {
     return BoxText(txtSearchTerms_);
 }
 
-SearchInput frmMain::input() const
-{
+SearchInput frmMain::input() const {
     SearchInput input;
     input.termsText = SearchTermsText();
     input.searchSubFolders = Ticked(chkSearchSubFolders_);
@@ -231,25 +226,21 @@ SearchInput frmMain::input() const
     return input;
 }
 
-SearchFolder frmMain::listedFiles() const
-{
+SearchFolder frmMain::listedFiles() const {
     return SearchFolder{File1_->folder(), File1_->pattern()};
 }
 
-void frmMain::ClickSearch()
-{
+void frmMain::ClickSearch() {
     btnSearch_->click();
 }
 
-void frmMain::closeEvent(QCloseEvent* event)
-{
+void frmMain::closeEvent(QCloseEvent* event) {
     SaveState();
     event->accept();
     emit programEnding();
 }
 
-void frmMain::SaveState()
-{
+void frmMain::SaveState() {
     Settings::Save(Dir1_->path(), txtFileMask_->text());
     // A minimised or maximised window saves the place it returns to when shown normally.
     FormPosition(this, 2);
@@ -257,20 +248,19 @@ void frmMain::SaveState()
     SaveFolders();
 }
 
-void frmMain::resizeEvent(QResizeEvent* event)
-{
+void frmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     const QSize outer = frameGeometry().size();
-    const QSize minimum(TwipsToPixels(MainWindowLayout::kMinimumWidth), TwipsToPixels(MainWindowLayout::kMinimumHeight));
-    if ((outer.width() < minimum.width() || outer.height() < minimum.height())
-        && !IsMinimisedOrMaximised(windowState())) {
+    const QSize minimum(TwipsToPixels(MainWindowLayout::kMinimumWidth),
+                        TwipsToPixels(MainWindowLayout::kMinimumHeight));
+    if ((outer.width() < minimum.width() || outer.height() < minimum.height()) &&
+        !IsMinimisedOrMaximised(windowState())) {
         resize(outer.expandedTo(minimum) - (outer - size()));
     }
     ArrangeControls();
 }
 
-void frmMain::ArrangeControls()
-{
+void frmMain::ArrangeControls() {
     const QSize outer = frameGeometry().size();
     const MainWindowGeometry g = MainWindowLayout::Arrange(PixelsToTwips(outer.width()), PixelsToTwips(outer.height()));
     PlaceInTwips(lblDrives_, g.lblDrives);
@@ -291,12 +281,12 @@ void frmMain::ArrangeControls()
     PlaceInTwips(chkShowFoundText_, g.chkShowFoundText);
     // The mask box was drawn for a smaller font rendering than this platform's: it gets
     // the height its text needs.
-    txtFileMask_->resize(txtFileMask_->width(), std::max(txtFileMask_->height(), txtFileMask_->minimumSizeHint().height()));
+    txtFileMask_->resize(txtFileMask_->width(),
+                         std::max(txtFileMask_->height(), txtFileMask_->minimumSizeHint().height()));
     PlaceNote(g);
 }
 
-void frmMain::PlaceNote(const MainWindowGeometry& g)
-{
+void frmMain::PlaceNote(const MainWindowGeometry& g) {
     // The note wraps across the frame and down to its bottom, or to the Search button
     // where that lies over the frame, so none of its text is ever hidden under it.
     PlaceInTwips(Label1_, g.Label1);
@@ -312,8 +302,7 @@ void frmMain::PlaceNote(const MainWindowGeometry& g)
     Label1_->setFirstLineIndent(chkShowFoundText_->geometry().right() + 1 - margin);
 }
 
-void frmMain::changeEvent(QEvent* event)
-{
+void frmMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         // From the caret (at the start after every folder change) to the end of the path
@@ -327,19 +316,16 @@ void frmMain::changeEvent(QEvent* event)
     }
 }
 
-bool frmMain::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == helpMenu_ && event->type() == QEvent::ActionAdded)
-        helpMenu_->menuAction()->setVisible(true);
-    if (watched == cmbFolders_ && event->type() == QEvent::FocusOut
-        && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == helpMenu_ && event->type() == QEvent::ActionAdded) helpMenu_->menuAction()->setVisible(true);
+    if (watched == cmbFolders_ && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         FolderBoxAccepted();
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void frmMain::FolderChanged(const QString& folder)
-{
+void frmMain::FolderChanged(const QString& folder) {
     SetCurrentFolder(folder);
     File1_->setFolder(folder);
     UpdateFileCount();
@@ -347,23 +333,19 @@ void frmMain::FolderChanged(const QString& folder)
     volumeFolders_.insert(platform::VolumeRootOf(folder), folder);
 }
 
-void frmMain::FolderBoxAccepted()
-{
+void frmMain::FolderBoxAccepted() {
     // A text that is no folder changes nothing: the box keeps it for the user to mend.
     Dir1_->setPath(cmbFolders_->currentText());
 }
 
-void frmMain::MaskAccepted()
-{
+void frmMain::MaskAccepted() {
     File1_->setPattern(txtFileMask_->text());
     UpdateFileCount();
 }
 
-void frmMain::ChangeDrive(int index)
-{
+void frmMain::ChangeDrive(int index) {
     const QString root = Drv_DriveList_->itemData(index).toString();
-    if (root.isEmpty())
-        return;
+    if (root.isEmpty()) return;
     const QString remembered = volumeFolders_.value(root);
     const QString folder = IsExistingFolder(remembered) ? remembered : root;
     platform::VolumeError error;
@@ -380,8 +362,7 @@ void frmMain::ChangeDrive(int index)
     Dir1_->refresh();
 }
 
-void frmMain::SelectDrive(const QString& root)
-{
+void frmMain::SelectDrive(const QString& root) {
     int index = Drv_DriveList_->findData(root);
     if (index < 0) {
         Drv_DriveList_->addItem(root, root);
@@ -390,57 +371,46 @@ void frmMain::SelectDrive(const QString& root)
     Drv_DriveList_->setCurrentIndex(index);
 }
 
-void frmMain::UpdateFileCount()
-{
+void frmMain::UpdateFileCount() {
     lblFiles_->setText(QStringLiteral("Files (") + QString::number(File1_->count()) + QLatin1Char(')'));
 }
 
-void frmMain::SetFolderBoxText(const QString& text)
-{
+void frmMain::SetFolderBoxText(const QString& text) {
     cmbFolders_->setEditText(text);
     cmbFolders_->lineEdit()->setCursorPosition(0);
 }
 
-void frmMain::RefreshFileList()
-{
+void frmMain::RefreshFileList() {
     File1_->setFolder(Dir1_->path());
     File1_->setPattern(txtFileMask_->text());
     UpdateFileCount();
 }
 
-void frmMain::AddFolderToHistory(const QString& folder)
-{
+void frmMain::AddFolderToHistory(const QString& folder) {
     QStringList entries;
-    for (int i = 0; i < cmbFolders_->count(); ++i)
-        entries.append(cmbFolders_->itemText(i));
+    for (int i = 0; i < cmbFolders_->count(); ++i) entries.append(cmbFolders_->itemText(i));
     const QString text = cmbFolders_->currentText();
     cmbFolders_->insertItem(static_cast<int>(FolderHistory::InsertIndex(entries, folder)), folder);
     cmbFolders_->setEditText(text);
 }
 
-void frmMain::LoadFolders()
-{
+void frmMain::LoadFolders() {
     cmbFolders_->clear();
     cmbFolders_->clearEditText();
-    if (!QFileInfo::exists(globals.gblFoldersFile))
-        return;
-    for (const QString& folder : FolderHistory::Read(globals.gblFoldersFile, LetEventsRun))
-        AddFolderToHistory(folder);
+    if (!QFileInfo::exists(globals.gblFoldersFile)) return;
+    for (const QString& folder : FolderHistory::Read(globals.gblFoldersFile, LetEventsRun)) AddFolderToHistory(folder);
     SetFolderBoxText(Dir1_->path());
 }
 
-void frmMain::SaveFolders()
-{
+void frmMain::SaveFolders() {
     QStringList entries;
-    for (int i = 0; i < cmbFolders_->count(); ++i)
-        entries.append(cmbFolders_->itemText(i));
+    for (int i = 0; i < cmbFolders_->count(); ++i) entries.append(cmbFolders_->itemText(i));
     const QString text = cmbFolders_->currentText();
     entries.insert(FolderHistory::InsertIndex(entries, text), text);
     FolderHistory::Write(globals.gblFoldersFile, FolderHistory::LinesToSave(entries));
 }
 
-void frmMain::EditFolderHistory()
-{
+void frmMain::EditFolderHistory() {
     TextFileEditor editor(globals.gblFoldersFile, QStringLiteral("Edit Folder History"), this);
     editor.exec();
     LoadFolders();
@@ -449,13 +419,11 @@ void frmMain::EditFolderHistory()
     activateWindow();
 }
 
-void frmMain::LoadTermsFile(const QString& path)
-{
+void frmMain::LoadTermsFile(const QString& path) {
     txtSearchTerms_->setPlainText(TermsFile::Load(path, LetEventsRun));
 }
 
-void frmMain::ImportTerms()
-{
+void frmMain::ImportTerms() {
     // A dialog of its own each time, gone when it closes: its file-name completion list
     // comes up when the folder has been read, which may be after Enter closed the dialog,
     // and would then float over this window.
@@ -467,18 +435,14 @@ void frmMain::ImportTerms()
     dialog.setNameFilters({QStringLiteral("All Files (*)"), textFiles});
     dialog.selectNameFilter(textFiles);
     dialog.setDirectory(globals.gblDataPath);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    if (dialog.exec() != QDialog::Accepted) return;
     const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty() || chosen.first().isEmpty())
-        return;
+    if (chosen.isEmpty() || chosen.first().isEmpty()) return;
     LoadTermsFile(chosen.first());
     btnSearch_->setFocus();
 }
 
-void frmMain::SaveTerms()
-{
+void frmMain::SaveTerms() {
     const QString text = SearchTermsText();
-    if (!text.isEmpty())
-        TermsFile::Save(globals.gblDataPath + QStringLiteral("terms.txt"), text);
+    if (!text.isEmpty()) TermsFile::Save(globals.gblDataPath + QStringLiteral("terms.txt"), text);
 }

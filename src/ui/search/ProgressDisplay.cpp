@@ -17,26 +17,21 @@ constexpr int kBarTwips = 7150;
 constexpr int64_t kLongFileLines = 10000;
 constexpr int64_t kLineStep = 5000;
 
-QString FromEngine(const std::string& text)
-{
+QString FromEngine(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-int BarTwips(double fraction)
-{
+int BarTwips(double fraction) {
     return static_cast<int>(std::lround(fraction * kBarTwips));
 }
 
 } // namespace
 
 ProgressDisplay::ProgressDisplay(SecondsClock clock)
-    : clock_(clock ? std::move(clock) : SecondsClock([] { return QTime::currentTime().second(); }))
-    , separator_(engine::SystemGroupSeparator())
-{
-}
+    : clock_(clock ? std::move(clock) : SecondsClock([] { return QTime::currentTime().second(); })),
+      separator_(engine::SystemGroupSeparator()) {}
 
-void ProgressDisplay::Begin(StatusForm* form, const QString& folder)
-{
+void ProgressDisplay::Begin(StatusForm* form, const QString& folder) {
     form_ = form;
     percent_ = 0;
     searching_ = false;
@@ -49,13 +44,10 @@ void ProgressDisplay::Begin(StatusForm* form, const QString& folder)
     form->SetFilledWidth(0);
 }
 
-void ProgressDisplay::Sample(const engine::ProgressCounters& counters)
-{
-    if (!form_)
-        return;
+void ProgressDisplay::Sample(const engine::ProgressCounters& counters) {
+    if (!form_) return;
     const std::string folder = counters.folder();
-    if (!folder.empty())
-        form_->SetPath(QFile::decodeName(QByteArray::fromStdString(folder)));
+    if (!folder.empty()) form_->SetPath(QFile::decodeName(QByteArray::fromStdString(folder)));
 
     const auto phase = counters.phase.load();
     if (phase == engine::ProgressCounters::Phase::Idle || phase == engine::ProgressCounters::Phase::Counting) {
@@ -64,12 +56,10 @@ void ProgressDisplay::Sample(const engine::ProgressCounters& counters)
             form_->SetReadingEntry(FromEngine(engine::CountingText(shown, counters.countedBytesShown, separator_)));
         return;
     }
-    if (!searching_)
-        StartSearching(counters);
+    if (!searching_) StartSearching(counters);
 
     const int64_t filesRead = counters.filesRead;
-    if (filesRead == 0)
-        return;
+    if (filesRead == 0) return;
     form_->SetReadingEntry(FromEngine(engine::ReadingFileText(filesRead, counters.totalFiles, separator_)));
     form_->SetFileCaption(QStringLiteral(" Name: ") + QFile::decodeName(QByteArray::fromStdString(counters.file())));
     // "Total Found: 0" stays from the window's design until the first hit.
@@ -79,8 +69,7 @@ void ProgressDisplay::Sample(const engine::ProgressCounters& counters)
     UpdateProgress(counters.bytesSearchedSoFar(), counters.totalBytes);
 }
 
-void ProgressDisplay::StartSearching(const engine::ProgressCounters& counters)
-{
+void ProgressDisplay::StartSearching(const engine::ProgressCounters& counters) {
     searching_ = true;
     form_->SetReadingEntry(QStringLiteral("Reading File: 1 of ") + Grouped(counters.totalFiles));
     form_->SetFileCaption(QStringLiteral(" Name: ") + QFile::decodeName(QByteArray::fromStdString(counters.file())));
@@ -91,8 +80,7 @@ void ProgressDisplay::StartSearching(const engine::ProgressCounters& counters)
     form_->SetLineNbrWidth(100);
 }
 
-void ProgressDisplay::ShowLineProgress(const engine::ProgressCounters& counters)
-{
+void ProgressDisplay::ShowLineProgress(const engine::ProgressCounters& counters) {
     const int64_t lineCount = counters.lineCount;
     const bool longFile = lineCount > kLongFileLines;
     // The line reached is known at each hit; the display moves in whole steps of lines.
@@ -107,18 +95,15 @@ void ProgressDisplay::ShowLineProgress(const engine::ProgressCounters& counters)
     // The term is known once the file's first occurrence is written; until then the
     // label stays hidden rather than show an empty pair of quotes.
     const std::string term = longFile ? counters.foundTerm() : std::string();
-    if (!term.empty())
-        form_->SetFoundText(QStringLiteral("Found: \"") + FromEngine(term) + QLatin1Char('"'));
+    if (!term.empty()) form_->SetFoundText(QStringLiteral("Found: \"") + FromEngine(term) + QLatin1Char('"'));
     form_->SetLineProgressVisible(longFile);
     form_->SetFoundTextVisible(!term.empty());
 }
 
-void ProgressDisplay::UpdateProgress(int64_t bytesSearched, int64_t totalBytes)
-{
+void ProgressDisplay::UpdateProgress(int64_t bytesSearched, int64_t totalBytes) {
     percent_ = engine::PercentDone(bytesSearched, totalBytes, percent_);
     const int second = clock_();
-    if (second == lastSecond_ || !form_)
-        return;
+    if (second == lastSecond_ || !form_) return;
     lastSecond_ = second;
     form_->SetTotalComplete(FromEngine(engine::TotalCompleteText(bytesSearched, totalBytes, percent_, separator_)));
     form_->SetCaption(FromEngine(engine::SearchCaption(percent_)));
@@ -127,7 +112,6 @@ void ProgressDisplay::UpdateProgress(int64_t bytesSearched, int64_t totalBytes)
     form_->ShowFoundPicture(showFoundPicture_);
 }
 
-QString ProgressDisplay::Grouped(int64_t value) const
-{
+QString ProgressDisplay::Grouped(int64_t value) const {
     return FromEngine(engine::FormatGrouped(value, separator_));
 }

@@ -21,38 +21,30 @@ namespace messages = engine::messages;
 // How often the progress window looks at the counters.
 constexpr int kSampleMilliseconds = 50;
 
-QString Text(std::string_view text)
-{
+QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // The main window holds paths as lossless text, so a folder whose name is not valid
 // UTF-8 is searched by its own bytes.
-std::string PathBytes(const QString& path)
-{
+std::string PathBytes(const QString& path) {
     return EncodeLossless(path).toStdString();
 }
 
-ResultsFileState ResultsFileStateOf(const QString& path)
-{
+ResultsFileState ResultsFileStateOf(const QString& path) {
     const QFileInfo file(path);
-    if (!file.exists())
-        return ResultsFileState::Missing;
+    if (!file.exists()) return ResultsFileState::Missing;
     return file.size() > 0 ? ResultsFileState::HasContent : ResultsFileState::Empty;
 }
 
 } // namespace
 
-SearchRun::SearchRun(SearchHost host, QObject* parent)
-    : QObject(parent)
-    , host_(std::move(host))
-{
+SearchRun::SearchRun(SearchHost host, QObject* parent) : QObject(parent), host_(std::move(host)) {
     timer_.setInterval(kSampleMilliseconds);
     connect(&timer_, &QTimer::timeout, this, &SearchRun::Tick);
 }
 
-SearchRun::~SearchRun()
-{
+SearchRun::~SearchRun() {
     timer_.stop();
     if (thread_ != nullptr) {
         // Nobody is left to answer: stop without asking, and never wait on a question.
@@ -64,15 +56,12 @@ SearchRun::~SearchRun()
     delete form_.data();
 }
 
-QString SearchRun::ResultsFile()
-{
+QString SearchRun::ResultsFile() {
     return globals.gblDataPath + QStringLiteral("found.txt");
 }
 
-void SearchRun::Search()
-{
-    if (IsRunning())
-        return;
+void SearchRun::Search() {
+    if (IsRunning()) return;
     cancelConfirmed_ = false;
     failure_.clear();
 
@@ -94,8 +83,7 @@ void SearchRun::Search()
     display_.Begin(form, where.folder);
     connect(form, &StatusForm::cancelClicked, this, &SearchRun::CancelClicked);
     form->Load();
-    if (host_.window != nullptr)
-        host_.window->hide();
+    if (host_.window != nullptr) host_.window->hide();
 
     engine::SearchOptions options;
     options.folder = PathBytes(where.folder);
@@ -111,21 +99,19 @@ void SearchRun::Search()
     StartWorker(options);
 }
 
-bool SearchRun::OpenResultsFile()
-{
+bool SearchRun::OpenResultsFile() {
     results_ = std::make_unique<engine::OutputFile>();
     if (results_->open(PathBytes(ResultsFile())) || !results_->busy())
         return true; // a file that cannot be created is reported when the search ends
     QMessageBox::critical(host_.window, QStringLiteral("Results File In Use"),
                           QStringLiteral("Another search is writing its results to the same file. Wait until it "
-                                         "ends, then search again.\n\n")
-                              + QString::fromLocal8Bit(QByteArray::fromStdString(results_->error())));
+                                         "ends, then search again.\n\n") +
+                              QString::fromLocal8Bit(QByteArray::fromStdString(results_->error())));
     results_.reset();
     return false;
 }
 
-void SearchRun::StartWorker(const engine::SearchOptions& options)
-{
+void SearchRun::StartWorker(const engine::SearchOptions& options) {
     question_ = std::make_unique<CancelQuestion>(this, [this] { return AskCancel(); });
     gate_ = std::make_unique<engine::CancelGate>([question = question_.get()] { return (*question)(); });
     engine_ = std::make_unique<engine::SearchEngine>(progress_, *gate_);
@@ -141,11 +127,9 @@ void SearchRun::StartWorker(const engine::SearchOptions& options)
     thread_->start();
 }
 
-void SearchRun::Tick()
-{
+void SearchRun::Tick() {
     // Showing a closed window again plays its sound, which lets timers run meanwhile.
-    if (ticking_ || !form_ || !gate_)
-        return;
+    if (ticking_ || !form_ || !gate_) return;
     ticking_ = true;
     display_.Sample(progress_);
     // Hidden from the click until the question is answered No; a confirmed cancel
@@ -154,16 +138,13 @@ void SearchRun::Tick()
     ticking_ = false;
 }
 
-void SearchRun::CancelClicked()
-{
+void SearchRun::CancelClicked() {
     // The window outlives the search by its closing messages; by then there is nothing to stop.
-    if (!gate_)
-        return;
+    if (!gate_) return;
     gate_->raise();
 }
 
-bool SearchRun::AskCancel()
-{
+bool SearchRun::AskCancel() {
     const auto answer = QMessageBox::question(MessageParent(), Text(messages::kCancelTitle),
                                               Text(messages::kCancelQuestion), QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes) {
@@ -173,8 +154,7 @@ bool SearchRun::AskCancel()
     return false;
 }
 
-void SearchRun::Finish()
-{
+void SearchRun::Finish() {
     timer_.stop();
     thread_->wait();
     thread_->deleteLater();
@@ -186,8 +166,7 @@ void SearchRun::Finish()
     question_.reset();
 
     RunFacts facts;
-    if (failure_.isEmpty())
-        facts.outcome = result.outcome;
+    if (failure_.isEmpty()) facts.outcome = result.outcome;
     facts.cancelConfirmed = cancelConfirmed_;
     facts.resultsFile = ResultsFileStateOf(ResultsFile());
     facts.resultsError = result.resultsError.has_value();
@@ -195,49 +174,40 @@ void SearchRun::Finish()
     emit finished();
 }
 
-void SearchRun::CarryOut(const RunEnding& ending, const engine::SearchResult& result)
-{
-    if (ending.recordResultsFile)
-        globals.gblFoundFile = ResultsFile();
+void SearchRun::CarryOut(const RunEnding& ending, const engine::SearchResult& result) {
+    if (ending.recordResultsFile) globals.gblFoundFile = ResultsFile();
     if (ending.warnNotSaved)
         QMessageBox::warning(MessageParent(), QStringLiteral("Results Not Saved"),
-                             QStringLiteral("The search results could not be saved.\n\n")
-                                 + QString::fromLocal8Bit(QByteArray(result.resultsError->what())));
-    if (ending.messageWhileProgressShown)
-        Say(ending, result);
+                             QStringLiteral("The search results could not be saved.\n\n") +
+                                 QString::fromLocal8Bit(QByteArray(result.resultsError->what())));
+    if (ending.messageWhileProgressShown) Say(ending, result);
     bool view = ending.viewer == ViewerOpening::Yes;
     if (ending.viewer == ViewerOpening::AskFirst)
         view = QMessageBox::question(MessageParent(), Text(messages::kViewResultsTitle),
-                                     Text(messages::kViewResultsQuestion), QMessageBox::Yes | QMessageBox::No)
-            == QMessageBox::Yes;
+                                     Text(messages::kViewResultsQuestion),
+                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     UnloadForm();
-    if (ending.refreshFileList)
-        host_.refreshFileList();
+    if (ending.refreshFileList) host_.refreshFileList();
     ShowMainWindow();
-    if (!ending.messageWhileProgressShown)
-        Say(ending, result);
+    if (!ending.messageWhileProgressShown) Say(ending, result);
     if (view) {
         host_.viewLastSearchResults();
-        if (ending.mainWindowBesideViewer)
-            ShowMainWindow();
+        if (ending.mainWindowBesideViewer) ShowMainWindow();
     }
 }
 
-void SearchRun::Say(const RunEnding& ending, const engine::SearchResult& result) const
-{
+void SearchRun::Say(const RunEnding& ending, const engine::SearchResult& result) const {
     QWidget* parent = MessageParent();
     switch (ending.message) {
-    case RunMessage::None:
-        break;
+    case RunMessage::None: break;
     case RunMessage::SearchFailed:
-        QMessageBox::critical(parent, QStringLiteral("Search Failed"), QStringLiteral("The search stopped: ") + failure_);
+        QMessageBox::critical(parent, QStringLiteral("Search Failed"),
+                              QStringLiteral("The search stopped: ") + failure_);
         break;
     case RunMessage::NoSearchTermsFound:
         QMessageBox::critical(parent, QString(), Text(messages::kNoSearchTermsFound));
         break;
-    case RunMessage::NoFilesFound:
-        QMessageBox::critical(parent, QString(), Text(messages::kNoFilesFound));
-        break;
+    case RunMessage::NoFilesFound: QMessageBox::critical(parent, QString(), Text(messages::kNoFilesFound)); break;
     case RunMessage::SearchAborted:
         QMessageBox::warning(parent, Text(messages::kSearchAbortedTitle), Text(messages::kSearchAborted));
         break;
@@ -254,26 +224,19 @@ void SearchRun::Say(const RunEnding& ending, const engine::SearchResult& result)
     }
 }
 
-void SearchRun::UnloadForm()
-{
-    if (!form_)
-        return;
+void SearchRun::UnloadForm() {
+    if (!form_) return;
     form_->hide();
     form_->deleteLater();
     form_ = nullptr;
 }
 
-void SearchRun::ShowMainWindow()
-{
-    if (host_.window != nullptr)
-        host_.window->show();
+void SearchRun::ShowMainWindow() {
+    if (host_.window != nullptr) host_.window->show();
 }
 
-QWidget* SearchRun::MessageParent() const
-{
-    if (form_ && form_->isVisible())
-        return form_;
-    if (host_.window != nullptr && host_.window->isVisible())
-        return host_.window;
+QWidget* SearchRun::MessageParent() const {
+    if (form_ && form_->isVisible()) return form_;
+    if (host_.window != nullptr && host_.window->isVisible()) return host_.window;
     return nullptr;
 }

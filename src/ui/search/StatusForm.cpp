@@ -58,13 +58,11 @@ constexpr TextLabel kFoundTextLabel{"lblFoundText", {3240, 2640, 1665, 240}, 9.7
 constexpr TextLabel kLineNbrTextLabel{"lblLineNbrText", {3360, 3480, 1215, 240}, 9.75, true, Qt::black, true};
 constexpr TextLabel kTotalFoundLabel{"lblTotalFound", {3360, 4200, 1170, 225}, 9, false, Qt::darkBlue, false};
 
-void PlaceAt(QWidget* control, const Place& place)
-{
+void PlaceAt(QWidget* control, const Place& place) {
     PlaceInTwips(control, place.left, place.top, place.width, place.height);
 }
 
-QLabel* AddTrack(QWidget* frame, const char* name, const Place& track)
-{
+QLabel* AddTrack(QWidget* frame, const char* name, const Place& track) {
     auto* label = new QLabel(frame);
     label->setObjectName(QString::fromLatin1(name));
     label->setFrameShape(QFrame::Box);
@@ -74,8 +72,7 @@ QLabel* AddTrack(QWidget* frame, const char* name, const Place& track)
     return label;
 }
 
-QLabel* AddFill(QWidget* frame, const char* name, const QPixmap& picture)
-{
+QLabel* AddFill(QWidget* frame, const char* name, const QPixmap& picture) {
     auto* fill = new QLabel(frame);
     fill->setObjectName(QString::fromLatin1(name));
     fill->setPixmap(picture);
@@ -83,8 +80,7 @@ QLabel* AddFill(QWidget* frame, const char* name, const QPixmap& picture)
     return fill;
 }
 
-QLabel* AddPicture(QWidget* frame, const char* name, const QIcon& icon)
-{
+QLabel* AddPicture(QWidget* frame, const char* name, const QIcon& icon) {
     auto* picture = new QLabel(frame);
     picture->setObjectName(QString::fromLatin1(name));
     picture->setPixmap(icon.pixmap(TwipsToPixels(kPicturePlace.width), TwipsToPixels(kPicturePlace.height)));
@@ -92,8 +88,7 @@ QLabel* AddPicture(QWidget* frame, const char* name, const QIcon& icon)
     return picture;
 }
 
-QLabel* AddLabel(QWidget* frame, const TextLabel& design)
-{
+QLabel* AddLabel(QWidget* frame, const TextLabel& design) {
     auto* label = new QLabel(frame);
     label->setObjectName(QString::fromLatin1(design.name));
     label->setTextFormat(Qt::PlainText);
@@ -106,11 +101,9 @@ QLabel* AddLabel(QWidget* frame, const TextLabel& design)
 // Shows `text` in a label that grows with it, from its left edge or around its centre,
 // and never past the frame: a longer text is shortened in the middle and kept whole as
 // the tool tip. False when the label already showed that text.
-bool FitText(QLabel* label, const QString& text, const TextLabel& design)
-{
+bool FitText(QLabel* label, const QString& text, const TextLabel& design) {
     const QString current = label->toolTip().isEmpty() ? label->text() : label->toolTip();
-    if (current == text)
-        return false;
+    if (current == text) return false;
     const int frameWidth = label->parentWidget()->width();
     const int margin = TwipsToPixels(kFrameMargin);
     const int room = frameWidth - 2 * margin;
@@ -132,8 +125,7 @@ bool FitText(QLabel* label, const QString& text, const TextLabel& design)
 
 // The filled part of a bar, drawn inside its track: a full bar would otherwise cover
 // the track's right border.
-void PlaceFill(QLabel* fill, const Place& track, int widthTwips)
-{
+void PlaceFill(QLabel* fill, const Place& track, int widthTwips) {
     const int left = TwipsToPixels(track.left + kFillInset);
     const int inside = TwipsToPixels(track.left + track.width) - 1 - left;
     const int width = std::clamp(TwipsToPixels(widthTwips), 0, inside);
@@ -142,9 +134,7 @@ void PlaceFill(QLabel* fill, const Place& track, int widthTwips)
 
 } // namespace
 
-StatusForm::StatusForm(QWidget* parent)
-    : QWidget(parent, Qt::Window)
-{
+StatusForm::StatusForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("StatusForm"));
     setWindowTitle(QStringLiteral("Searching Files ..."));
     setWindowIcon(ProgramIcon());
@@ -200,8 +190,7 @@ StatusForm::StatusForm(QWidget* parent)
     imgFound_->hide();
 }
 
-void StatusForm::Load()
-{
+void StatusForm::Load() {
     PlaySoundFile(QStringLiteral("ClickBg.wav"));
     CenterForm(this);
     SetFilledWidth(0);
@@ -210,18 +199,14 @@ void StatusForm::Load()
     repaint();
 }
 
-void StatusForm::Reload(bool changed)
-{
-    if (!changed || !closedByUser_)
-        return;
+void StatusForm::Reload(bool changed) {
+    if (!changed || !closedByUser_) return;
     closedByUser_ = false;
     Load();
 }
 
-void StatusForm::SetPath(const QString& folder)
-{
-    if (folder == pathText_)
-        return;
+void StatusForm::SetPath(const QString& folder) {
+    if (folder == pathText_) return;
     pathText_ = folder;
     // A fixed-size label: a deep path keeps its beginning and its last folders.
     const QFontMetrics metrics(lblPath_->font());
@@ -231,56 +216,45 @@ void StatusForm::SetPath(const QString& folder)
     Reload(true);
 }
 
-void StatusForm::SetReadingEntry(const QString& text)
-{
+void StatusForm::SetReadingEntry(const QString& text) {
     Reload(FitText(ReadingEntry_, text, kReadingEntryLabel));
 }
 
-void StatusForm::SetFileCaption(const QString& text)
-{
+void StatusForm::SetFileCaption(const QString& text) {
     Reload(FitText(lblFile_, text, kFileLabel));
 }
 
-void StatusForm::SetTotalComplete(const QString& text)
-{
+void StatusForm::SetTotalComplete(const QString& text) {
     Reload(FitText(lblTotalComplete_, text, kTotalCompleteLabel));
 }
 
-void StatusForm::SetTotalFound(const QString& text)
-{
+void StatusForm::SetTotalFound(const QString& text) {
     Reload(FitText(lblTotalFound_, text, kTotalFoundLabel));
 }
 
-void StatusForm::SetFoundText(const QString& text)
-{
+void StatusForm::SetFoundText(const QString& text) {
     Reload(FitText(lblFoundText_, text, kFoundTextLabel));
 }
 
-void StatusForm::SetLineNbrText(const QString& text)
-{
+void StatusForm::SetLineNbrText(const QString& text) {
     Reload(FitText(lblLineNbrText_, text, kLineNbrTextLabel));
 }
 
-void StatusForm::SetFilledWidth(int twips)
-{
-    if (twips == filledTwips_)
-        return;
+void StatusForm::SetFilledWidth(int twips) {
+    if (twips == filledTwips_) return;
     filledTwips_ = twips;
     PlaceFill(lblFilledStatus_, kBarTrack, twips);
     Reload(true);
 }
 
-void StatusForm::SetLineNbrWidth(int twips)
-{
-    if (twips == lineNbrTwips_)
-        return;
+void StatusForm::SetLineNbrWidth(int twips) {
+    if (twips == lineNbrTwips_) return;
     lineNbrTwips_ = twips;
     PlaceFill(lblLineNbr_, kLineBarTrack, twips);
     Reload(true);
 }
 
-void StatusForm::SetLineProgressVisible(bool visible)
-{
+void StatusForm::SetLineProgressVisible(bool visible) {
     const bool changed = lblUnfilledLineNbr_->isVisibleTo(this) != visible;
     lblUnfilledLineNbr_->setVisible(visible);
     lblLineNbr_->setVisible(visible);
@@ -288,76 +262,63 @@ void StatusForm::SetLineProgressVisible(bool visible)
     Reload(changed);
 }
 
-void StatusForm::SetFoundTextVisible(bool visible)
-{
+void StatusForm::SetFoundTextVisible(bool visible) {
     const bool changed = lblFoundText_->isVisibleTo(this) != visible;
     lblFoundText_->setVisible(visible);
     Reload(changed);
 }
 
-void StatusForm::ShowFoundPicture(bool found)
-{
+void StatusForm::ShowFoundPicture(bool found) {
     const bool changed = imgFound_->isVisibleTo(this) != found;
     imgFound_->setVisible(found);
     imgSearching_->setVisible(!found);
     Reload(changed);
 }
 
-void StatusForm::SetCaption(const QString& caption)
-{
+void StatusForm::SetCaption(const QString& caption) {
     const bool changed = windowTitle() != caption;
     setWindowTitle(caption);
     Reload(changed);
 }
 
-void StatusForm::SetCancelVisible(bool visible)
-{
+void StatusForm::SetCancelVisible(bool visible) {
     btnCancel_->setVisible(visible);
 }
 
-void StatusForm::keyPressEvent(QKeyEvent* event)
-{
+void StatusForm::keyPressEvent(QKeyEvent* event) {
     // Esc is this window's Cancel key, but a hidden button cannot be clicked.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (btnCancel_->isVisible())
-            btnCancel_->click();
+        if (btnCancel_->isVisible()) btnCancel_->click();
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
-void StatusForm::showEvent(QShowEvent* event)
-{
+void StatusForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     KeepOuterSize();
 }
 
-void StatusForm::moveEvent(QMoveEvent* event)
-{
+void StatusForm::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     KeepOuterSize();
 }
 
-void StatusForm::resizeEvent(QResizeEvent* event)
-{
+void StatusForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     KeepOuterSize();
 }
 
-void StatusForm::KeepOuterSize()
-{
+void StatusForm::KeepOuterSize() {
     const QSize inner = kOuterSize - (frameGeometry().size() - size());
-    if (minimumSize() == inner && maximumSize() == inner)
-        return;
+    if (minimumSize() == inner && maximumSize() == inner) return;
     // The window shrinks around its centre, so a centred window stays centred.
     const QSize shrink = size() - inner;
     setFixedSize(inner);
-    if (isVisible())
-        move(pos() + QPoint(shrink.width() / 2, shrink.height() / 2));
+    if (isVisible()) move(pos() + QPoint(shrink.width() / 2, shrink.height() / 2));
 }
 
-void StatusForm::closeEvent(QCloseEvent* event)
-{
+void StatusForm::closeEvent(QCloseEvent* event) {
     // Closing only takes the window off the screen; the search goes on and brings it
     // back when it has something new to show.
     closedByUser_ = true;

@@ -9,16 +9,16 @@ namespace viewer {
 
 // A failed file step, shown to the user as its number, " - " and its description.
 struct FileError {
-  int number = 0;
-  QString description;
+    int number = 0;
+    QString description;
 
-  QString text() const;
+    QString text() const;
 };
 
 // A whole file read as raw bytes; on failure, what was read before it and why.
 struct FileRead {
-  QByteArray bytes;
-  std::optional<FileError> error;
+    QByteArray bytes;
+    std::optional<FileError> error;
 };
 
 // Reads the file at `path` byte for byte, without any line handling.
@@ -33,9 +33,9 @@ inline constexpr qint64 ClipboardLimit = 65535;
 
 // What "Copy Results to Clipboard" does with the file at `path`.
 struct ClipboardCopy {
-  bool tooLarge = false; // nothing is copied and the clipboard is left alone
-  qint64 length = 0;     // the file's length; 0 when it does not exist
-  QString text;          // the whole file, first line included; empty when unreadable
+    bool tooLarge = false; // nothing is copied and the clipboard is left alone
+    qint64 length = 0;     // the file's length; 0 when it does not exist
+    QString text;          // the whole file, first line included; empty when unreadable
 };
 
 // Decides the clipboard copy of the file at `path`; a missing or unreadable file

@@ -10,10 +10,10 @@ namespace viewer {
 // A program to start and the arguments it gets, each one exactly one argv entry:
 // nothing here is ever seen by a shell.
 struct ProgramCall {
-  QString program;
-  QStringList arguments;
+    QString program;
+    QStringList arguments;
 
-  friend bool operator==(const ProgramCall&, const ProgramCall&) = default;
+    friend bool operator==(const ProgramCall&, const ProgramCall&) = default;
 };
 
 // The "Open with ..." command: the program and arguments typed by the user, split

@@ -9,19 +9,19 @@ namespace viewer {
 // (it hides entries that have a permission the filter leaves out, so "executable"
 // hides every readable file), and programs here carry no name extension to match.
 class ProgramFileFilter : public QSortFilterProxyModel {
-  Q_OBJECT
+    Q_OBJECT
 
 public:
-  explicit ProgramFileFilter(QObject* parent = nullptr);
+    explicit ProgramFileFilter(QObject* parent = nullptr);
 
-  // Whether only folders and runnable files are shown.
-  void setProgramsOnly(bool programsOnly);
+    // Whether only folders and runnable files are shown.
+    void setProgramsOnly(bool programsOnly);
 
 protected:
-  bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
-  bool m_programsOnly = false;
+    bool m_programsOnly = false;
 };
 
 } // namespace viewer

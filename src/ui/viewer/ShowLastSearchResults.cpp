@@ -12,30 +12,29 @@
 namespace viewer {
 
 frmDisplay* ShowLastSearchResults(QWidget* mainWindow) {
-  // A missing file is reported by the viewer's own load, with its reason.
-  const QFileInfo results(globals.gblFoundFile);
-  if (results.exists() && results.size() == 0) {
-    QMessageBox::information(mainWindow, QStringLiteral("Results Not Found"),
-                             QStringLiteral("No results file found."));
-  }
-  if (mainWindow) {
-    mainWindow->hide();
-  }
-  auto* viewer = new frmDisplay(mainWindow);
-  viewer->setAttribute(Qt::WA_DeleteOnClose);
-  viewer->Load();
-  viewer->show();
-  return viewer;
+    // A missing file is reported by the viewer's own load, with its reason.
+    const QFileInfo results(globals.gblFoundFile);
+    if (results.exists() && results.size() == 0) {
+        QMessageBox::information(mainWindow, QStringLiteral("Results Not Found"),
+                                 QStringLiteral("No results file found."));
+    }
+    if (mainWindow) {
+        mainWindow->hide();
+    }
+    auto* viewer = new frmDisplay(mainWindow);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->Load();
+    viewer->show();
+    return viewer;
 }
 
 QAction* AddViewLastSearchResults(QMenu* fileMenu, QAction* before, QWidget* mainWindow) {
-  auto* entry = new QAction(QStringLiteral("&View Last Search Results"), fileMenu);
-  entry->setObjectName(QStringLiteral("MenuFileViewResults"));
-  entry->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-  QObject::connect(entry, &QAction::triggered, mainWindow,
-                   [mainWindow] { ShowLastSearchResults(mainWindow); });
-  fileMenu->insertAction(before, entry);
-  return entry;
+    auto* entry = new QAction(QStringLiteral("&View Last Search Results"), fileMenu);
+    entry->setObjectName(QStringLiteral("MenuFileViewResults"));
+    entry->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    QObject::connect(entry, &QAction::triggered, mainWindow, [mainWindow] { ShowLastSearchResults(mainWindow); });
+    fileMenu->insertAction(before, entry);
+    return entry;
 }
 
 } // namespace viewer

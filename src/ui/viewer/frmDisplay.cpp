@@ -56,336 +56,328 @@ const QString kAllProgramsFilter = QStringLiteral("All Files (*)");
 const QString kExecutablesFilter = QStringLiteral("Executable Files (*)");
 
 bool IsEnterKey(const QKeyEvent* key) {
-  return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
 } // namespace
 
 frmDisplay::frmDisplay(QWidget* mainWindow) : m_mainWindow(mainWindow) {
-  setWindowTitle(kCaption);
-  setObjectName(QStringLiteral("frmDisplay"));
-  PaintBackground(this, kBackColour);
-  setFont(WindowFontOfParentWeight(kSansSerif, 8.25));
+    setWindowTitle(kCaption);
+    setObjectName(QStringLiteral("frmDisplay"));
+    PaintBackground(this, kBackColour);
+    setFont(WindowFontOfParentWeight(kSansSerif, 8.25));
 
-  m_model = new ResultsModel(this);
-  BuildControls();
-  BuildMenus();
-  // The design is narrower than the smallest size allowed: start at the size the first
-  // layout springs back to, so a window centred before it is shown stays centred.
-  resize(TwipsToPixels(std::max(kDesignWidthTwips, kMinimumWidthTwips)),
-         TwipsToPixels(std::max(kDesignHeightTwips, kMinimumHeightTwips)));
+    m_model = new ResultsModel(this);
+    BuildControls();
+    BuildMenus();
+    // The design is narrower than the smallest size allowed: start at the size the first
+    // layout springs back to, so a window centred before it is shown stays centred.
+    resize(TwipsToPixels(std::max(kDesignWidthTwips, kMinimumWidthTwips)),
+           TwipsToPixels(std::max(kDesignHeightTwips, kMinimumHeightTwips)));
 }
 
 frmDisplay::~frmDisplay() = default;
 
 void frmDisplay::BuildControls() {
-  m_client = new QWidget(this);
-  m_client->setAutoFillBackground(true);
-  m_client->installEventFilter(this);
-  setCentralWidget(m_client);
+    m_client = new QWidget(this);
+    m_client->setAutoFillBackground(true);
+    m_client->installEventFilter(this);
+    setCentralWidget(m_client);
 
-  frameOptions = new QFrame(m_client);
-  frameOptions->setObjectName(QStringLiteral("frameOptions"));
-  frameOptions->setFrameStyle(QFrame::Box | QFrame::Sunken);
-  frameOptions->setAutoFillBackground(true);
-  PlaceInTwips(frameOptions, 120, 0, 7335, kFrameHeightTwips);
+    frameOptions = new QFrame(m_client);
+    frameOptions->setObjectName(QStringLiteral("frameOptions"));
+    frameOptions->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    frameOptions->setAutoFillBackground(true);
+    PlaceInTwips(frameOptions, 120, 0, 7335, kFrameHeightTwips);
 
-  Label1 = new QLabel(
-      QStringLiteral(
-          "To view/execute the file, highlight the file and press Enter or doubleclick file name"),
-      frameOptions);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setWordWrap(true);
-  Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  PlaceInTwips(Label1, 120, 240, 2175, 615);
+    Label1 = new QLabel(
+        QStringLiteral("To view/execute the file, highlight the file and press Enter or doubleclick file name"),
+        frameOptions);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    PlaceInTwips(Label1, 120, 240, 2175, 615);
 
-  optOpenWith[0] = new QRadioButton(QStringLiteral("Use File Association"), frameOptions);
-  optOpenWith[0]->setObjectName(QStringLiteral("optOpenWith0"));
-  PlaceInTwips(optOpenWith[0], 2400, 240, 1935, 255);
-  optOpenWith[1] = new QRadioButton(QStringLiteral("Open with ..."), frameOptions);
-  optOpenWith[1]->setObjectName(QStringLiteral("optOpenWith1"));
-  PlaceInTwips(optOpenWith[1], 2400, 480, 1455, 255);
-  optOpenWith[1]->setChecked(true);
+    optOpenWith[0] = new QRadioButton(QStringLiteral("Use File Association"), frameOptions);
+    optOpenWith[0]->setObjectName(QStringLiteral("optOpenWith0"));
+    PlaceInTwips(optOpenWith[0], 2400, 240, 1935, 255);
+    optOpenWith[1] = new QRadioButton(QStringLiteral("Open with ..."), frameOptions);
+    optOpenWith[1]->setObjectName(QStringLiteral("optOpenWith1"));
+    PlaceInTwips(optOpenWith[1], 2400, 480, 1455, 255);
+    optOpenWith[1]->setChecked(true);
 
-  txtOpenWith = new QLineEdit(frameOptions);
-  txtOpenWith->setObjectName(QStringLiteral("txtOpenWith"));
-  PlaceInTwips(txtOpenWith, 2520, 720, 3855, 285);
-  // Ctrl+A belongs to Save As here, even while the text box has the focus.
-  txtOpenWith->installEventFilter(this);
+    txtOpenWith = new QLineEdit(frameOptions);
+    txtOpenWith->setObjectName(QStringLiteral("txtOpenWith"));
+    PlaceInTwips(txtOpenWith, 2520, 720, 3855, 285);
+    // Ctrl+A belongs to Save As here, even while the text box has the focus.
+    txtOpenWith->installEventFilter(this);
 
-  btnBrowse = new QPushButton(QStringLiteral("Browse..."), frameOptions);
-  btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
-  btnBrowse->setAutoDefault(true);  // Enter presses it when it has the focus
-  PlaceInTwips(btnBrowse, 6435, 720, 855, 255);
-  connect(btnBrowse, &QPushButton::clicked, this, &frmDisplay::BrowseForProgram);
+    btnBrowse = new QPushButton(QStringLiteral("Browse..."), frameOptions);
+    btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
+    btnBrowse->setAutoDefault(true); // Enter presses it when it has the focus
+    PlaceInTwips(btnBrowse, 6435, 720, 855, 255);
+    connect(btnBrowse, &QPushButton::clicked, this, &frmDisplay::BrowseForProgram);
 
-  List1 = new QListView(m_client);
-  List1->setObjectName(QStringLiteral("List1"));
-  List1->setModel(m_model);
-  List1->setUniformItemSizes(true);
-  List1->setSelectionMode(QAbstractItemView::SingleSelection);
-  List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  List1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-  List1->setTextElideMode(Qt::ElideNone);
-  List1->installEventFilter(this);
-  connect(List1, &QListView::doubleClicked, this, &frmDisplay::OpenSelectedEntry);
+    List1 = new QListView(m_client);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setModel(m_model);
+    List1->setUniformItemSizes(true);
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    List1->setTextElideMode(Qt::ElideNone);
+    List1->installEventFilter(this);
+    connect(List1, &QListView::doubleClicked, this, &frmDisplay::OpenSelectedEntry);
 }
 
 void frmDisplay::BuildMenus() {
-  // The titles are drawn on the window's own grey.
-  SetColour(menuBar(), QPalette::ButtonText, InkOn(kBackColour));
-  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  QAction* open = file->addAction(QStringLiteral("&Open Results File ..."), this,
-                                  &frmDisplay::OpenResultsFile);
-  open->setObjectName(QStringLiteral("MenuFileOpen"));
-  open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  QAction* saveAs =
-      file->addAction(QStringLiteral("Save &As ..."), this, &frmDisplay::SaveResultsAs);
-  saveAs->setObjectName(QStringLiteral("MenuFileSaveAs"));
-  saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-  QAction* close = file->addAction(QStringLiteral("&Close (this Window Only)"), this,
-                                   &QWidget::close);
-  close->setObjectName(QStringLiteral("MenuFileClose"));
-  QAction* exit =
-      file->addAction(QStringLiteral("E&xit Program"), this, &frmDisplay::ExitProgram);
-  exit->setObjectName(QStringLiteral("MenuFileExit"));
+    // The titles are drawn on the window's own grey.
+    SetColour(menuBar(), QPalette::ButtonText, InkOn(kBackColour));
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* open = file->addAction(QStringLiteral("&Open Results File ..."), this, &frmDisplay::OpenResultsFile);
+    open->setObjectName(QStringLiteral("MenuFileOpen"));
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    QAction* saveAs = file->addAction(QStringLiteral("Save &As ..."), this, &frmDisplay::SaveResultsAs);
+    saveAs->setObjectName(QStringLiteral("MenuFileSaveAs"));
+    saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    QAction* close = file->addAction(QStringLiteral("&Close (this Window Only)"), this, &QWidget::close);
+    close->setObjectName(QStringLiteral("MenuFileClose"));
+    QAction* exit = file->addAction(QStringLiteral("E&xit Program"), this, &frmDisplay::ExitProgram);
+    exit->setObjectName(QStringLiteral("MenuFileExit"));
 
-  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-  QAction* copy = edit->addAction(QStringLiteral("&Copy Results to Clipboard"), this,
-                                  &frmDisplay::CopyResultsToClipboard);
-  copy->setObjectName(QStringLiteral("MenuEditCopytoClipboard"));
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    QAction* copy =
+        edit->addAction(QStringLiteral("&Copy Results to Clipboard"), this, &frmDisplay::CopyResultsToClipboard);
+    copy->setObjectName(QStringLiteral("MenuEditCopytoClipboard"));
 }
 
 void frmDisplay::Load() {
-  setWindowTitle(kCaption);
-  FormPosition(this, 1);
-  LoadResultsFile();
-  txtOpenWith->setText(globals.gblOpenWith);
-  optOpenWith[globals.gblUseFileAssociations ? 0 : 1]->setChecked(true);
+    setWindowTitle(kCaption);
+    FormPosition(this, 1);
+    LoadResultsFile();
+    txtOpenWith->setText(globals.gblOpenWith);
+    optOpenWith[globals.gblUseFileAssociations ? 0 : 1]->setChecked(true);
 }
 
 void frmDisplay::LoadResultsFile() {
-  m_model->clear();
-  FileRead read;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  for (;;) {
-    read = ReadFileBytes(globals.gblFoundFile);
-    if (!read.error) {
-      break;
-    }
-    QApplication::restoreOverrideCursor();
-    const ErrorAnswer answer = AskAfterFileError(this, *read.error);
-    if (answer == ErrorAnswer::Abort) {
-      // What was read before the failure stays listed; the caption keeps its text.
-      m_model->setFileContent(std::move(read.bytes));
-      SizeRowsToLongestLine();
-      return;
-    }
+    m_model->clear();
+    FileRead read;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (answer == ErrorAnswer::Ignore) {
-      break;
+    for (;;) {
+        read = ReadFileBytes(globals.gblFoundFile);
+        if (!read.error) {
+            break;
+        }
+        QApplication::restoreOverrideCursor();
+        const ErrorAnswer answer = AskAfterFileError(this, *read.error);
+        if (answer == ErrorAnswer::Abort) {
+            // What was read before the failure stays listed; the caption keeps its text.
+            m_model->setFileContent(std::move(read.bytes));
+            SizeRowsToLongestLine();
+            return;
+        }
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (answer == ErrorAnswer::Ignore) {
+            break;
+        }
     }
-  }
-  m_model->setFileContent(std::move(read.bytes));
-  SizeRowsToLongestLine();
-  QApplication::restoreOverrideCursor();
-  SetFoundFileCaption();
+    m_model->setFileContent(std::move(read.bytes));
+    SizeRowsToLongestLine();
+    QApplication::restoreOverrideCursor();
+    SetFoundFileCaption();
 }
 
 void frmDisplay::SizeRowsToLongestLine() {
-  const qsizetype longest = m_model->longestRow();
-  if (longest < 0 || longest >= m_model->rowCount()) {
-    return;
-  }
-  QStyleOptionViewItem option;
-  option.initFrom(List1);
-  option.font = List1->font();
-  option.fontMetrics = QFontMetrics(option.font);
-  const QSize size = List1->itemDelegate()->sizeHint(option, m_model->index(int(longest)));
-  m_model->setRowSizeHint(size);
+    const qsizetype longest = m_model->longestRow();
+    if (longest < 0 || longest >= m_model->rowCount()) {
+        return;
+    }
+    QStyleOptionViewItem option;
+    option.initFrom(List1);
+    option.font = List1->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    const QSize size = List1->itemDelegate()->sizeHint(option, m_model->index(int(longest)));
+    m_model->setRowSizeHint(size);
 }
 
 void frmDisplay::SetFoundFileCaption() {
-  setWindowTitle(kCaption + QStringLiteral(" - ") + globals.gblFoundFile);
+    setWindowTitle(kCaption + QStringLiteral(" - ") + globals.gblFoundFile);
 }
 
 void frmDisplay::OpenSelectedEntry() {
-  const QModelIndexList selected = List1->selectionModel()->selectedIndexes();
-  const int row = selected.isEmpty() ? -1 : selected.front().row();
-  const PathLineLookup lookup = FindPathLine(*m_model, row);
-  if (lookup.outcome == PathLineLookup::Outcome::Beep) {
-    platform::Beep();
-    return;
-  }
-  if (lookup.outcome != PathLineLookup::Outcome::Open) {
-    return;
-  }
-  // Lossless, so a name that is not valid UTF-8 reaches the program as its bytes.
-  const QString path = DecodeLossless(lookup.path);
-  if (optOpenWith[0]->isChecked()) {
-    OpenByAssociation(path);
-  } else if (const auto call = OpenWithCall(txtOpenWith->text(), path)) {
-    StartDetached(*call);
-  }
+    const QModelIndexList selected = List1->selectionModel()->selectedIndexes();
+    const int row = selected.isEmpty() ? -1 : selected.front().row();
+    const PathLineLookup lookup = FindPathLine(*m_model, row);
+    if (lookup.outcome == PathLineLookup::Outcome::Beep) {
+        platform::Beep();
+        return;
+    }
+    if (lookup.outcome != PathLineLookup::Outcome::Open) {
+        return;
+    }
+    // Lossless, so a name that is not valid UTF-8 reaches the program as its bytes.
+    const QString path = DecodeLossless(lookup.path);
+    if (optOpenWith[0]->isChecked()) {
+        OpenByAssociation(path);
+    } else if (const auto call = OpenWithCall(txtOpenWith->text(), path)) {
+        StartDetached(*call);
+    }
 }
 
 void frmDisplay::BrowseForProgram() {
-  QFileDialog dialog(this);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setDirectory(platform::ProgramFilesFolder());
-  dialog.setNameFilters({kAllProgramsFilter, kExecutablesFilter});
-  // Programs carry no name extension here: "Executable Files" lists the folders and
-  // the files the user may run instead.
-  auto* programs = new ProgramFileFilter(&dialog);
-  dialog.setProxyModel(programs);
-  connect(&dialog, &QFileDialog::filterSelected, programs, [programs](const QString& nameFilter) {
-    programs->setProgramsOnly(nameFilter == kExecutablesFilter);
-  });
-  dialog.selectNameFilter(kExecutablesFilter);
-  programs->setProgramsOnly(true);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-    return;
-  }
-  txtOpenWith->setText(CommandTextForProgram(dialog.selectedFiles().front()));
+    QFileDialog dialog(this);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setDirectory(platform::ProgramFilesFolder());
+    dialog.setNameFilters({kAllProgramsFilter, kExecutablesFilter});
+    // Programs carry no name extension here: "Executable Files" lists the folders and
+    // the files the user may run instead.
+    auto* programs = new ProgramFileFilter(&dialog);
+    dialog.setProxyModel(programs);
+    connect(&dialog, &QFileDialog::filterSelected, programs,
+            [programs](const QString& nameFilter) { programs->setProgramsOnly(nameFilter == kExecutablesFilter); });
+    dialog.selectNameFilter(kExecutablesFilter);
+    programs->setProgramsOnly(true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    txtOpenWith->setText(CommandTextForProgram(dialog.selectedFiles().front()));
 }
 
 void frmDisplay::OpenResultsFile() {
-  QFileDialog dialog(this);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setDirectory(globals.gblDataPath);
-  dialog.setNameFilter(kResultsFilters);
-  dialog.selectNameFilter(kTextFilesFilter);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-    return;
-  }
-  globals.gblFoundFile = dialog.selectedFiles().front();
-  LoadResultsFile();
+    QFileDialog dialog(this);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setDirectory(globals.gblDataPath);
+    dialog.setNameFilter(kResultsFilters);
+    dialog.selectNameFilter(kTextFilesFilter);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    globals.gblFoundFile = dialog.selectedFiles().front();
+    LoadResultsFile();
 }
 
 void frmDisplay::SaveResultsAs() {
-  QFileDialog dialog(this);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  dialog.setDirectory(globals.gblDataPath);
-  dialog.setNameFilter(kResultsFilters);
-  dialog.selectNameFilter(kTextFilesFilter);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-    return;
-  }
-  const QString target = dialog.selectedFiles().front();
-  if (QFileInfo::exists(target)) {
-    QMessageBox ask(QMessageBox::Warning, QStringLiteral("OVERWRITE?"),
-                    QStringLiteral("Overwrite existing file?"), QMessageBox::Yes | QMessageBox::No,
-                    this);
-    ask.setDefaultButton(QMessageBox::No);
-    if (ask.exec() != QMessageBox::Yes) {
-      return;
+    QFileDialog dialog(this);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDirectory(globals.gblDataPath);
+    dialog.setNameFilter(kResultsFilters);
+    dialog.selectNameFilter(kTextFilesFilter);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
     }
-  }
-  for (;;) {
-    const std::optional<FileError> error = CopyFileBytes(globals.gblFoundFile, target);
-    if (!error) {
-      break;
+    const QString target = dialog.selectedFiles().front();
+    if (QFileInfo::exists(target)) {
+        QMessageBox ask(QMessageBox::Warning, QStringLiteral("OVERWRITE?"), QStringLiteral("Overwrite existing file?"),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        ask.setDefaultButton(QMessageBox::No);
+        if (ask.exec() != QMessageBox::Yes) {
+            return;
+        }
     }
-    const ErrorAnswer answer = AskAfterFileError(this, *error);
-    if (answer == ErrorAnswer::Abort) {
-      return;
+    for (;;) {
+        const std::optional<FileError> error = CopyFileBytes(globals.gblFoundFile, target);
+        if (!error) {
+            break;
+        }
+        const ErrorAnswer answer = AskAfterFileError(this, *error);
+        if (answer == ErrorAnswer::Abort) {
+            return;
+        }
+        if (answer == ErrorAnswer::Ignore) {
+            break;
+        }
     }
-    if (answer == ErrorAnswer::Ignore) {
-      break;
-    }
-  }
-  globals.gblFoundFile = target;
-  SetFoundFileCaption();
+    globals.gblFoundFile = target;
+    SetFoundFileCaption();
 }
 
 void frmDisplay::CopyResultsToClipboard() {
-  const ClipboardCopy copy = PrepareClipboardCopy(globals.gblFoundFile);
-  if (copy.tooLarge) {
-    QMessageBox::critical(this, QStringLiteral("File Too Large"),
-                          FileTooLargeText(globals.gblFoundFile, copy.length));
-    return;
-  }
-  QClipboard* clipboard = QApplication::clipboard();
-  clipboard->clear();
-  if (!copy.text.isEmpty()) {
-    clipboard->setText(copy.text);
-  }
+    const ClipboardCopy copy = PrepareClipboardCopy(globals.gblFoundFile);
+    if (copy.tooLarge) {
+        QMessageBox::critical(this, QStringLiteral("File Too Large"),
+                              FileTooLargeText(globals.gblFoundFile, copy.length));
+        return;
+    }
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    if (!copy.text.isEmpty()) {
+        clipboard->setText(copy.text);
+    }
 }
 
 void frmDisplay::ExitProgram() {
-  // The main window's close ends the program and saves the settings; this showing's
-  // position and options are deliberately not handed on.
-  m_exitingProgram = true;
-  if (m_mainWindow && !m_mainWindow->close()) {
-    m_exitingProgram = false;
-    return;
-  }
-  close();
+    // The main window's close ends the program and saves the settings; this showing's
+    // position and options are deliberately not handed on.
+    m_exitingProgram = true;
+    if (m_mainWindow && !m_mainWindow->close()) {
+        m_exitingProgram = false;
+        return;
+    }
+    close();
 }
 
 void frmDisplay::closeEvent(QCloseEvent* event) {
-  if (!m_exitingProgram) {
-    FormPosition(this, 2);
-    globals.gblOpenWith = txtOpenWith->text();
-    globals.gblUseFileAssociations = optOpenWith[0]->isChecked();
-    if (m_mainWindow) {
-      m_mainWindow->show();
+    if (!m_exitingProgram) {
+        FormPosition(this, 2);
+        globals.gblOpenWith = txtOpenWith->text();
+        globals.gblUseFileAssociations = optOpenWith[0]->isChecked();
+        if (m_mainWindow) {
+            m_mainWindow->show();
+        }
     }
-  }
-  event->accept();
+    event->accept();
 }
 
 void frmDisplay::LayoutControls() {
-  const QSize client = m_client->size();
-  const int margins = TwipsToPixels(2 * kMarginTwips);
-  const int listTop = TwipsToPixels(kListTopTwips);
-  frameOptions->resize(client.width() - margins, frameOptions->height());
-  List1->setGeometry(TwipsToPixels(kMarginTwips), listTop, client.width() - margins,
-                     client.height() - listTop - TwipsToPixels(kMarginTwips));
+    const QSize client = m_client->size();
+    const int margins = TwipsToPixels(2 * kMarginTwips);
+    const int listTop = TwipsToPixels(kListTopTwips);
+    frameOptions->resize(client.width() - margins, frameOptions->height());
+    List1->setGeometry(TwipsToPixels(kMarginTwips), listTop, client.width() - margins,
+                       client.height() - listTop - TwipsToPixels(kMarginTwips));
 }
 
 void frmDisplay::KeepMinimumSize() {
-  // The smallest size counts the frame the window manager draws around the window.
-  const QSize frameExtra = frameGeometry().size() - geometry().size();
-  setMinimumSize(TwipsToPixels(kMinimumWidthTwips) - frameExtra.width(),
-                 TwipsToPixels(kMinimumHeightTwips) - frameExtra.height());
+    // The smallest size counts the frame the window manager draws around the window.
+    const QSize frameExtra = frameGeometry().size() - geometry().size();
+    setMinimumSize(TwipsToPixels(kMinimumWidthTwips) - frameExtra.width(),
+                   TwipsToPixels(kMinimumHeightTwips) - frameExtra.height());
 }
 
 void frmDisplay::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
-  KeepMinimumSize();
+    QMainWindow::resizeEvent(event);
+    KeepMinimumSize();
 }
 
 void frmDisplay::moveEvent(QMoveEvent* event) {
-  // The window manager's frame arrives with a move; the smallest size counts it.
-  QMainWindow::moveEvent(event);
-  KeepMinimumSize();
+    // The window manager's frame arrives with a move; the smallest size counts it.
+    QMainWindow::moveEvent(event);
+    KeepMinimumSize();
 }
 
 void frmDisplay::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  KeepMinimumSize();
+    QMainWindow::showEvent(event);
+    KeepMinimumSize();
 }
 
 bool frmDisplay::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_client && event->type() == QEvent::Resize) {
-    LayoutControls();
-  }
-  if (watched == List1 && event->type() == QEvent::KeyPress &&
-      IsEnterKey(static_cast<QKeyEvent*>(event))) {
-    OpenSelectedEntry();
-    return true;
-  }
-  if (watched == txtOpenWith && event->type() == QEvent::ShortcutOverride &&
-      static_cast<QKeyEvent*>(event)->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_A)) {
-    event->ignore();
-    return true;
-  }
-  return QMainWindow::eventFilter(watched, event);
+    if (watched == m_client && event->type() == QEvent::Resize) {
+        LayoutControls();
+    }
+    if (watched == List1 && event->type() == QEvent::KeyPress && IsEnterKey(static_cast<QKeyEvent*>(event))) {
+        OpenSelectedEntry();
+        return true;
+    }
+    if (watched == txtOpenWith && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_A)) {
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace viewer

@@ -21,54 +21,54 @@ class ResultsModel;
 // line on, opens the file an entry belongs to, and carries the file commands. A new
 // one is made for every showing; the main window stays hidden while it is open.
 class frmDisplay : public QMainWindow {
-  Q_OBJECT
+    Q_OBJECT
 
 public:
-  // `mainWindow` is shown again when the viewer closes and closed by Exit Program;
-  // it may be null.
-  explicit frmDisplay(QWidget* mainWindow = nullptr);
-  ~frmDisplay() override;
+    // `mainWindow` is shown again when the viewer closes and closed by Exit Program;
+    // it may be null.
+    explicit frmDisplay(QWidget* mainWindow = nullptr);
+    ~frmDisplay() override;
 
-  // The load sequence: stored position, the results file, the opening options.
-  void Load();
-  // Refills the list from globals.gblFoundFile and shows its path in the caption; failures
-  // go through the Abort / Retry / Ignore prompt.
-  void LoadResultsFile();
-  // What a double-click or Enter on the list does: opens the file the selected
-  // entry belongs to, beeps above the first entry.
-  void OpenSelectedEntry();
+    // The load sequence: stored position, the results file, the opening options.
+    void Load();
+    // Refills the list from globals.gblFoundFile and shows its path in the caption; failures
+    // go through the Abort / Retry / Ignore prompt.
+    void LoadResultsFile();
+    // What a double-click or Enter on the list does: opens the file the selected
+    // entry belongs to, beeps above the first entry.
+    void OpenSelectedEntry();
 
 protected:
-  void closeEvent(QCloseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  void BuildControls();
-  void BuildMenus();
-  void LayoutControls();
-  void KeepMinimumSize();
-  void SizeRowsToLongestLine();
-  void SetFoundFileCaption();
-  void BrowseForProgram();
-  void OpenResultsFile();
-  void SaveResultsAs();
-  void CopyResultsToClipboard();
-  void ExitProgram();
+    void BuildControls();
+    void BuildMenus();
+    void LayoutControls();
+    void KeepMinimumSize();
+    void SizeRowsToLongestLine();
+    void SetFoundFileCaption();
+    void BrowseForProgram();
+    void OpenResultsFile();
+    void SaveResultsAs();
+    void CopyResultsToClipboard();
+    void ExitProgram();
 
-  QPointer<QWidget> m_mainWindow;
-  ResultsModel* m_model = nullptr;
-  bool m_exitingProgram = false;
+    QPointer<QWidget> m_mainWindow;
+    ResultsModel* m_model = nullptr;
+    bool m_exitingProgram = false;
 
-  QWidget* m_client = nullptr;
-  QFrame* frameOptions = nullptr;
-  QLabel* Label1 = nullptr;
-  std::array<QRadioButton*, 2> optOpenWith{};
-  QLineEdit* txtOpenWith = nullptr;
-  QPushButton* btnBrowse = nullptr;
-  QListView* List1 = nullptr;
+    QWidget* m_client = nullptr;
+    QFrame* frameOptions = nullptr;
+    QLabel* Label1 = nullptr;
+    std::array<QRadioButton*, 2> optOpenWith{};
+    QLineEdit* txtOpenWith = nullptr;
+    QPushButton* btnBrowse = nullptr;
+    QListView* List1 = nullptr;
 };
 
 } // namespace viewer

@@ -48,7 +48,8 @@ std::string MakeArchive(Container container, const std::vector<Member>& members,
         archive_entry_set_perm(e, 0644);
         archive_entry_set_mtime(e, 1700000000, 0);
         Check(a, archive_write_header(a, e));
-        if (!m.data.empty()) Check(a, static_cast<int>(archive_write_data(a, m.data.data(), m.data.size()) < 0 ? -30 : 0));
+        if (!m.data.empty())
+            Check(a, static_cast<int>(archive_write_data(a, m.data.data(), m.data.size()) < 0 ? -30 : 0));
         archive_entry_free(e);
     }
     Check(a, archive_write_close(a));

@@ -35,7 +35,10 @@ TEST_P(Formats, HandOutTheirTextAsLines) {
 INSTANTIATE_TEST_SUITE_P(
     Documents, Formats,
     testing::Values(
-        FormatCase{"Pdf", [] { return MakePdf({{"Alpha line", "Beta (x) line"}, {"Second page"}}); },
+        FormatCase{"Pdf",
+                   [] {
+                       return MakePdf({{"Alpha line", "Beta (x) line"}, {"Second page"}});
+                   },
                    {{"", "Alpha line\nBeta (x) line\nSecond page\n"}}},
         FormatCase{"Docx",
                    [] {
@@ -64,12 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"", "Body\nFootnote\nEndnote\nHeader one\nHeader two\nFooter\n"}}},
         FormatCase{"Xlsx",
                    [] {
-                       return MakeXlsx({"<t>Name</t>", "<t>Part</t><rPh><t>ignored</t></rPh>",
-                                        "<r><t>Rich </t></r><r><t>text</t></r>"},
-                                       {R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c t="s"><v>1</v></c></row>)"
-                                        R"(<row r="2"><c t="s"><v>2</v></c><c><v>42.5</v></c>)"
-                                        R"(<c t="inlineStr"><is><t>inline</t></is></c><c><f>SUM(A1)</f><v>7</v></c></row>)",
-                                        R"(<row><c t="s"><v>99</v></c><c t="str"><v>two</v></c></row>)"});
+                       return MakeXlsx(
+                           {"<t>Name</t>", "<t>Part</t><rPh><t>ignored</t></rPh>",
+                            "<r><t>Rich </t></r><r><t>text</t></r>"},
+                           {R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c t="s"><v>1</v></c></row>)"
+                            R"(<row r="2"><c t="s"><v>2</v></c><c><v>42.5</v></c>)"
+                            R"(<c t="inlineStr"><is><t>inline</t></is></c><c><f>SUM(A1)</f><v>7</v></c></row>)",
+                            R"(<row><c t="s"><v>99</v></c><c t="str"><v>two</v></c></row>)"});
                    },
                    {{"", "Name\tPart\nRich text\t42.5\tinline\t7\n\ttwo\n"}}},
         FormatCase{"Pptx",
@@ -121,15 +125,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Compressed, Formats,
-    testing::Values(FormatCase{"Gzip", [] { return MakeArchive(Container::Single, {{"x", kPlain}}, "gzip"); }, {{"", kPlain}}},
-                    FormatCase{"Bzip2", [] { return MakeArchive(Container::Single, {{"x", kPlain}}, "bzip2"); }, {{"", kPlain}}},
-                    FormatCase{"Xz", [] { return MakeArchive(Container::Single, {{"x", kPlain}}, "xz"); }, {{"", kPlain}}},
-                    FormatCase{"Zstd", [] { return MakeArchive(Container::Single, {{"x", kPlain}}, "zstd"); }, {{"", kPlain}}},
-                    FormatCase{"GzipOfUtf16",
-                               [] { return MakeArchive(Container::Single, {{"x", std::string("\xFF\xFEP\0\xE9\0", 6)}}, "gzip"); },
-                               {{"", "P\xC3\xA9"}}},
+    testing::Values(FormatCase{"Gzip",
+                               [] {
+                                   return MakeArchive(Container::Single, {{"x", kPlain}}, "gzip");
+                               },
+                               {{"", kPlain}}},
+                    FormatCase{"Bzip2",
+                               [] {
+                                   return MakeArchive(Container::Single, {{"x", kPlain}}, "bzip2");
+                               },
+                               {{"", kPlain}}},
+                    FormatCase{"Xz",
+                               [] {
+                                   return MakeArchive(Container::Single, {{"x", kPlain}}, "xz");
+                               },
+                               {{"", kPlain}}},
+                    FormatCase{"Zstd",
+                               [] {
+                                   return MakeArchive(Container::Single, {{"x", kPlain}}, "zstd");
+                               },
+                               {{"", kPlain}}},
+                    FormatCase{
+                        "GzipOfUtf16",
+                        [] {
+                            return MakeArchive(Container::Single, {{"x", std::string("\xFF\xFEP\0\xE9\0", 6)}}, "gzip");
+                        },
+                        {{"", "P\xC3\xA9"}}},
                     FormatCase{"GzipOfPdf",
-                               [] { return MakeArchive(Container::Single, {{"x", MakePdf({{"Inside"}})}}, "gzip"); },
+                               [] {
+                                   return MakeArchive(Container::Single, {{"x", MakePdf({{"Inside"}})}}, "gzip");
+                               },
                                {{"", "Inside\n"}}}),
     [](const auto& info) { return info.param.name; });
 
@@ -145,7 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"SevenZip", [] { return MakeArchive(Container::SevenZip, kTree); }, kTreeTexts},
                     // A member that only looks like a document is searched as it is.
                     FormatCase{"MemberThatOnlyLooksLikeAPdf",
-                               [] { return MakeArchive(Container::Zip, {{"fake.pdf", "%PDF-1.4 and no more\n"}}); },
+                               [] {
+                                   return MakeArchive(Container::Zip, {{"fake.pdf", "%PDF-1.4 and no more\n"}});
+                               },
                                Texts{{"fake.pdf", "%PDF-1.4 and no more\n"}}},
                     FormatCase{"Nested",
                                [] {

@@ -1,10 +1,10 @@
 // Files made to hurt a reader: each ends with a reason (or harmless text), never with
 // a crash, a hang, a file written, or memory that grows with what the file claims.
-#include "TestFolder.h"
 #include "ArchiveFixture.h"
 #include "OfficeFixture.h"
 #include "PdfFixture.h"
 #include "ReadDocument.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,9 @@ TEST_P(HostileFiles, EndWithAReason) {
     EXPECT_NE(out.result.reason.find(GetParam().reasonHas), std::string::npos) << out.result.reason;
 }
 
-std::string Zeros(size_t n) { return std::string(n, '0'); }
+std::string Zeros(size_t n) {
+    return std::string(n, '0');
+}
 
 uint32_t Crc32(const std::string& bytes, size_t from, size_t n) {
     uint32_t crc = 0xFFFFFFFF;
@@ -65,7 +67,10 @@ std::string SevenZipClaimingAHugeHeader() {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileFiles,
     testing::Values(
-        HostileCase{"ZipBomb", [] { return MakeArchive(Container::Zip, {{"zeros.txt", Zeros(3 << 20)}}); },
+        HostileCase{"ZipBomb",
+                    [] {
+                        return MakeArchive(Container::Zip, {{"zeros.txt", Zeros(3 << 20)}});
+                    },
                     Status::Failed, "zeros.txt: expands more than 100 times"},
         HostileCase{"GzipPastTheTotal",
                     [] {
@@ -81,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     Status::Failed, "in.zip/z: expands"},
         HostileCase{"EncryptedMember",
-                    [] { return MakeArchive(Container::Zip, {{"secret.txt", "hidden"}}, nullptr, "pw"); },
+                    [] {
+                        return MakeArchive(Container::Zip, {{"secret.txt", "hidden"}}, nullptr, "pw");
+                    },
                     Status::Failed, "secret.txt: encrypted"},
         HostileCase{"TruncatedZip",
                     [] {
@@ -91,12 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
                     Status::Failed, ""},
         HostileCase{"SevenZipHeaderLargerThanTheFile", SevenZipClaimingAHugeHeader, Status::Failed,
                     "damaged 7z header: it claims more than the file holds"},
-        HostileCase{"DamagedPdf", [] { return std::string("%PDF-1.4\nnot a pdf at all\n"); }, Status::Failed, "damaged PDF"},
+        HostileCase{"DamagedPdf", [] { return std::string("%PDF-1.4\nnot a pdf at all\n"); }, Status::Failed,
+                    "damaged PDF"},
         HostileCase{"LockedPdf", [] { return MakePdf({{"Secret"}}, true); }, Status::Failed, "encrypted PDF"},
         HostileCase{"DamagedXml", [] { return MakeDocx("<w:p><w:t>open"); }, Status::Failed, "word/document.xml: "},
         HostileCase{"BookWithoutPackage",
-                    [] { return MakeArchive(Container::Zip, {{"mimetype", "application/epub+zip"}}); }, Status::Failed,
-                    "book without a package document"}),
+                    [] {
+                        return MakeArchive(Container::Zip, {{"mimetype", "application/epub+zip"}});
+                    },
+                    Status::Failed, "book without a package document"}),
     [](const auto& info) { return info.param.name; });
 
 // Below the depth limit a container is opened; past it, its bytes are searched as they are.
@@ -120,9 +130,9 @@ TEST(MemberPaths, WithDotDotAreLabelsOnly) {
         ReadDocument(MakeArchive(Container::Tar, {{"../../" + name, "out\n"}, {"/etc/abs.txt", "abs\n"}}));
     EXPECT_EQ(out.texts, (Texts{{"../../" + name, "out\n"}, {"etc/abs.txt", "abs\n"}}));
     namespace fs = std::filesystem;
-    for (const fs::path& where : {fs::current_path(), fs::current_path().parent_path(),
-                                  fs::current_path().parent_path().parent_path(), fs::temp_directory_path(),
-                                  fs::temp_directory_path().parent_path(), fs::path("/")})
+    for (const fs::path& where :
+         {fs::current_path(), fs::current_path().parent_path(), fs::current_path().parent_path().parent_path(),
+          fs::temp_directory_path(), fs::temp_directory_path().parent_path(), fs::path("/")})
         EXPECT_FALSE(fs::exists(where / name)) << where;
 }
 
@@ -133,8 +143,8 @@ TEST(XmlEntities, AreNeitherLoadedNorExpanded) {
     const std::string documentXml =
         "<?xml version=\"1.0\"?><!DOCTYPE w:document [<!ENTITY x SYSTEM \"file://" + secret +
         "\">]><w:document xmlns:w=\"urn:w\"><w:body><w:p><w:r><w:t>a&x;b</w:t></w:r></w:p></w:body></w:document>";
-    const ReadOutcome fileEntity = ReadDocument(MakeArchive(
-        Container::Zip, {{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", documentXml}}));
+    const ReadOutcome fileEntity = ReadDocument(
+        MakeArchive(Container::Zip, {{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", documentXml}}));
     ASSERT_EQ(fileEntity.texts.size(), 1u);
     EXPECT_EQ(fileEntity.texts[0].second.find("TOPSECRET"), std::string::npos);
 
@@ -146,15 +156,15 @@ TEST(XmlEntities, AreNeitherLoadedNorExpanded) {
             return refs;
         }() + "\">";
     laughs += "]><w:document xmlns:w=\"urn:w\"><w:body><w:p><w:r><w:t>&l9;</w:t></w:r></w:p></w:body></w:document>";
-    const ReadOutcome bomb = ReadDocument(
-        MakeArchive(Container::Zip, {{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", laughs}}));
+    const ReadOutcome bomb =
+        ReadDocument(MakeArchive(Container::Zip, {{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", laughs}}));
     for (const auto& [inner, text] : bomb.texts) EXPECT_LT(text.size(), 1000u);
 }
 
 TEST(Cancel, StopsALongExtraction) {
     int asked = 0;
-    const ReadOutcome out = ReadDocument(MakeArchive(Container::Single, {{"x", Zeros(1 << 20)}}, "gzip"), {},
-                                         [&] { return ++asked > 2; }, 4096);
+    const ReadOutcome out = ReadDocument(
+        MakeArchive(Container::Single, {{"x", Zeros(1 << 20)}}, "gzip"), {}, [&] { return ++asked > 2; }, 4096);
     EXPECT_EQ(out.result.status, Status::Cancelled);
     EXPECT_EQ(out.result.reason, "cancelled");
     ASSERT_EQ(out.texts.size(), 1u);
@@ -174,12 +184,21 @@ TEST_P(CancelEveryReader, EndsWithCancelled) {
     for (const auto& [inner, text] : out.texts) EXPECT_EQ(text, "") << inner;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CancelEveryReader,
-    testing::Values(CancelCase{"Pdf", [] { return MakePdf({{"one"}, {"two"}}); }},
-                    CancelCase{"Docx", [] { return MakeDocx("<w:p><w:r><w:t>x</w:t></w:r></w:p>"); }},
-                    CancelCase{"Tar", [] { return MakeArchive(Container::Tar, {{"a.txt", "a"}}); }},
-                    CancelCase{"SevenZip", [] { return MakeArchive(Container::SevenZip, {{"a.txt", "a"}}); }}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, CancelEveryReader,
+                         testing::Values(CancelCase{"Pdf",
+                                                    [] {
+                                                        return MakePdf({{"one"}, {"two"}});
+                                                    }},
+                                         CancelCase{"Docx",
+                                                    [] { return MakeDocx("<w:p><w:r><w:t>x</w:t></w:r></w:p>"); }},
+                                         CancelCase{"Tar",
+                                                    [] {
+                                                        return MakeArchive(Container::Tar, {{"a.txt", "a"}});
+                                                    }},
+                                         CancelCase{"SevenZip",
+                                                    [] {
+                                                        return MakeArchive(Container::SevenZip, {{"a.txt", "a"}});
+                                                    }}),
+                         [](const auto& info) { return info.param.name; });
 
 } // namespace

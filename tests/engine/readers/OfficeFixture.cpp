@@ -4,10 +4,9 @@
 
 namespace {
 
-const char* kContentTypes =
-    R"(<?xml version="1.0" encoding="UTF-8"?>)"
-    R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-    R"(<Default Extension="xml" ContentType="application/xml"/></Types>)";
+const char* kContentTypes = R"(<?xml version="1.0" encoding="UTF-8"?>)"
+                            R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+                            R"(<Default Extension="xml" ContentType="application/xml"/></Types>)";
 
 } // namespace
 
@@ -24,8 +23,7 @@ std::string MakeDocx(const std::string& body, const std::vector<std::pair<std::s
 
 std::string MakeXlsx(const std::vector<std::string>& shared, const std::vector<std::string>& sheets) {
     const std::string ns = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
-    std::vector<Member> members{{"[Content_Types].xml", kContentTypes},
-                                {"xl/workbook.xml", "<workbook " + ns + "/>"}};
+    std::vector<Member> members{{"[Content_Types].xml", kContentTypes}, {"xl/workbook.xml", "<workbook " + ns + "/>"}};
     for (size_t i = 0; i < sheets.size(); ++i)
         members.push_back({"xl/worksheets/sheet" + std::to_string(i + 1) + ".xml",
                            "<worksheet " + ns + "><sheetData>" + sheets[i] + "</sheetData></worksheet>"});
@@ -72,11 +70,12 @@ std::string MakeEpub(const std::vector<std::pair<std::string, std::string>>& cha
         spine += "<itemref idref=\"" + id + "\"/>";
     }
     members.push_back({"OEBPS/content.opf", R"(<?xml version="1.0"?><package xmlns="http://www.idpf.org/2007/opf">)"
-                                            "<manifest>" + manifest + "</manifest><spine>" + spine +
-                                                "</spine></package>"});
+                                            "<manifest>" +
+                                                manifest + "</manifest><spine>" + spine + "</spine></package>"});
     for (auto it = chapters.rbegin(); it != chapters.rend(); ++it)
-        members.push_back({"OEBPS/" + it->first,
-                           R"(<?xml version="1.0"?><html xmlns="http://www.w3.org/1999/xhtml"><head><title>)"
-                           "Not text</title></head><body>" + it->second + "</body></html>"});
+        members.push_back(
+            {"OEBPS/" + it->first, R"(<?xml version="1.0"?><html xmlns="http://www.w3.org/1999/xhtml"><head><title>)"
+                                   "Not text</title></head><body>" +
+                                       it->second + "</body></html>"});
     return MakeArchive(Container::StoredZip, members);
 }

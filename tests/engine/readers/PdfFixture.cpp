@@ -28,7 +28,8 @@ std::string MakePdf(const std::vector<std::vector<std::string>>& pages, bool loc
         for (const std::string& line : pages[i]) content += "(" + Escaped(line) + ") Tj T*\n";
         content += "ET\n";
         objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
-                          "/Contents " + std::to_string(firstPage + 2 * i + 1) + " 0 R >>");
+                          "/Contents " +
+                          std::to_string(firstPage + 2 * i + 1) + " 0 R >>");
         objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
     }
     if (locked)
@@ -49,7 +50,8 @@ std::string MakePdf(const std::vector<std::vector<std::string>>& pages, bool loc
     }
     pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R";
     if (locked)
-        pdf += " /Encrypt " + std::to_string(objects.size()) + " 0 R /ID [<0123456789ABCDEF0123456789ABCDEF> "
+        pdf += " /Encrypt " + std::to_string(objects.size()) +
+               " 0 R /ID [<0123456789ABCDEF0123456789ABCDEF> "
                "<0123456789ABCDEF0123456789ABCDEF>]";
     pdf += " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     return pdf;

@@ -25,10 +25,11 @@ ReadOutcome ReadDocument(const std::string& bytes, ReadLimits limits, ReadBudget
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw std::runtime_error("cannot open " + path);
     ReadOutcome outcome;
-    outcome.result = DocumentReader(limits, std::move(cancel)).read(fd, [&](const std::string& inner, TextSource& text) {
-        outcome.texts.emplace_back(inner, Drain(text, chunk));
-        return outcome.texts.size() < stopAfter;
-    });
+    outcome.result =
+        DocumentReader(limits, std::move(cancel)).read(fd, [&](const std::string& inner, TextSource& text) {
+            outcome.texts.emplace_back(inner, Drain(text, chunk));
+            return outcome.texts.size() < stopAfter;
+        });
     ::close(fd);
     return outcome;
 }

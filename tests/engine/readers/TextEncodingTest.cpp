@@ -100,21 +100,24 @@ TEST_P(Sniffing, DecidesByContentAlone) {
     EXPECT_EQ(SniffFormat(reinterpret_cast<const uint8_t*>(head.data()), head.size()), GetParam().format);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Sniffing,
-    testing::Values(SniffCase{"Pdf", "%PDF-1.7\n", Format::Pdf},
-                    SniffCase{"PdfHeaderLaterIsText", "see %PDF-1.7", Format::Text},
-                    SniffCase{"Zip", "PK\x03\x04rest", Format::Zip},
-                    SniffCase{"EmptyZip", std::string("PK\x05\x06\0\0", 6), Format::Zip},
-                    SniffCase{"SevenZip", "7z\xBC\xAF\x27\x1C", Format::SevenZip},
-                    SniffCase{"Gzip", "\x1F\x8B\x08", Format::Gzip},
-                    SniffCase{"Bzip2", "BZh91AY", Format::Bzip2},
-                    SniffCase{"BzhWithoutLevelIsText", "BZhello", Format::Text},
-                    SniffCase{"Xz", std::string("\xFD" "7zXZ\0", 6), Format::Xz},
-                    SniffCase{"Zstd", "\x28\xB5\x2F\xFD", Format::Zstd},
-                    SniffCase{"Tar", std::string(257, 'x') + "ustar", Format::Tar},
-                    SniffCase{"Utf16Text", "\xFF\xFEh\0", Format::Text},
-                    SniffCase{"Empty", "", Format::Text}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, Sniffing,
+                         testing::Values(SniffCase{"Pdf", "%PDF-1.7\n", Format::Pdf},
+                                         SniffCase{"PdfHeaderLaterIsText", "see %PDF-1.7", Format::Text},
+                                         SniffCase{"Zip", "PK\x03\x04rest", Format::Zip},
+                                         SniffCase{"EmptyZip", std::string("PK\x05\x06\0\0", 6), Format::Zip},
+                                         SniffCase{"SevenZip", "7z\xBC\xAF\x27\x1C", Format::SevenZip},
+                                         SniffCase{"Gzip", "\x1F\x8B\x08", Format::Gzip},
+                                         SniffCase{"Bzip2", "BZh91AY", Format::Bzip2},
+                                         SniffCase{"BzhWithoutLevelIsText", "BZhello", Format::Text},
+                                         SniffCase{"Xz",
+                                                   std::string("\xFD"
+                                                               "7zXZ\0",
+                                                               6),
+                                                   Format::Xz},
+                                         SniffCase{"Zstd", "\x28\xB5\x2F\xFD", Format::Zstd},
+                                         SniffCase{"Tar", std::string(257, 'x') + "ustar", Format::Tar},
+                                         SniffCase{"Utf16Text", "\xFF\xFEh\0", Format::Text},
+                                         SniffCase{"Empty", "", Format::Text}),
+                         [](const auto& info) { return info.param.name; });
 
 } // namespace

@@ -18,8 +18,7 @@ private:
     std::unique_ptr<AuxiliaryTestFolder> folder_;
 
 private slots:
-    void init()
-    {
+    void init() {
         folder_ = std::make_unique<AuxiliaryTestFolder>();
         QVERIFY(folder_->isValid());
         SoundPlayer::Instance().SetOutputProbe([] { return false; });
@@ -27,9 +26,8 @@ private slots:
 
     void cleanup() { folder_.reset(); }
 
-    void centredOverTheMainWindow_data()
-    {
-        QTest::addColumn<QRect>("mainWindow");  // relative to the screen's top-left corner
+    void centredOverTheMainWindow_data() {
+        QTest::addColumn<QRect>("mainWindow"); // relative to the screen's top-left corner
         QTest::newRow("middle of the screen") << QRect(200, 150, 510, 456);
         QTest::newRow("upper left corner") << QRect(0, 0, 600, 500);
         QTest::newRow("partly above and left of the screen") << QRect(-300, -200, 510, 456);
@@ -37,8 +35,7 @@ private slots:
         QTest::newRow("smaller than the box") << QRect(300, 300, 200, 100);
     }
 
-    void centredOverTheMainWindow()
-    {
+    void centredOverTheMainWindow() {
         QFETCH(QRect, mainWindow);
         const QPoint origin = QGuiApplication::primaryScreen()->geometry().topLeft();
         QWidget main(nullptr, Qt::FramelessWindowHint);
@@ -55,8 +52,7 @@ private slots:
         QVERIFY(qAbs(box.frameGeometry().center().y() - outer.center().y()) <= 1);
     }
 
-    void showsTheVersionAndItsButtons()
-    {
+    void showsTheVersionAndItsButtons() {
         QWidget main;
         frmAbout box(&main);
         box.show();
@@ -73,15 +69,13 @@ private slots:
         QVERIFY(updates->isVisible());
     }
 
-    void okAndEscCloseAndShowTheMainWindow_data()
-    {
+    void okAndEscCloseAndShowTheMainWindow_data() {
         QTest::addColumn<bool>("useEsc");
         QTest::newRow("Ok") << false;
         QTest::newRow("Esc") << true;
     }
 
-    void okAndEscCloseAndShowTheMainWindow()
-    {
+    void okAndEscCloseAndShowTheMainWindow() {
         QFETCH(bool, useEsc);
         QWidget main;
         main.resize(500, 400);
@@ -101,8 +95,7 @@ private slots:
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
-    void splashHasNoButtonsAndIsCutBelowOk()
-    {
+    void splashHasNoButtonsAndIsCutBelowOk() {
         QWidget main;
         main.resize(500, 400);
         main.show();

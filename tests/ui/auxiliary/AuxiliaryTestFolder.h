@@ -11,8 +11,7 @@
 // real user file is read or written. The program folder gets the shipped sounds.
 class AuxiliaryTestFolder {
 public:
-    AuxiliaryTestFolder()
-    {
+    AuxiliaryTestFolder() {
         home_ = dir_.filePath(QStringLiteral("home"));
         QDir().mkpath(home_);
         qputenv("HOME", home_.toUtf8());
@@ -32,15 +31,14 @@ public:
     bool isValid() const { return dir_.isValid(); }
 
     // Puts the shipped sound files into the program folder.
-    void AddSounds() const
-    {
+    void AddSounds() const {
         for (const char* name : {"ClickBg.wav", "message2.wav"})
-            QFile::copy(QStringLiteral(TRAWLIX_SOUND_DIR "/") + QLatin1String(name), globals.gblAppPath + QLatin1String(name));
+            QFile::copy(QStringLiteral(TRAWLIX_SOUND_DIR "/") + QLatin1String(name),
+                        globals.gblAppPath + QLatin1String(name));
     }
 
     // Help pages whose context 1 is not the start page, so the map is seen at work.
-    void AddHelpPages() const
-    {
+    void AddHelpPages() const {
         QDir().mkpath(globals.gblAppPath + QStringLiteral("help"));
         Write(globals.gblHelpFile, "<html><head><title>Start</title></head><body>start</body></html>");
         Write(globals.gblAppPath + QStringLiteral("help/topic-one.html"),
@@ -48,14 +46,14 @@ public:
         Write(globals.gblAppPath + QStringLiteral("help/contexts.map"), "1=topic-one.html\n");
     }
 
-    static QUrl ContextOneTopic() { return QUrl::fromLocalFile(globals.gblAppPath + QStringLiteral("help/topic-one.html")); }
+    static QUrl ContextOneTopic() {
+        return QUrl::fromLocalFile(globals.gblAppPath + QStringLiteral("help/topic-one.html"));
+    }
 
 private:
-    static void Write(const QString& path, const QByteArray& text)
-    {
+    static void Write(const QString& path, const QByteArray& text) {
         QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(text);
+        if (file.open(QIODevice::WriteOnly)) file.write(text);
     }
 
     QTemporaryDir dir_;

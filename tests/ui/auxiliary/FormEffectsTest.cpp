@@ -14,10 +14,8 @@ public:
     QList<QPoint> places;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Move)
-            places.append(static_cast<QWidget*>(watched)->pos());
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Move) places.append(static_cast<QWidget*>(watched)->pos());
         return false;
     }
 };
@@ -32,8 +30,7 @@ private:
     QRect Screen() const { return QGuiApplication::primaryScreen()->geometry(); }
 
 private slots:
-    void init()
-    {
+    void init() {
         folder_ = std::make_unique<AuxiliaryTestFolder>();
         QVERIFY(folder_->isValid());
         probes_ = 0;
@@ -46,12 +43,11 @@ private slots:
 
     void cleanup() { folder_.reset(); }
 
-    void slideInEndsAtItsPlace_data()
-    {
+    void slideInEndsAtItsPlace_data() {
         QTest::addColumn<QString>("direction");
         QTest::addColumn<bool>("moves");
         QTest::addColumn<bool>("vertical");
-        QTest::addColumn<int>("firstPlace");  // of the moving coordinate, relative to the screen
+        QTest::addColumn<int>("firstPlace"); // of the moving coordinate, relative to the screen
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QTest::newRow("UP comes from below") << "UP" << true << true << screen.height();
         QTest::newRow("down in lower case") << "down" << true << true << -200;
@@ -60,8 +56,7 @@ private slots:
         QTest::newRow("unknown direction") << "sideways" << false << false << 0;
     }
 
-    void slideInEndsAtItsPlace()
-    {
+    void slideInEndsAtItsPlace() {
         QFETCH(QString, direction);
         QFETCH(bool, moves);
         QFETCH(bool, vertical);
@@ -86,8 +81,7 @@ private slots:
         QCOMPARE(vertical ? first.x() : first.y(), vertical ? 100 : 120);
     }
 
-    void slideOutHidesAndRestores_data()
-    {
+    void slideOutHidesAndRestores_data() {
         QTest::addColumn<QString>("direction");
         QTest::addColumn<bool>("moves");
         QTest::newRow("up") << "up" << true;
@@ -97,8 +91,7 @@ private slots:
         QTest::newRow("empty direction") << "" << false;
     }
 
-    void slideOutHidesAndRestores()
-    {
+    void slideOutHidesAndRestores() {
         QFETCH(QString, direction);
         QFETCH(bool, moves);
         QWidget window(nullptr, Qt::FramelessWindowHint);
@@ -118,21 +111,18 @@ private slots:
         QCOMPARE(window.pos(), place);
     }
 
-    void missingSoundFileIsSilent()
-    {
+    void missingSoundFileIsSilent() {
         PlaySoundFile(QStringLiteral("ClickBg.wav"));
         QCOMPARE(probes_, 0);
     }
 
-    void noOutputDeviceReturnsAtOnce()
-    {
+    void noOutputDeviceReturnsAtOnce() {
         folder_->AddSounds();
         PlaySoundFile(QStringLiteral("message2.wav"));
         QCOMPARE(probes_, 1);
     }
 
-    void deviceThatNeverReportsTheEndCannotHoldTheProgram()
-    {
+    void deviceThatNeverReportsTheEndCannotHoldTheProgram() {
         // Claims a device where there may be none: the wait is bounded by the
         // sound's length, so both calls come back.
         folder_->AddSounds();
@@ -145,8 +135,7 @@ private slots:
         QCOMPARE(probes_, 2);
     }
 
-    void fileThatIsNoWaveIsSilent()
-    {
+    void fileThatIsNoWaveIsSilent() {
         QFile bogus(globals.gblAppPath + QStringLiteral("ClickBg.wav"));
         QVERIFY(bogus.open(QIODevice::WriteOnly));
         bogus.write("not a sound at all");

@@ -15,21 +15,19 @@ namespace {
 
 struct ContextCase {
     std::string name;
-    const char* map;  // nullptr: no map file
+    const char* map; // nullptr: no map file
     int context;
     const char* expectedPage;
 };
 
 // Names the case in failure messages instead of dumping its bytes.
-void PrintTo(const ContextCase& c, std::ostream* os)
-{
+void PrintTo(const ContextCase& c, std::ostream* os) {
     *os << c.name;
 }
 
 class ContextTopicTest : public ::testing::TestWithParam<ContextCase> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         help_ = dir_.filePath(QStringLiteral("help"));
         ASSERT_TRUE(QDir().mkpath(help_));
@@ -38,8 +36,7 @@ protected:
         Write(dir_.filePath(QStringLiteral("outside.html")), "<html></html>");
     }
 
-    static void Write(const QString& path, const QByteArray& text)
-    {
+    static void Write(const QString& path, const QByteArray& text) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
@@ -49,11 +46,9 @@ protected:
     QString help_;
 };
 
-TEST_P(ContextTopicTest, FindsThePageOrFallsBackToTheHelpFile)
-{
+TEST_P(ContextTopicTest, FindsThePageOrFallsBackToTheHelpFile) {
     const ContextCase& c = GetParam();
-    if (c.map)
-        Write(help_ + QStringLiteral("/contexts.map"), c.map);
+    if (c.map) Write(help_ + QStringLiteral("/contexts.map"), c.map);
     const QString helpFile = help_ + QStringLiteral("/index.html");
     EXPECT_EQ(ContextTopicPath(helpFile, c.context), help_ + QLatin1Char('/') + QLatin1String(c.expectedPage));
 }
@@ -76,22 +71,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-QString ReadText(const QString& path)
-{
+QString ReadText(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-TEST(ShippedHelp, ContextOneIsAPageWithATitle)
-{
+TEST(ShippedHelp, ContextOneIsAPageWithATitle) {
     const QString helpFile = QStringLiteral(TRAWLIX_HELP_DIR "/index.html");
     const QString topic = ContextTopicPath(helpFile, 1);
     EXPECT_TRUE(QFileInfo(topic).isFile());
     EXPECT_TRUE(ReadText(topic).contains(QStringLiteral("<title>")));
 }
 
-TEST(ShippedHelp, EveryLinkBetweenPagesLeadsToAPage)
-{
+TEST(ShippedHelp, EveryLinkBetweenPagesLeadsToAPage) {
     const QDir help(QStringLiteral(TRAWLIX_HELP_DIR));
     const QStringList pages = help.entryList({QStringLiteral("*.html")}, QDir::Files);
     ASSERT_GE(pages.size(), 7);

@@ -1,13 +1,13 @@
+#include "ui/auxiliary/HelpMenu.h"
+#include "../main/MainWindowControls.h"
 #include "AuxiliaryTestFolder.h"
 #include "ModalAction.h"
 #include "app/IniFile.h"
-#include "ui/auxiliary/HelpMenu.h"
 #include "ui/auxiliary/HelpWindow.h"
 #include "ui/auxiliary/QuickStart.h"
 #include "ui/auxiliary/SoundPlayer.h"
 #include "ui/auxiliary/frmAbout.h"
 #include "ui/main/frmMain.h"
-#include "../main/MainWindowControls.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,8 +29,7 @@ private:
     QAction* Entry(const char* name) const { return main_->helpMenu()->findChild<QAction*>(QLatin1String(name)); }
 
 private slots:
-    void init()
-    {
+    void init() {
         folder_ = std::make_unique<AuxiliaryTestFolder>();
         QVERIFY(folder_->isValid());
         SoundPlayer::Instance().SetOutputProbe([] { return false; });
@@ -41,14 +40,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(main_.get()));
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         main_.reset();
         folder_.reset();
     }
 
-    void entriesInOrderWithTheirKeys()
-    {
+    void entriesInOrderWithTheirKeys() {
         QMenu* help = main_->helpMenu();
         QVERIFY(help->menuAction()->isVisible());
         QCOMPARE(help->title(), QStringLiteral("&Help"));
@@ -59,15 +56,15 @@ private slots:
             QVERIFY(action->isEnabled());
             QVERIFY(action->isVisible());
         }
-        QCOMPARE(captions, (QStringList{QStringLiteral("&Contents"), QStringLiteral("Show &Quick Start Information"),
-                                        QStringLiteral("-"), QStringLiteral("Check For &Updates"), QStringLiteral("&About")}));
+        QCOMPARE(captions,
+                 (QStringList{QStringLiteral("&Contents"), QStringLiteral("Show &Quick Start Information"),
+                              QStringLiteral("-"), QStringLiteral("Check For &Updates"), QStringLiteral("&About")}));
         QCOMPARE(Entry("MenuHelpContents")->shortcut(), QKeySequence(Qt::Key_F1));
         for (const char* name : {"MenuHelpQuickStart", "MenuHelpCheckForUpdates", "MenuHelpAbout"})
             QVERIFY2(Entry(name)->shortcut().isEmpty(), name);
     }
 
-    void f1InATextBoxOpensTheHelpAtContextOne()
-    {
+    void f1InATextBoxOpensTheHelpAtContextOne() {
         folder_->AddHelpPages();
         txtSearchTerms(main_.get())->setFocus();
         QTest::keyClick(txtSearchTerms(main_.get()), Qt::Key_F1);
@@ -77,8 +74,7 @@ private slots:
         QCOMPARE(help->CurrentTopic(), AuxiliaryTestFolder::ContextOneTopic());
     }
 
-    void quickStartEntryWithTheSettingOffShowsTheBoxTicked()
-    {
+    void quickStartEntryWithTheSettingOffShowsTheBoxTicked() {
         globals.gblShowQuickStart = false;
         bool ticked = false;
         ModalAction<QuickStart> close([&ticked](QuickStart* window) {
@@ -88,12 +84,12 @@ private slots:
         Entry("MenuHelpQuickStart")->trigger();
         QVERIFY(close.seen());
         QVERIFY(ticked);
-        QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("Show Quick Start"), QString(), globals.gblIniFile),
-                 QStringLiteral("No"));
+        QCOMPARE(
+            ReadIniString(QStringLiteral("General"), QStringLiteral("Show Quick Start"), QString(), globals.gblIniFile),
+            QStringLiteral("No"));
     }
 
-    void aboutEntryShowsTheBoxOverTheMainWindow()
-    {
+    void aboutEntryShowsTheBoxOverTheMainWindow() {
         QPoint centre;
         ModalAction<frmAbout> close([&centre](frmAbout* box) {
             centre = box->frameGeometry().center();
@@ -105,8 +101,7 @@ private slots:
         QVERIFY(main_->isVisible());
     }
 
-    void checkForUpdatesEntryRunsTheCheck()
-    {
+    void checkForUpdatesEntryRunsTheCheck() {
         // A program folder that cannot be written stops the check at its first step,
         // so nothing is started from a test.
         globals.gblAppPath = globals.gblDataPath + QStringLiteral("missing/");

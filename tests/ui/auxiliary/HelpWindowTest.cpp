@@ -1,6 +1,6 @@
+#include "ui/auxiliary/HelpWindow.h"
 #include "AuxiliaryTestFolder.h"
 #include "ui/auxiliary/HelpMenu.h"
-#include "ui/auxiliary/HelpWindow.h"
 
 #include <QMessageBox>
 #include <QScreen>
@@ -14,31 +14,25 @@ class HelpWindowTest : public QObject {
 private:
     std::unique_ptr<AuxiliaryTestFolder> folder_;
 
-    static QList<QWidget*> VisibleWindows()
-    {
+    static QList<QWidget*> VisibleWindows() {
         QList<QWidget*> shown;
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->isVisible())
-                shown.append(window);
+            if (window->isVisible()) shown.append(window);
         return shown;
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         folder_ = std::make_unique<AuxiliaryTestFolder>();
         QVERIFY(folder_->isValid());
     }
 
-    void cleanup()
-    {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            window->close();
+    void cleanup() {
+        for (QWidget* window : QApplication::topLevelWidgets()) window->close();
         folder_.reset();
     }
 
-    void opensAtTheTopicOfTheContext()
-    {
+    void opensAtTheTopicOfTheContext() {
         folder_->AddHelpPages();
         QWidget mainWindow;
         mainWindow.show();
@@ -50,8 +44,7 @@ private slots:
         QCOMPARE(help->findChild<QTextBrowser*>()->documentTitle(), QStringLiteral("Topic one"));
     }
 
-    void secondCallReusesTheWindow()
-    {
+    void secondCallReusesTheWindow() {
         folder_->AddHelpPages();
         QWidget mainWindow;
         mainWindow.show();
@@ -63,20 +56,19 @@ private slots:
     }
 
     // The start page is itself called "Trawlix Help": its title came out twice.
-    void titleNamesThePageOnce_data()
-    {
+    void titleNamesThePageOnce_data() {
         QTest::addColumn<QByteArray>("page");
         QTest::addColumn<QString>("title");
-        QTest::newRow("page of its own") << QByteArray("<html><head><title>Topic one</title></head><body>1</body></html>")
+        QTest::newRow("page of its own") << QByteArray(
+                                                "<html><head><title>Topic one</title></head><body>1</body></html>")
                                          << QStringLiteral("Trawlix Help - Topic one");
         QTest::newRow("the help's start page")
             << QByteArray("<html><head><title>Trawlix Help</title></head><body>1</body></html>")
             << QStringLiteral("Trawlix Help");
-        QTest::newRow("page without a title") << QByteArray("<html><body>1</body></html>")
-                                              << QStringLiteral("Trawlix Help");
+        QTest::newRow("page without a title")
+            << QByteArray("<html><body>1</body></html>") << QStringLiteral("Trawlix Help");
     }
-    void titleNamesThePageOnce()
-    {
+    void titleNamesThePageOnce() {
         QFETCH(QByteArray, page);
         QFETCH(QString, title);
         folder_->AddHelpPages();
@@ -93,8 +85,7 @@ private slots:
     }
 
     // Also run at twice the scale, where the usual size is taller than the screen.
-    void fitsTheScreen()
-    {
+    void fitsTheScreen() {
         folder_->AddHelpPages();
         QWidget mainWindow;
         mainWindow.show();
@@ -102,18 +93,19 @@ private slots:
         QVERIFY(help);
         QVERIFY(QTest::qWaitForWindowExposed(help));
         const QRect room = help->screen()->availableGeometry();
-        QVERIFY2(room.contains(help->frameGeometry()),
-                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(help->frameGeometry().x()).arg(help->frameGeometry().y())
-                                .arg(help->frameGeometry().width()).arg(help->frameGeometry().height())));
+        QVERIFY2(room.contains(help->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                      .arg(help->frameGeometry().x())
+                                                                      .arg(help->frameGeometry().y())
+                                                                      .arg(help->frameGeometry().width())
+                                                                      .arg(help->frameGeometry().height())));
         help->close();
     }
 
-    void missingHelpShowsNothing()
-    {
+    void missingHelpShowsNothing() {
         QWidget mainWindow;
         mainWindow.show();
         const QList<QWidget*> before = VisibleWindows();
-        ShowHelpContents(&mainWindow);  // a message box here would never return
+        ShowHelpContents(&mainWindow); // a message box here would never return
         QCOMPARE(VisibleWindows(), before);
         QVERIFY(!mainWindow.findChild<HelpWindow*>());
     }

@@ -11,13 +11,12 @@
 template <typename T>
 class ModalAction {
 public:
-    ModalAction(std::function<void(T*)> action, std::function<bool(T*)> ready = [](T*) { return true; })
-    {
+    ModalAction(
+        std::function<void(T*)> action, std::function<bool(T*)> ready = [](T*) { return true; }) {
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, [this, action = std::move(action), ready = std::move(ready)] {
             T* window = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!window || !window->isVisible() || !ready(window))
-                return;
+            if (!window || !window->isVisible() || !ready(window)) return;
             timer_.stop();
             seen_ = true;
             action(window);

@@ -1,9 +1,9 @@
+#include "ui/auxiliary/QuickStart.h"
 #include "AuxiliaryTestFolder.h"
 #include "ModalAction.h"
 #include "app/IniFile.h"
 #include "app/Settings.h"
 #include "app/Twips.h"
-#include "ui/auxiliary/QuickStart.h"
 #include "ui/auxiliary/SoundPlayer.h"
 #include "ui/auxiliary/StartupScreens.h"
 
@@ -23,10 +23,8 @@ namespace {
 class LeftmostPlace : public QObject {
 public:
     int x = std::numeric_limits<int>::max();
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Move)
-            x = std::min(x, static_cast<QWidget*>(watched)->x());
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Move) x = std::min(x, static_cast<QWidget*>(watched)->x());
         return false;
     }
 };
@@ -41,49 +39,42 @@ class QuickStartTest : public QObject {
 private:
     std::unique_ptr<AuxiliaryTestFolder> folder_;
 
-    static QString StoredSetting()
-    {
+    static QString StoredSetting() {
         return ReadIniString(QStringLiteral("General"), QStringLiteral("Show Quick Start"), QStringLiteral("<none>"),
                              globals.gblIniFile);
     }
 
     // Arrived at its place near the upper left corner: the slide-in is over.
-    static bool AtItsPlace(QuickStart* window)
-    {
+    static bool AtItsPlace(QuickStart* window) {
         const QPoint origin = QGuiApplication::primaryScreen()->geometry().topLeft();
         return window->pos() == origin + QPoint(TwipsToPixels(100), TwipsToPixels(100));
     }
 
-    static QCheckBox* Box(QuickStart* window)
-    {
+    static QCheckBox* Box(QuickStart* window) {
         return window->findChild<QCheckBox*>(QStringLiteral("chkDoNotShowAgain"));
     }
 
-    static void ClickClose(QuickStart* window)
-    {
+    static void ClickClose(QuickStart* window) {
         window->findChild<QPushButton*>(QStringLiteral("btnCloseWindow"))->click();
     }
 
-    static bool SplashIsUp()
-    {
+    static bool SplashIsUp() {
         const QWidgetList windows = QApplication::topLevelWidgets();
         return std::any_of(windows.begin(), windows.end(),
                            [](const QWidget* window) { return window->inherits("frmAbout") && window->isVisible(); });
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         folder_ = std::make_unique<AuxiliaryTestFolder>();
         QVERIFY(folder_->isValid());
         SoundPlayer::Instance().SetOutputProbe([] { return false; });
-        globals.gblShowQuickStart = false;  // as in a fresh process, before the settings are read
+        globals.gblShowQuickStart = false; // as in a fresh process, before the settings are read
     }
 
     void cleanup() { folder_.reset(); }
 
-    void firstStartShowsItUntickedAndClosingKeepsItOn()
-    {
+    void firstStartShowsItUntickedAndClosingKeepsItOn() {
         Settings::Load();
         QWidget mainWindow;
         mainWindow.show();
@@ -108,8 +99,7 @@ private slots:
         QVERIFY(globals.gblShowQuickStart);
     }
 
-    void tickAndCloseWritesNoAndTheNextStartShowsNothing()
-    {
+    void tickAndCloseWritesNoAndTheNextStartShowsNothing() {
         globals.gblShowQuickStart = true;
         {
             QuickStart window;
@@ -136,8 +126,7 @@ private slots:
         QVERIFY(!unexpected.seen());
     }
 
-    void fromTheHelpMenuWithTheSettingOffTheBoxIsTicked()
-    {
+    void fromTheHelpMenuWithTheSettingOffTheBoxIsTicked() {
         QVERIFY(WriteIniString(QStringLiteral("General"), QStringLiteral("Show Quick Start"), QStringLiteral("No"),
                                globals.gblIniFile));
         Settings::Load();
@@ -157,8 +146,7 @@ private slots:
         QVERIFY(globals.gblShowQuickStart);
     }
 
-    void everyWayOfClosingStoresTheSetting_data()
-    {
+    void everyWayOfClosingStoresTheSetting_data() {
         QTest::addColumn<bool>("showAtStart");
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("stored");
@@ -168,8 +156,7 @@ private slots:
         }
     }
 
-    void everyWayOfClosingStoresTheSetting()
-    {
+    void everyWayOfClosingStoresTheSetting() {
         QFETCH(bool, showAtStart);
         QFETCH(QString, how);
         QFETCH(QString, stored);
@@ -192,15 +179,12 @@ private slots:
     }
 
     // Esc used to close the window on the spot, without the slide and the sound.
-    void everyWayOfClosingSlidesOffWithTheCloseSound_data()
-    {
+    void everyWayOfClosingSlidesOffWithTheCloseSound_data() {
         QTest::addColumn<QString>("how");
-        for (const char* how : {"button", "close box", "Esc"})
-            QTest::newRow(how) << QString::fromLatin1(how);
+        for (const char* how : {"button", "close box", "Esc"}) QTest::newRow(how) << QString::fromLatin1(how);
     }
 
-    void everyWayOfClosingSlidesOffWithTheCloseSound()
-    {
+    void everyWayOfClosingSlidesOffWithTheCloseSound() {
         QFETCH(QString, how);
         folder_->AddSounds();
         int soundsAsked = 0;
@@ -231,20 +215,18 @@ private slots:
 
     // Under a window manager the window's inside used to land at the place, its title
     // bar above the screen.
-    void frameComesToRestNearTheCorner()
-    {
+    void frameComesToRestNearTheCorner() {
         QuickStart window;
         window.show();
-        const QPoint place = QGuiApplication::primaryScreen()->geometry().topLeft()
-                             + QPoint(TwipsToPixels(100), TwipsToPixels(100));
+        const QPoint place =
+            QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(TwipsToPixels(100), TwipsToPixels(100));
         QTRY_COMPARE_WITH_TIMEOUT(window.frameGeometry().topLeft(), place, 10000);
-        QTest::qWait(300);  // and stays there
+        QTest::qWait(300); // and stays there
         QCOMPARE(window.frameGeometry().topLeft(), place);
         window.done(QDialog::Accepted);
     }
 
-    void showsItsTextsAtItsSize()
-    {
+    void showsItsTextsAtItsSize() {
         QuickStart window;
         QCOMPARE(window.windowTitle(), QStringLiteral("Quick Start"));
         QCOMPARE(window.size(), QSize(TwipsToPixels(9495), TwipsToPixels(6465)));

@@ -25,23 +25,19 @@ namespace {
 
 constexpr double kLeast = 4.5;
 
-double Channel(double value)
-{
+double Channel(double value) {
     return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
 }
 
-double Luminance(const QColor& colour)
-{
+double Luminance(const QColor& colour) {
     return 0.2126 * Channel(colour.redF()) + 0.7152 * Channel(colour.greenF()) + 0.0722 * Channel(colour.blueF());
 }
 
 // The colour behind a see-through widget: that of the nearest widget up the chain that
 // fills its background (a window always does).
-QColor GroundOf(const QWidget* widget)
-{
+QColor GroundOf(const QWidget* widget) {
     for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-        if (w->autoFillBackground() || w->isWindow())
-            return w->palette().color(w->backgroundRole());
+        if (w->autoFillBackground() || w->isWindow()) return w->palette().color(w->backgroundRole());
     }
     return Qt::white;
 }
@@ -52,11 +48,9 @@ struct Text {
     QColor ground;
 };
 
-void Note(QStringList* faults, const QWidget* widget, const Text& text)
-{
+void Note(QStringList* faults, const QWidget* widget, const Text& text) {
     const double ratio = ContrastRatio(text.ink, text.ground);
-    if (ratio >= kLeast)
-        return;
+    if (ratio >= kLeast) return;
     faults->append(QStringLiteral("%1 %2 \"%3\": %4 on %5 = %6:1")
                        .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(),
                             text.what.left(40), text.ink.name(), text.ground.name())
@@ -64,19 +58,17 @@ void Note(QStringList* faults, const QWidget* widget, const Text& text)
 }
 
 // The pieces of a rich-text document with the colours they are drawn in.
-QList<Text> DocumentTexts(const QTextBrowser* browser)
-{
+QList<Text> DocumentTexts(const QTextBrowser* browser) {
     QList<Text> texts;
     const QPalette& palette = browser->viewport()->palette();
     QTextDocument* document = browser->document();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         for (auto piece = block.begin(); !piece.atEnd(); ++piece) {
             const QTextFragment fragment = piece.fragment();
-            if (!fragment.isValid() || fragment.text().trimmed().isEmpty())
-                continue;
+            if (!fragment.isValid() || fragment.text().trimmed().isEmpty()) continue;
             const QTextCharFormat format = fragment.charFormat();
             QColor ink = format.foreground().style() != Qt::NoBrush ? format.foreground().color()
-                                                                     : palette.color(QPalette::Text);
+                                                                    : palette.color(QPalette::Text);
             QColor ground = palette.color(QPalette::Base);
             QTextCursor cursor(document);
             cursor.setPosition(fragment.position());
@@ -88,27 +80,22 @@ QList<Text> DocumentTexts(const QTextBrowser* browser)
             }
             if (QTextTable* table = cursor.currentTable()) {
                 const QTextCharFormat cell = table->cellAt(cursor).format();
-                if (cell.background().style() != Qt::NoBrush)
-                    ground = cell.background().color();
+                if (cell.background().style() != Qt::NoBrush) ground = cell.background().color();
             }
             if (block.blockFormat().background().style() != Qt::NoBrush)
                 ground = block.blockFormat().background().color();
-            if (format.background().style() != Qt::NoBrush)
-                ground = format.background().color();
+            if (format.background().style() != Qt::NoBrush) ground = format.background().color();
             texts.append({fragment.text(), ink, ground});
         }
     }
     return texts;
 }
 
-QList<Text> TextsOf(const QWidget* widget)
-{
+QList<Text> TextsOf(const QWidget* widget) {
     const QPalette& p = widget->palette();
-    if (const auto* browser = qobject_cast<const QTextBrowser*>(widget))
-        return DocumentTexts(browser);
+    if (const auto* browser = qobject_cast<const QTextBrowser*>(widget)) return DocumentTexts(browser);
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-        if (label->text().trimmed().isEmpty())
-            return {};
+        if (label->text().trimmed().isEmpty()) return {};
         return {{label->text(), p.color(label->foregroundRole()), GroundOf(label)}};
     }
     if (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget)) {
@@ -118,13 +105,11 @@ QList<Text> TextsOf(const QWidget* widget)
     if (const auto* button = qobject_cast<const QPushButton*>(widget))
         return {{button->text(), p.color(QPalette::ButtonText), p.color(QPalette::Button)}};
     if (const auto* group = qobject_cast<const QGroupBox*>(widget)) {
-        if (group->title().isEmpty())
-            return {};
+        if (group->title().isEmpty()) return {};
         return {{group->title(), p.color(QPalette::WindowText), GroundOf(group)}};
     }
     if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
-        if (combo->isEditable())
-            return {};  // its line edit is checked on its own
+        if (combo->isEditable()) return {}; // its line edit is checked on its own
         return {{combo->currentText(), p.color(QPalette::ButtonText), p.color(QPalette::Button)}};
     }
     if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
@@ -133,8 +118,7 @@ QList<Text> TextsOf(const QWidget* widget)
         return {{edit->toPlainText(), edit->viewport()->palette().color(QPalette::Text),
                  edit->viewport()->palette().color(QPalette::Base)}};
     if (const auto* view = qobject_cast<const QAbstractItemView*>(widget)) {
-        if (view->model() == nullptr || view->model()->rowCount(view->rootIndex()) == 0)
-            return {};
+        if (view->model() == nullptr || view->model()->rowCount(view->rootIndex()) == 0) return {};
         return {{view->model()->index(0, 0, view->rootIndex()).data().toString(), p.color(QPalette::Text),
                  p.color(QPalette::Base)}};
     }
@@ -151,24 +135,20 @@ QList<Text> TextsOf(const QWidget* widget)
 
 } // namespace
 
-double ContrastRatio(const QColor& a, const QColor& b)
-{
+double ContrastRatio(const QColor& a, const QColor& b) {
     const double first = Luminance(a) + 0.05;
     const double second = Luminance(b) + 0.05;
     return std::max(first, second) / std::min(first, second);
 }
 
-QStringList UnreadableTexts(QWidget* window)
-{
+QStringList UnreadableTexts(QWidget* window) {
     QStringList faults;
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.prepend(window);
     for (const QWidget* widget : std::as_const(widgets)) {
         // A disabled control's greyed text is meant to recede.
-        if (!widget->isVisibleTo(window) || widget->window() != window || !widget->isEnabled())
-            continue;
-        for (const Text& text : TextsOf(widget))
-            Note(&faults, widget, text);
+        if (!widget->isVisibleTo(window) || widget->window() != window || !widget->isEnabled()) continue;
+        for (const Text& text : TextsOf(widget)) Note(&faults, widget, text);
     }
     return faults;
 }

@@ -1,13 +1,13 @@
 #include "ContrastCheck.h"
 
+#include "../main/MainWindowControls.h"
 #include "app/Globals.h"
-#include "ui/search/StatusForm.h"
 #include "ui/auxiliary/HelpWindow.h"
 #include "ui/auxiliary/QuickStart.h"
 #include "ui/auxiliary/SoundPlayer.h"
 #include "ui/auxiliary/frmAbout.h"
 #include "ui/main/frmMain.h"
-#include "../main/MainWindowControls.h"
+#include "ui/search/StatusForm.h"
 #include "ui/viewer/frmDisplay.h"
 
 #include <QApplication>
@@ -25,8 +25,7 @@
 namespace {
 
 // A dark palette as a desktop's dark theme sets it: light text on dark grounds.
-QPalette DarkPalette()
-{
+QPalette DarkPalette() {
     QPalette dark;
     dark.setColor(QPalette::Window, QColor(0x31, 0x36, 0x3b));
     dark.setColor(QPalette::WindowText, QColor(0xfc, 0xfc, 0xfc));
@@ -62,15 +61,13 @@ private:
     QTemporaryDir dir_;
     std::unique_ptr<frmMain> main_;
 
-    void UsePalette(const QString& name)
-    {
+    void UsePalette(const QString& name) {
         QApplication::setPalette(name == QLatin1String("dark") ? DarkPalette()
-                                                                : QApplication::style()->standardPalette());
+                                                               : QApplication::style()->standardPalette());
     }
 
     // Saves what `window` looks like when a folder for pictures was given.
-    static void KeepPicture(QWidget* window, const QString& name)
-    {
+    static void KeepPicture(QWidget* window, const QString& name) {
         const QByteArray folder = qgetenv("TRAWLIX_PICTURE_DIR");
         if (!folder.isEmpty())
             window->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + name + QStringLiteral(".png"));
@@ -78,19 +75,15 @@ private:
 
     // Collects the unreadable texts of `window` under `name`; false when the window never
     // came on screen.
-    [[nodiscard]] static bool Check(QWidget* window, const QString& name, QStringList* faults)
-    {
-        if (!QTest::qWaitForWindowExposed(window))
-            return false;
+    [[nodiscard]] static bool Check(QWidget* window, const QString& name, QStringList* faults) {
+        if (!QTest::qWaitForWindowExposed(window)) return false;
         KeepPicture(window, QString::fromLatin1(QTest::currentDataTag()) + QLatin1Char('-') + name);
-        for (const QString& fault : UnreadableTexts(window))
-            faults->append(name + QStringLiteral(": ") + fault);
+        for (const QString& fault : UnreadableTexts(window)) faults->append(name + QStringLiteral(": ") + fault);
         return true;
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(dir_.isValid());
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         SoundPlayer::Instance().SetOutputProbe([] { return false; });
@@ -115,23 +108,19 @@ private slots:
         results.write(kResults);
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (window != main_.get())
-                window->close();
+            if (window != main_.get()) window->close();
         main_.reset();
     }
 
-    void everyWindowIsReadable_data()
-    {
+    void everyWindowIsReadable_data() {
         QTest::addColumn<QString>("palette");
         QTest::newRow("dark") << QStringLiteral("dark");
         QTest::newRow("light") << QStringLiteral("light");
     }
 
-    void everyWindowIsReadable()
-    {
+    void everyWindowIsReadable() {
         QFETCH(QString, palette);
         UsePalette(palette);
         main_ = std::make_unique<frmMain>();
@@ -165,8 +154,7 @@ private slots:
         QVERIFY(help);
         QVERIFY(Check(help, QStringLiteral("help"), &faults));
         help->close();
-        for (const QString& fault : std::as_const(faults))
-            qWarning("%s", qPrintable(fault));
+        for (const QString& fault : std::as_const(faults)) qWarning("%s", qPrintable(fault));
         QVERIFY2(faults.isEmpty(), "texts that do not stand out enough, listed above");
     }
 };

@@ -9,8 +9,7 @@
 
 namespace {
 
-TEST(FolderChainTest, ParentsDownToTheFolderThenItsSubfolders)
-{
+TEST(FolderChainTest, ParentsDownToTheFolderThenItsSubfolders) {
     const QList<FolderChainEntry> entries = FolderChain::Build(QStringLiteral("/home/ann/"), {"Docs", "music"});
     ASSERT_EQ(entries.size(), 5);
     const QStringList paths{"/", "/home/", "/home/ann/", "/home/ann/Docs/", "/home/ann/music/"};
@@ -25,16 +24,14 @@ TEST(FolderChainTest, ParentsDownToTheFolderThenItsSubfolders)
     EXPECT_EQ(FolderChain::Build(QStringLiteral("/"), {}).size(), 1);
 }
 
-TEST(FolderChainTest, SubfoldersLeaveOutHiddenOnesAndSortLikeWindows)
-{
+TEST(FolderChainTest, SubfoldersLeaveOutHiddenOnesAndSortLikeWindows) {
     QTemporaryDir dir;
     for (const char* name : {"beta", "Alpha", ".hidden", "alpha2", "Gamma"})
         ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromLatin1(name)));
     EXPECT_EQ(FolderChain::VisibleSubfolders(dir.path()), (QStringList{"Alpha", "alpha2", "beta", "Gamma"}));
 }
 
-TEST(FolderChainTest, TypedPathsBecomeCleanAbsoluteFolders)
-{
+TEST(FolderChainTest, TypedPathsBecomeCleanAbsoluteFolders) {
     EXPECT_EQ(FolderChain::NormalFolderPath(QStringLiteral("docs//old/../new"), QStringLiteral("/home/ann/")),
               QStringLiteral("/home/ann/docs/new/"));
     EXPECT_EQ(FolderChain::NormalFolderPath(QStringLiteral("/"), QStringLiteral("/x/")), QStringLiteral("/"));

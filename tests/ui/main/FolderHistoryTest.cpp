@@ -10,14 +10,12 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
-{
+QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-TEST(FolderHistoryTest, SortedInsertIgnoresCaseAndKeepsEqualEntriesTogether)
-{
+TEST(FolderHistoryTest, SortedInsertIgnoresCaseAndKeepsEqualEntriesTogether) {
     QStringList entries;
     for (const char* folder : {"/b/", "/A/", "/c/", "/a/", "/B/", "/A/"})
         entries.insert(FolderHistory::InsertIndex(entries, QString::fromLatin1(folder)), QString::fromLatin1(folder));
@@ -33,22 +31,20 @@ struct SaveCase {
 
 class FolderHistorySaveTest : public ::testing::TestWithParam<SaveCase> {};
 
-TEST_P(FolderHistorySaveTest, EqualNeighboursAreWrittenOnce)
-{
+TEST_P(FolderHistorySaveTest, EqualNeighboursAreWrittenOnce) {
     EXPECT_EQ(FolderHistory::LinesToSave(GetParam().entries), GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rule, FolderHistorySaveTest,
-    ::testing::Values(SaveCase{"Empty", {}, {}},
-                      SaveCase{"EmptyFirstEntryNeverWritten", {"", "/a/"}, {"/a/"}},
+    ::testing::Values(SaveCase{"Empty", {}, {}}, SaveCase{"EmptyFirstEntryNeverWritten", {"", "/a/"}, {"/a/"}},
                       SaveCase{"CurrentFolderAlreadyListed", {"/a/", "/a/", "/b/"}, {"/a/", "/b/"}},
-                      SaveCase{"CaseVariantsAreDifferentFolders", {"/CaseX/", "/casex/", "/casex/"}, {"/CaseX/", "/casex/"}},
+                      SaveCase{
+                          "CaseVariantsAreDifferentFolders", {"/CaseX/", "/casex/", "/casex/"}, {"/CaseX/", "/casex/"}},
                       SaveCase{"OnlyNeighboursCompared", {"/a/", "/b/", "/a/"}, {"/a/", "/b/", "/a/"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FolderHistoryTest, ReadDropsMissingFoldersKeepsUnreachableOnesAndYieldsPerLine)
-{
+TEST(FolderHistoryTest, ReadDropsMissingFoldersKeepsUnreachableOnesAndYieldsPerLine) {
     QTemporaryDir dir;
     const QString there = dir.filePath(QStringLiteral("there"));
     ASSERT_TRUE(QDir().mkdir(there));
@@ -70,11 +66,10 @@ TEST(FolderHistoryTest, ReadDropsMissingFoldersKeepsUnreachableOnesAndYieldsPerL
     EXPECT_TRUE(FolderHistory::Read(dir.filePath(QStringLiteral("none.dat")), nullptr).isEmpty());
 }
 
-TEST(FolderHistoryTest, WriteEndsEveryLineWithCrLfAndKeepsForeignBytes)
-{
+TEST(FolderHistoryTest, WriteEndsEveryLineWithCrLfAndKeepsForeignBytes) {
     QTemporaryDir dir;
     const QString history = dir.filePath(QStringLiteral("folders.dat"));
-    const QString latin1Folder = dir.filePath(QString::fromUtf8("caf")) + QChar(0xF7E9);  // stands for byte 0xE9
+    const QString latin1Folder = dir.filePath(QString::fromUtf8("caf")) + QChar(0xF7E9); // stands for byte 0xE9
     ASSERT_TRUE(FolderHistory::Write(history, {"/a/", latin1Folder}));
     EXPECT_EQ(ReadAll(history), QByteArray("/a/\r\n") + dir.filePath("caf").toUtf8() + "\xe9\r\n");
 }

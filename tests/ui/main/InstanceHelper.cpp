@@ -9,12 +9,10 @@
 
 #include <QCoreApplication>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 3)
-        return 2;
+    if (arguments.size() != 3) return 2;
     SetProgramIdentity();
     const bool runAnother = arguments[2] == QStringLiteral("yes");
     return SettleSecondInstance(arguments[1], [runAnother] { return runAnother; }) ? 1 : 0;

@@ -4,8 +4,7 @@
 
 namespace {
 
-TEST(MainWindowLayoutTest, StretchesWithTheWindowFollowingTheElevenRules)
-{
+TEST(MainWindowLayoutTest, StretchesWithTheWindowFollowingTheElevenRules) {
     const MainWindowGeometry g = MainWindowLayout::Arrange(9000, 9000);
     EXPECT_DOUBLE_EQ(g.Drv_DriveList.width(), 4500);
     EXPECT_DOUBLE_EQ(g.Dir1.width(), 4500);
@@ -29,8 +28,7 @@ TEST(MainWindowLayoutTest, StretchesWithTheWindowFollowingTheElevenRules)
     EXPECT_DOUBLE_EQ(g.btnImportTerms.top(), 4540 - 50);
 }
 
-TEST(MainWindowLayoutTest, UnnamedPlacesKeepTheirDesignValues)
-{
+TEST(MainWindowLayoutTest, UnnamedPlacesKeepTheirDesignValues) {
     const MainWindowGeometry design = MainWindowLayout::Design();
     const MainWindowGeometry g = MainWindowLayout::Arrange(12000, 10000);
     EXPECT_EQ(g.lblDrives, design.lblDrives);
@@ -46,8 +44,7 @@ TEST(MainWindowLayoutTest, UnnamedPlacesKeepTheirDesignValues)
     EXPECT_EQ(g.chkShowFoundText, design.chkShowFoundText);
 }
 
-TEST(MainWindowLayoutTest, SmallSizesAreRaisedToTheMinimumBeforeTheLayout)
-{
+TEST(MainWindowLayoutTest, SmallSizesAreRaisedToTheMinimumBeforeTheLayout) {
     const MainWindowGeometry g = MainWindowLayout::Arrange(3000, 2000);
     EXPECT_DOUBLE_EQ(g.width, 6700);
     EXPECT_DOUBLE_EQ(g.height, 7000);

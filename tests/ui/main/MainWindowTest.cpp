@@ -1,15 +1,15 @@
+#include "MainWindowControls.h"
 #include "ui/main/BoxText.h"
 #include "ui/main/FileList.h"
 #include "ui/main/FolderList.h"
 #include "ui/main/SessionEnd.h"
 #include "ui/main/TextFileEditor.h"
 #include "ui/main/frmMain.h"
-#include "MainWindowControls.h"
 
 #include "app/Globals.h"
-#include "app/LosslessText.h"
-#include "app/InstanceHandOver.h"
 #include "app/IniFile.h"
+#include "app/InstanceHandOver.h"
+#include "app/LosslessText.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "platform/SingleInstance.h"
@@ -44,22 +44,19 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
-{
+QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-[[nodiscard]] bool WriteFile(const QString& path, const QByteArray& data)
-{
+[[nodiscard]] bool WriteFile(const QString& path, const QByteArray& data) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
 // Answers the next modal window (message box, file dialog, editor) once it is up.
-void AnswerModal(std::function<void(QWidget*)> answer)
-{
+void AnswerModal(std::function<void(QWidget*)> answer) {
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, answer] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -71,11 +68,9 @@ void AnswerModal(std::function<void(QWidget*)> answer)
     timer->start(20);
 }
 
-QStringList Items(const QComboBox* box)
-{
+QStringList Items(const QComboBox* box) {
     QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items.append(box->itemText(i));
+    for (int i = 0; i < box->count(); ++i) items.append(box->itemText(i));
     return items;
 }
 
@@ -88,40 +83,36 @@ class MainWindowTest : public QObject {
 private:
     std::unique_ptr<QTemporaryDir> root_;
     std::unique_ptr<frmMain> window_;
-    QString home_;  // ends in "/"
+    QString home_; // ends in "/"
 
     // Start-up as the program does it, up to the main window on screen; false when it
     // did not get there.
-    [[nodiscard]] bool StartProgram()
-    {
+    [[nodiscard]] bool StartProgram() {
         SetProgramIdentity();
         globals.gblShowQuickStart = false;
         globals.gblUseFileAssociations = false;
-        ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
+        ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA),
+                             nullptr);
         Settings::Load();
         window_ = std::make_unique<frmMain>();
         window_->Load();
         return QTest::qWaitForWindowExposed(window_.get());
     }
-    void CloseProgram()
-    {
+    void CloseProgram() {
         window_->close();
         window_.reset();
     }
-    [[nodiscard]] bool Restart()
-    {
+    [[nodiscard]] bool Restart() {
         CloseProgram();
         return StartProgram();
     }
-    QString Folder(const QString& name)
-    {
+    QString Folder(const QString& name) {
         QDir().mkpath(home_ + name);
         return home_ + name + QLatin1Char('/');
     }
     // Another process starting as the program would, answering the question with `answer`.
     // False when it did not end within half a minute.
-    [[nodiscard]] static bool SecondStart(const QString& socket, const char* answer, int* exitCode)
-    {
+    [[nodiscard]] static bool SecondStart(const QString& socket, const char* answer, int* exitCode) {
         QProcess second;
         second.start(QStringLiteral(INSTANCE_HELPER), {socket, QString::fromLatin1(answer)});
         const bool ended = QTest::qWaitFor([&second] { return second.state() == QProcess::NotRunning; }, 30000);
@@ -131,8 +122,7 @@ private:
     QString TermsPath() const { return globals.gblDataPath + QStringLiteral("terms.txt"); }
 
     // False when the folder list has no such entry.
-    [[nodiscard]] bool ClickFolderEntry(const QString& path)
-    {
+    [[nodiscard]] bool ClickFolderEntry(const QString& path) {
         FolderList* list = Dir1(window_.get());
         for (int row = 0; row < list->count(); ++row) {
             if (list->item(row)->data(Qt::UserRole).toString() == path) {
@@ -144,27 +134,25 @@ private:
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         root_ = std::make_unique<QTemporaryDir>();
         home_ = root_->filePath(QStringLiteral("home/"));
         QDir().mkpath(home_);
         QDir().mkpath(root_->filePath(QStringLiteral("run")));
-        QFile::setPermissions(root_->filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(root_->filePath(QStringLiteral("run")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("HOME", home_.toUtf8());
         qputenv("XDG_DATA_HOME", root_->filePath(QStringLiteral("share")).toUtf8());
         qputenv("XDG_RUNTIME_DIR", root_->filePath(QStringLiteral("run")).toUtf8());
         QDir::setCurrent(root_->path());
     }
-    void cleanup()
-    {
+    void cleanup() {
         window_.reset();
         QDir::setCurrent(QStringLiteral("/"));
         root_.reset();
     }
 
-    void firstStartOpensCentredOnTheHomeFolderWithEmptyBoxes()
-    {
+    void firstStartOpensCentredOnTheHomeFolderWithEmptyBoxes() {
         QVERIFY(WriteFile(home_ + QStringLiteral("a.txt"), "x"));
         QVERIFY(WriteFile(home_ + QStringLiteral(".hidden"), "x"));
         QVERIFY(StartProgram());
@@ -185,18 +173,16 @@ private slots:
         QVERIFY(!chkSearchSubFolders(w)->isChecked());
         QVERIFY(!chkCaseSensitive(w)->isChecked());
         QVERIFY(!chkShowFoundText(w)->isChecked());
-        QVERIFY(!w->helpMenu()->menuAction()->isVisible());  // no entries yet
+        QVERIFY(!w->helpMenu()->menuAction()->isVisible()); // no entries yet
     }
 
-    void everyPersistedValueSurvivesARestart_data()
-    {
+    void everyPersistedValueSurvivesARestart_data() {
         QTest::addColumn<int>("state");
         QTest::newRow("normal") << int(Qt::WindowNoState);
         QTest::newRow("maximised") << int(Qt::WindowMaximized);
         QTest::newRow("minimised") << int(Qt::WindowMinimized);
     }
-    void everyPersistedValueSurvivesARestart()
-    {
+    void everyPersistedValueSurvivesARestart() {
         QFETCH(int, state);
         const QString docs = Folder(QStringLiteral("docs"));
         QVERIFY(WriteFile(docs + QStringLiteral("x.txt"), "x"));
@@ -224,16 +210,17 @@ private slots:
         QCOMPARE(w->input().termsText, terms);
         QCOMPARE(Items(cmbFolders(w)), QStringList{docs});
         QVERIFY(!chkCaseSensitive(w)->isChecked());
-        QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("Use File Associations"), QString(), globals.gblIniFile),
+        QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("Use File Associations"), QString(),
+                               globals.gblIniFile),
                  QStringLiteral("FALSE"));
     }
 
-    void windowNeverGetsSmallerThanTheMinimum()
-    {
+    void windowNeverGetsSmallerThanTheMinimum() {
         SetProgramIdentity();
-        ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
-        WriteIniString(QStringLiteral("General"), QStringLiteral("Trawlix"), QStringLiteral("00001500000015000000300000003000"),
-                       globals.gblIniFile);
+        ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA),
+                             nullptr);
+        WriteIniString(QStringLiteral("General"), QStringLiteral("Trawlix"),
+                       QStringLiteral("00001500000015000000300000003000"), globals.gblIniFile);
         QVERIFY(StartProgram());
         // 6700 × 7000 twips, rounded up to whole pixels, for the outer size.
         QTRY_COMPARE(window_->frameGeometry().size(), QSize(447, 467));
@@ -247,16 +234,14 @@ private slots:
 
     // At the size of a first start the Search button covered the last lines of the
     // note under Show Found Text.
-    void noteStaysClearOfTheSearchButton_data()
-    {
-        QTest::addColumn<QSize>("outer");  // empty: as a first start opens
+    void noteStaysClearOfTheSearchButton_data() {
+        QTest::addColumn<QSize>("outer"); // empty: as a first start opens
         QTest::newRow("first start") << QSize();
         QTest::newRow("smallest") << QSize(447, 467);
         QTest::newRow("tall") << QSize(447, 900);
         QTest::newRow("large") << QSize(1000, 800);
     }
-    void noteStaysClearOfTheSearchButton()
-    {
+    void noteStaysClearOfTheSearchButton() {
         QFETCH(QSize, outer);
         QVERIFY(StartProgram());
         frmMain* w = window_.get();
@@ -269,24 +254,27 @@ private slots:
                                             "found terms.)");
         QLabel* label = nullptr;
         for (QLabel* candidate : frameOptions(w)->findChildren<QLabel*>())
-            if (candidate->text().contains(QStringLiteral("This option")))
-                label = candidate;
+            if (candidate->text().contains(QStringLiteral("This option"))) label = candidate;
         QVERIFY(label);
         const QRect inClient(label->mapTo(w->centralWidget(), QPoint()), label->size());
         QVERIFY2(!inClient.intersects(btnSearch(w)->geometry()), "the note lies under the Search button");
-        const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 100000),
-                                                               Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                                                               label->text());
+        const QRect needed = label->fontMetrics().boundingRect(
+            QRect(0, 0, label->width(), 100000), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, label->text());
         QVERIFY2(needed.height() <= label->height(), "the note's text is cut off");
         QVERIFY(label->text().trimmed() == note || label->toolTip() == note);
         // Its first line still starts beside the check box, not under it.
         const QString firstWord = label->text().trimmed().section(QLatin1Char(' '), 0, 0);
-        const qreal firstWordLeft = QFontMetricsF(label->font()).horizontalAdvance(label->text().left(label->text().indexOf(firstWord)));
-        QVERIFY2(label->x() + firstWordLeft > chkShowFoundText(w)->geometry().right(), qPrintable(QStringLiteral("%1 %2 %3 %4").arg(label->x()).arg(firstWordLeft).arg(chkShowFoundText(w)->geometry().right()).arg(label->font().pointSizeF())));
+        const qreal firstWordLeft =
+            QFontMetricsF(label->font()).horizontalAdvance(label->text().left(label->text().indexOf(firstWord)));
+        QVERIFY2(label->x() + firstWordLeft > chkShowFoundText(w)->geometry().right(),
+                 qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                .arg(label->x())
+                                .arg(firstWordLeft)
+                                .arg(chkShowFoundText(w)->geometry().right())
+                                .arg(label->font().pointSizeF())));
     }
 
-    void foldersOpenByClickEnterAndFolderBox()
-    {
+    void foldersOpenByClickEnterAndFolderBox() {
         const QString a = Folder(QStringLiteral("a"));
         const QString inner = Folder(QStringLiteral("a/inner"));
         QVERIFY(WriteFile(a + QStringLiteral("one.txt"), "1"));
@@ -301,7 +289,7 @@ private slots:
         QCOMPARE(QDir::currentPath() + QLatin1Char('/'), a);
 
         Dir1(w)->setFocus();
-        QTest::keyClick(Dir1(w), Qt::Key_Up);  // moves the selection to the parent only
+        QTest::keyClick(Dir1(w), Qt::Key_Up); // moves the selection to the parent only
         QCOMPARE(Dir1(w)->path(), a);
         QTest::keyClick(Dir1(w), Qt::Key_Return);
         QCOMPARE(Dir1(w)->path(), home_);
@@ -311,12 +299,11 @@ private slots:
         QCOMPARE(Dir1(w)->path(), inner);
         QCOMPARE(lblFiles(w)->text(), QStringLiteral("Files (0)"));
 
-        QVERIFY(ClickFolderEntry(QStringLiteral("/")));  // a parent entry goes up
+        QVERIFY(ClickFolderEntry(QStringLiteral("/"))); // a parent entry goes up
         QCOMPARE(Dir1(w)->path(), QStringLiteral("/"));
     }
 
-    void folderBoxFocusLossOpensAndActivationSelectsTheWholePath()
-    {
+    void folderBoxFocusLossOpensAndActivationSelectsTheWholePath() {
         const QString a = Folder(QStringLiteral("a"));
         QVERIFY(StartProgram());
         frmMain* w = window_.get();
@@ -339,24 +326,23 @@ private slots:
         QCOMPARE(box->cursorPosition(), 0);
     }
 
-    void folderPickedFromTheHistoryOpens()
-    {
+    void folderPickedFromTheHistoryOpens() {
         const QString a = Folder(QStringLiteral("a"));
         const QString b = Folder(QStringLiteral("b"));
         SetProgramIdentity();
-        ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
+        ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA),
+                             nullptr);
         QVERIFY(WriteFile(globals.gblFoldersFile, (a + QStringLiteral("\r\n") + b + QStringLiteral("\r\n")).toUtf8()));
         QVERIFY(StartProgram());
         frmMain* w = window_.get();
         QCOMPARE(Items(cmbFolders(w)), (QStringList{a, b}));
         QCOMPARE(cmbFolders(w)->currentText(), home_);
-        cmbFolders(w)->setCurrentIndex(1);  // what a pick in the drop-down list does
+        cmbFolders(w)->setCurrentIndex(1); // what a pick in the drop-down list does
         emit cmbFolders(w)->activated(1);
         QCOMPARE(Dir1(w)->path(), b);
     }
 
-    void typedNonFolderIsKeptInTheBoxThenDroppedAtNextLoad()
-    {
+    void typedNonFolderIsKeptInTheBoxThenDroppedAtNextLoad() {
         QVERIFY(StartProgram());
         frmMain* w = window_.get();
         const QString bogus = home_ + QStringLiteral("no such folder");
@@ -368,14 +354,14 @@ private slots:
 
         CloseProgram();
         QCOMPARE(ReadAll(globals.gblFoldersFile), (bogus + QStringLiteral("\r\n")).toUtf8());
-        QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("Directory"), QString(), globals.gblIniFile), home_);
+        QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("Directory"), QString(), globals.gblIniFile),
+                 home_);
         QVERIFY(StartProgram());
         QCOMPARE(cmbFolders(window_.get())->count(), 0);
     }
 
     // A folder whose name is not valid UTF-8 was listed but could not be opened.
-    void folderNamedInAnotherCodePageOpensFromTheList()
-    {
+    void folderNamedInAnotherCodePageOpensFromTheList() {
         const QByteArray name("caf\xe9");
         const QByteArray folder = QFile::encodeName(home_) + name;
         QVERIFY(::mkdir(folder.constData(), 0700) == 0);
@@ -395,40 +381,41 @@ private slots:
     }
 
     // Folders whose names differ only in case are two folders here: both stay.
-    void historyKeepsFoldersThatDifferOnlyInCase()
-    {
+    void historyKeepsFoldersThatDifferOnlyInCase() {
         const QString lower = Folder(QStringLiteral("alpha"));
         const QString upper = Folder(QStringLiteral("Alpha"));
         const QString beta = Folder(QStringLiteral("beta"));
         SetProgramIdentity();
-        ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
-        QVERIFY(WriteFile(globals.gblFoldersFile, (beta + "\r\n" + lower + "\r\n" + upper + "\n" + beta + "\r\n" + home_ + "gone/\r\n").toUtf8()));
+        ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA),
+                             nullptr);
+        QVERIFY(
+            WriteFile(globals.gblFoldersFile,
+                      (beta + "\r\n" + lower + "\r\n" + upper + "\n" + beta + "\r\n" + home_ + "gone/\r\n").toUtf8()));
         QVERIFY(StartProgram());
         QCOMPARE(Items(cmbFolders(window_.get())), (QStringList{upper, lower, beta, beta}));
         CloseProgram();
-        QCOMPARE(ReadAll(globals.gblFoldersFile), (home_ + "\r\n" + upper + "\r\n" + lower + "\r\n" + beta + "\r\n").toUtf8());
+        QCOMPARE(ReadAll(globals.gblFoldersFile),
+                 (home_ + "\r\n" + upper + "\r\n" + lower + "\r\n" + beta + "\r\n").toUtf8());
     }
 
-    void importReplacesTheTermsOrLeavesThemOnCancel_data()
-    {
-        QTest::addColumn<QByteArray>("content");  // of the chosen file; "<none>": typed name of no file
+    void importReplacesTheTermsOrLeavesThemOnCancel_data() {
+        QTest::addColumn<QByteArray>("content"); // of the chosen file; "<none>": typed name of no file
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("three lines") << QByteArray("red\r\ngreen\nblue\r\n") << false << QStringLiteral("red\ngreen\nblue");
+        QTest::newRow("three lines") << QByteArray("red\r\ngreen\nblue\r\n") << false
+                                     << QStringLiteral("red\ngreen\nblue");
         QTest::newRow("empty file") << QByteArray() << false << QString();
         QTest::newRow("no such file") << QByteArray("<none>") << false << QString();
         QTest::newRow("cancelled") << QByteArray("red") << true << QStringLiteral("1\n2\n3\n4\n5");
     }
-    void importReplacesTheTermsOrLeavesThemOnCancel()
-    {
+    void importReplacesTheTermsOrLeavesThemOnCancel() {
         QFETCH(QByteArray, content);
         QFETCH(bool, cancel);
         QFETCH(QString, expected);
         QVERIFY(StartProgram());
         frmMain* w = window_.get();
         const QString chosen = home_ + QStringLiteral("colours.txt");
-        if (content != "<none>")
-            QVERIFY(WriteFile(chosen, content));
+        if (content != "<none>") QVERIFY(WriteFile(chosen, content));
         txtSearchTerms(w)->setPlainText(QStringLiteral("1\n2\n3\n4\n5"));
         txtSearchTerms(w)->setFocus();
 
@@ -453,21 +440,18 @@ private slots:
         QCOMPARE(selectedFilter, QStringLiteral("Text Files (*.txt)"));
         QCOMPARE(folder, globals.gblDataPath);
         QCOMPARE(w->input().termsText, expected);
-        if (!cancel)
-            QCOMPARE(w->focusWidget(), static_cast<QWidget*>(btnSearch(w)));
+        if (!cancel) QCOMPARE(w->focusWidget(), static_cast<QWidget*>(btnSearch(w)));
     }
 
     // The name typed into the import dialog and confirmed with Enter at once, as a user
     // does: the dialog's completion list, which came up once the folder was read, used
     // to float over the main window and take the next key. Enter then presses Search.
-    void enterAfterATypedImportPressesSearch_data()
-    {
+    void enterAfterATypedImportPressesSearch_data() {
         QTest::addColumn<int>("key");
         QTest::newRow("Return") << int(Qt::Key_Return);
         QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter);
     }
-    void enterAfterATypedImportPressesSearch()
-    {
+    void enterAfterATypedImportPressesSearch() {
         QFETCH(int, key);
         QVERIFY(StartProgram());
         frmMain* w = window_.get();
@@ -482,7 +466,7 @@ private slots:
             QTest::keyClick(name, Qt::Key_Return);
         });
         QTest::mouseClick(btnImportTerms(w), Qt::LeftButton);
-        QTest::qWait(500);  // time for the folder to be read
+        QTest::qWait(500); // time for the folder to be read
         QCOMPARE(w->input().termsText, QStringLiteral("red\ngreen"));
         QFileDialog plain;
         plain.setAcceptMode(QFileDialog::AcceptOpen);
@@ -502,8 +486,7 @@ private slots:
         QCOMPARE(search.size(), 2);
     }
 
-    void emptyTermsBoxLeavesTheTermsFileAlone()
-    {
+    void emptyTermsBoxLeavesTheTermsFileAlone() {
         QVERIFY(StartProgram());
         txtSearchTerms(window_.get())->setPlainText(QStringLiteral("old term"));
         QVERIFY(Restart());
@@ -512,13 +495,12 @@ private slots:
         QCOMPARE(ReadAll(TermsPath()), QByteArray("old term\r\n"));
         QVERIFY(StartProgram());
         QCOMPARE(window_->input().termsText, QStringLiteral("old term"));
-        txtSearchTerms(window_.get())->setPlainText(QStringLiteral("  \n"));  // blanks are not empty
+        txtSearchTerms(window_.get())->setPlainText(QStringLiteral("  \n")); // blanks are not empty
         CloseProgram();
         QCOMPARE(ReadAll(TermsPath()), QByteArray("  \r\n\r\n"));
     }
 
-    void systemEndingTheProgramSavesAsExitDoes_data()
-    {
+    void systemEndingTheProgramSavesAsExitDoes_data() {
         QTest::addColumn<int>("signal");
         QTest::addColumn<bool>("hidden");
         QTest::newRow("SIGTERM") << SIGTERM << false;
@@ -526,8 +508,7 @@ private slots:
         // A search or the results viewer hides the main window.
         QTest::newRow("SIGTERM while hidden") << SIGTERM << true;
     }
-    void systemEndingTheProgramSavesAsExitDoes()
-    {
+    void systemEndingTheProgramSavesAsExitDoes() {
         QFETCH(int, signal);
         QFETCH(bool, hidden);
         QVERIFY(StartProgram());
@@ -535,19 +516,19 @@ private slots:
         txtSearchTerms(window_.get())->setPlainText(QStringLiteral("typed, never saved"));
         txtFileMask(window_.get())->setText(QStringLiteral("*.log"));
         QSignalSpy ending(window_.get(), &frmMain::programEnding);
-        if (hidden)
-            window_->hide();
+        if (hidden) window_->hide();
         raise(signal);
         QTRY_COMPARE(ending.count(), 1);
         QCOMPARE(ReadAll(TermsPath()), QByteArray("typed, never saved\r\n"));
-        QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("File Pattern"), QString(), globals.gblIniFile),
-                 QStringLiteral("*.log"));
+        QCOMPARE(
+            ReadIniString(QStringLiteral("General"), QStringLiteral("File Pattern"), QString(), globals.gblIniFile),
+            QStringLiteral("*.log"));
     }
 
-    void termsWithInvalidUtf8LoadAndSaveByteForByte()
-    {
+    void termsWithInvalidUtf8LoadAndSaveByteForByte() {
         SetProgramIdentity();
-        ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
+        ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA),
+                             nullptr);
         const QByteArray bytes("caf\xe9\r\n\xff\xfe tail\r\nok\r\n");
         QVERIFY(WriteFile(TermsPath(), bytes));
         QVERIFY(StartProgram());
@@ -557,8 +538,7 @@ private slots:
         QCOMPARE(ReadAll(TermsPath()), bytes);
     }
 
-    void maskEnterAndRefreshFileList()
-    {
+    void maskEnterAndRefreshFileList() {
         QVERIFY(WriteFile(home_ + QStringLiteral("a.txt"), ""));
         QVERIFY(WriteFile(home_ + QStringLiteral("b.TXT"), ""));
         QVERIFY(WriteFile(home_ + QStringLiteral("c.log"), ""));
@@ -577,18 +557,18 @@ private slots:
         w->MenuFileRefresh()->trigger();
         QCOMPARE(lblFiles(w)->text(), QStringLiteral("Files (3)"));
 
-        txtFileMask(w)->setText(QStringLiteral("*.log"));  // edited, not confirmed
+        txtFileMask(w)->setText(QStringLiteral("*.log")); // edited, not confirmed
         w->RefreshFileList();
         QCOMPARE(File1(w)->fileNames(), QStringList{QStringLiteral("c.log")});
         QCOMPARE(lblFiles(w)->text(), QStringLiteral("Files (1)"));
     }
 
-    void editFolderHistoryReloadsTheList()
-    {
+    void editFolderHistoryReloadsTheList() {
         const QString keep = Folder(QStringLiteral("keep"));
         const QString added = Folder(QStringLiteral("added"));
         SetProgramIdentity();
-        ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), nullptr);
+        ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA),
+                             nullptr);
         QVERIFY(WriteFile(globals.gblFoldersFile, (keep + QStringLiteral("\r\n")).toUtf8()));
         QVERIFY(StartProgram());
         frmMain* w = window_.get();
@@ -609,8 +589,7 @@ private slots:
         QVERIFY(w->isVisible());
     }
 
-    void unreadableDriveBeepsTellsAndGoesBack()
-    {
+    void unreadableDriveBeepsTellsAndGoesBack() {
         QVERIFY(StartProgram());
         frmMain* w = window_.get();
         const QString folderBefore = Dir1(w)->path();
@@ -632,8 +611,7 @@ private slots:
         QCOMPARE(Dir1(w)->path(), folderBefore);
     }
 
-    void secondStartHandsOverToTheRunningInstance()
-    {
+    void secondStartHandsOverToTheRunningInstance() {
         QVERIFY(StartProgram());
         frmMain* w = window_.get();
         const QString socket = platform::InstanceSocketPath(globals.gblProgName);
@@ -644,17 +622,17 @@ private slots:
         QTRY_VERIFY(w->isMinimized());
         int exitCode = -1;
         QVERIFY(SecondStart(socket, "no", &exitCode));
-        QCOMPARE(exitCode, 0);  // handed over: the second process ends
+        QCOMPARE(exitCode, 0); // handed over: the second process ends
         QTRY_VERIFY_WITH_TIMEOUT(!w->isMinimized(), 30000);
         QVERIFY(w->isVisible());
 
         w->showMinimized();
         QVERIFY(SecondStart(socket, "yes", &exitCode));
-        QCOMPARE(exitCode, 1);  // runs beside: the first is left as it is
+        QCOMPARE(exitCode, 1); // runs beside: the first is left as it is
         QCoreApplication::processEvents();
         QVERIFY(w->isMinimized());
 
-        delete server;  // no instance listening: start-up goes on without asking
+        delete server; // no instance listening: start-up goes on without asking
         QVERIFY(SecondStart(socket, "no", &exitCode));
         QCOMPARE(exitCode, 1);
     }

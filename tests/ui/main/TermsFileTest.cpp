@@ -10,13 +10,11 @@
 namespace {
 
 template <std::size_t N>
-QByteArray Bytes(const char (&text)[N])
-{
+QByteArray Bytes(const char (&text)[N]) {
     return QByteArray(text, N - 1);
 }
 
-QByteArray ReadAll(const QString& path)
-{
+QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
@@ -30,8 +28,7 @@ struct LoadCase {
 
 class TermsLoadTest : public ::testing::TestWithParam<LoadCase> {};
 
-TEST_P(TermsLoadTest, LinesJoinedWithoutAFinalBreak)
-{
+TEST_P(TermsLoadTest, LinesJoinedWithoutAFinalBreak) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("terms.txt"));
     QFile file(path);
@@ -41,27 +38,33 @@ TEST_P(TermsLoadTest, LinesJoinedWithoutAFinalBreak)
     EXPECT_EQ(TermsFile::Load(path, nullptr), QString::fromUtf8(GetParam().box));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, TermsLoadTest,
-    ::testing::Values(LoadCase{"Empty", "", ""}, LoadCase{"OneLine", "alpha", "alpha"},
-                      LoadCase{"FinalBreakAddsNoLine", "alpha\r\nbeta\r\n", "alpha\nbeta"},
-                      LoadCase{"EmptyLastLineKept", "alpha\r\nbeta\r\n\r\n", "alpha\nbeta\n"},
-                      LoadCase{"EveryLineEnd", "a\rb\nc\r\nd", "a\nb\nc\nd"},
-                      LoadCase{"OnlyBreaks", "\r\n\r\n\r\n", "\n\n"},
-                      LoadCase{"SpacesKept", "  two  spaces \r\n", "  two  spaces "},
-                      LoadCase{"Utf8ByteOrderMark", "\xEF\xBB\xBF" "caf\xC3\xA9\r\nb", "caf\xC3\xA9\nb"},
-                      LoadCase{"Utf16LittleEndian", Bytes("\xFF\xFE" "c\0\xE9\0\r\0\n\0b\0"), "c\xC3\xA9\nb"},
-                      LoadCase{"Utf16BigEndian", Bytes("\xFE\xFF" "\0c\0\xE9\0\r\0\n\0b"), "c\xC3\xA9\nb"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, TermsLoadTest,
+                         ::testing::Values(LoadCase{"Empty", "", ""}, LoadCase{"OneLine", "alpha", "alpha"},
+                                           LoadCase{"FinalBreakAddsNoLine", "alpha\r\nbeta\r\n", "alpha\nbeta"},
+                                           LoadCase{"EmptyLastLineKept", "alpha\r\nbeta\r\n\r\n", "alpha\nbeta\n"},
+                                           LoadCase{"EveryLineEnd", "a\rb\nc\r\nd", "a\nb\nc\nd"},
+                                           LoadCase{"OnlyBreaks", "\r\n\r\n\r\n", "\n\n"},
+                                           LoadCase{"SpacesKept", "  two  spaces \r\n", "  two  spaces "},
+                                           LoadCase{"Utf8ByteOrderMark",
+                                                    "\xEF\xBB\xBF"
+                                                    "caf\xC3\xA9\r\nb",
+                                                    "caf\xC3\xA9\nb"},
+                                           LoadCase{"Utf16LittleEndian",
+                                                    Bytes("\xFF\xFE"
+                                                          "c\0\xE9\0\r\0\n\0b\0"),
+                                                    "c\xC3\xA9\nb"},
+                                           LoadCase{"Utf16BigEndian",
+                                                    Bytes("\xFE\xFF"
+                                                          "\0c\0\xE9\0\r\0\n\0b"),
+                                                    "c\xC3\xA9\nb"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TermsFileTest, MissingFileGivesEmptyBox)
-{
+TEST(TermsFileTest, MissingFileGivesEmptyBox) {
     QTemporaryDir dir;
     EXPECT_EQ(TermsFile::Load(dir.filePath(QStringLiteral("none.txt")), nullptr), QString());
 }
 
-TEST(TermsFileTest, SavedTextLoadsBackExactly)
-{
+TEST(TermsFileTest, SavedTextLoadsBackExactly) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("terms.txt"));
     for (const QString& text : {QStringLiteral("one"), QStringLiteral("alpha\nbeta\n"), QStringLiteral("\n\n"),
@@ -73,8 +76,7 @@ TEST(TermsFileTest, SavedTextLoadsBackExactly)
     EXPECT_EQ(ReadAll(path), QByteArray("alpha\r\nbeta\r\n\r\n"));
 }
 
-TEST(TermsFileTest, InvalidUtf8LoadsVisiblyAndSavesBackByteForByte)
-{
+TEST(TermsFileTest, InvalidUtf8LoadsVisiblyAndSavesBackByteForByte) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("terms.txt"));
     const QByteArray bytes = Bytes("caf\xe9\r\n\xff\xfe\r\nok \xc3\xa9\r\n");

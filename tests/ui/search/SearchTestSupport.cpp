@@ -10,10 +10,8 @@
 
 #include <stdexcept>
 
-SearchSandbox::SearchSandbox()
-{
-    if (!dir_.isValid())
-        throw std::runtime_error("no temporary folder");
+SearchSandbox::SearchSandbox() {
+    if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
     QDir(dir_.path()).mkpath(QStringLiteral("home"));
     QDir(dir_.path()).mkpath(QStringLiteral("data"));
     QDir(dir_.path()).mkpath(QStringLiteral("tree"));
@@ -24,19 +22,16 @@ SearchSandbox::SearchSandbox()
     globals.gblFoundFile = globals.gblDataPath + QStringLiteral("found.txt");
 }
 
-QString SearchSandbox::Tree(const QString& relative) const
-{
+QString SearchSandbox::Tree(const QString& relative) const {
     const QString tree = dir_.filePath(QStringLiteral("tree")) + QLatin1Char('/');
     return relative.isEmpty() ? tree : tree + relative;
 }
 
-QString SearchSandbox::DataPath(const QString& name) const
-{
+QString SearchSandbox::DataPath(const QString& name) const {
     return globals.gblDataPath + name;
 }
 
-void SearchSandbox::Write(const QString& relative, const QByteArray& bytes) const
-{
+void SearchSandbox::Write(const QString& relative, const QByteArray& bytes) const {
     const QString path = relative.startsWith(QLatin1Char('/')) ? relative : Tree(relative);
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
@@ -44,61 +39,48 @@ void SearchSandbox::Write(const QString& relative, const QByteArray& bytes) cons
         throw std::runtime_error("cannot write a test file");
 }
 
-void SearchSandbox::WriteSparse(const QString& relative, qint64 size) const
-{
+void SearchSandbox::WriteSparse(const QString& relative, qint64 size) const {
     Write(relative, QByteArray());
-    if (!QFile::resize(Tree(relative), size))
-        throw std::runtime_error("cannot size a test file");
+    if (!QFile::resize(Tree(relative), size)) throw std::runtime_error("cannot size a test file");
 }
 
-void SearchSandbox::MakeEmptyFolders(int count)
-{
+void SearchSandbox::MakeEmptyFolders(int count) {
     MakeFolders(count, 0);
 }
 
-void SearchSandbox::MakeFolders(int count, int filesEach)
-{
+void SearchSandbox::MakeFolders(int count, int filesEach) {
     const QString memory = QStringLiteral("/dev/shm");
     const QString base = QFileInfo(memory).isWritable() ? memory : QDir::tempPath();
     folders_ = std::make_unique<QTemporaryDir>(base + QStringLiteral("/trawlix-folders-XXXXXX"));
-    if (!folders_->isValid())
-        throw std::runtime_error("no temporary folder for the folders");
+    if (!folders_->isValid()) throw std::runtime_error("no temporary folder for the folders");
     QDir().rmdir(Tree());
     if (!QFile::link(folders_->path(), dir_.filePath(QStringLiteral("tree"))))
         throw std::runtime_error("cannot link the search folder");
     for (int i = 0; i < count; ++i) {
         const QString folder = QStringLiteral("d%1").arg(i, 5, 10, QLatin1Char('0'));
-        if (!QDir().mkdir(Tree(folder)))
-            throw std::runtime_error("cannot make a test folder");
-        for (int f = 0; f < filesEach; ++f)
-            Write(folder + QStringLiteral("/f%1.txt").arg(f), "haystack\r\n");
+        if (!QDir().mkdir(Tree(folder))) throw std::runtime_error("cannot make a test folder");
+        for (int f = 0; f < filesEach; ++f) Write(folder + QStringLiteral("/f%1.txt").arg(f), "haystack\r\n");
     }
 }
 
-QByteArray ReadBytes(const QString& path)
-{
+QByteArray ReadBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-MessageBoxScript::MessageBoxScript()
-{
+MessageBoxScript::MessageBoxScript() {
     timer_.setInterval(5);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
     timer_.start();
 }
 
-MessageBoxScript::MessageBoxScript(QList<QMessageBox::StandardButton> answers)
-    : MessageBoxScript()
-{
+MessageBoxScript::MessageBoxScript(QList<QMessageBox::StandardButton> answers) : MessageBoxScript() {
     answers_ = std::move(answers);
 }
 
-void MessageBoxScript::Poll()
-{
+void MessageBoxScript::Poll() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || answers_.isEmpty() || !box->isVisible())
-        return;
+    if (box == nullptr || answers_.isEmpty() || !box->isVisible()) return;
     seen_.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
     const QMessageBox::StandardButton answer = answers_.takeFirst();
     if (QAbstractButton* button = box->button(answer))
@@ -107,14 +89,12 @@ void MessageBoxScript::Poll()
         box->reject();
 }
 
-FakeMainWindow::FakeMainWindow()
-{
+FakeMainWindow::FakeMainWindow() {
     window.resize(400, 300);
     window.show();
 }
 
-SearchHost FakeMainWindow::Host()
-{
+SearchHost FakeMainWindow::Host() {
     SearchHost host;
     host.window = &window;
     host.readInput = [this] { return input; };

@@ -3,9 +3,9 @@
 
 #include "SearchTestSupport.h"
 #include "app/Twips.h"
+#include "engine/ProgressCounters.h"
 #include "ui/search/ProgressDisplay.h"
 #include "ui/search/StatusForm.h"
-#include "engine/ProgressCounters.h"
 
 #include <QLabel>
 #include <QTest>
@@ -30,10 +30,7 @@ private slots:
 
 private:
     QString Text(const char* label) const { return form_->findChild<QLabel*>(QString::fromLatin1(label))->text(); }
-    bool Visible(const char* label) const
-    {
-        return form_->findChild<QLabel*>(QString::fromLatin1(label))->isVisible();
-    }
+    bool Visible(const char* label) const { return form_->findChild<QLabel*>(QString::fromLatin1(label))->isVisible(); }
     // Counters of a search that has read `filesRead` of 4 files.
     void Searching(int64_t filesRead, int64_t bytesSearched, int64_t totalBytes);
 
@@ -44,8 +41,7 @@ private:
     engine::ProgressCounters counters_;
 };
 
-void tst_ProgressDisplay::init()
-{
+void tst_ProgressDisplay::init() {
     sandbox_ = std::make_unique<SearchSandbox>();
     second_ = 0;
     display_ = std::make_unique<ProgressDisplay>([this] { return second_; });
@@ -55,15 +51,13 @@ void tst_ProgressDisplay::init()
     form_->Load();
 }
 
-void tst_ProgressDisplay::cleanup()
-{
+void tst_ProgressDisplay::cleanup() {
     form_.reset();
     display_.reset();
     sandbox_.reset();
 }
 
-void tst_ProgressDisplay::Searching(int64_t filesRead, int64_t bytesSearched, int64_t totalBytes)
-{
+void tst_ProgressDisplay::Searching(int64_t filesRead, int64_t bytesSearched, int64_t totalBytes) {
     counters_.phase = Phase::Searching;
     counters_.totalFiles = 4;
     counters_.totalBytes = totalBytes;
@@ -73,8 +67,7 @@ void tst_ProgressDisplay::Searching(int64_t filesRead, int64_t bytesSearched, in
     counters_.setFile("b.txt");
 }
 
-void tst_ProgressDisplay::startShowsTheFolderAndInitializing()
-{
+void tst_ProgressDisplay::startShowsTheFolderAndInitializing() {
     QCOMPARE(Text("lblPath"), QStringLiteral("/data/"));
     QCOMPARE(Text("ReadingEntry"), QString());
     QCOMPARE(Text("lblFile"), QString());
@@ -84,8 +77,7 @@ void tst_ProgressDisplay::startShowsTheFolderAndInitializing()
     QCOMPARE(form_->LineNbrWidth(), 0);
 }
 
-void tst_ProgressDisplay::countingShowsEveryThousandthFile()
-{
+void tst_ProgressDisplay::countingShowsEveryThousandthFile() {
     counters_.phase = Phase::Counting;
     counters_.totalFiles = 999;
     display_->Sample(counters_);
@@ -98,8 +90,7 @@ void tst_ProgressDisplay::countingShowsEveryThousandthFile()
     QCOMPARE(Text("lblTotalComplete"), QStringLiteral("Initializing Search ..."));
 }
 
-void tst_ProgressDisplay::searchStartsAtTheFirstFile()
-{
+void tst_ProgressDisplay::searchStartsAtTheFirstFile() {
     counters_.phase = Phase::Searching;
     counters_.totalFiles = 2500;
     counters_.setFile("a.txt");
@@ -112,30 +103,32 @@ void tst_ProgressDisplay::searchStartsAtTheFirstFile()
     QCOMPARE(Text("lblTotalFound"), QStringLiteral("Total Found: 0"));
 }
 
-void tst_ProgressDisplay::totalsLineFollowsTheBytes_data()
-{
+void tst_ProgressDisplay::totalsLineFollowsTheBytes_data() {
     QTest::addColumn<qint64>("bytesSearched");
-    QTest::addColumn<qint64>("fileBytesRead");  // of the file being read
+    QTest::addColumn<qint64>("fileBytesRead"); // of the file being read
     QTest::addColumn<qint64>("totalBytes");
     QTest::addColumn<QString>("totals");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("barTwips");
 
     QTest::newRow("under half a KByte") << qint64(499) << qint64(0) << qint64(2000)
-                                        << "Total KBytes Searched:  of 2 (24% Complete)" << "Search 24% Complete" << 1716;
+                                        << "Total KBytes Searched:  of 2 (24% Complete)"
+                                        << "Search 24% Complete" << 1716;
     QTest::newRow("45 percent") << qint64(900) << qint64(0) << qint64(2000)
-                                << "Total KBytes Searched: 1 of 2 (45% Complete)" << "Search 45% Complete" << 3218;
+                                << "Total KBytes Searched: 1 of 2 (45% Complete)"
+                                << "Search 45% Complete" << 3218;
     QTest::newRow("45 percent, half of it in the file being read")
         << qint64(450) << qint64(450) << qint64(2000) << "Total KBytes Searched: 1 of 2 (45% Complete)"
         << "Search 45% Complete" << 3218;
     QTest::newRow("all") << qint64(2500000) << qint64(0) << qint64(2500000)
-                         << "Total KBytes Searched: 2,500 of 2,500 (100% Complete)" << "Search 100% Complete" << 7150;
-    QTest::newRow("nothing to read") << qint64(0) << qint64(0) << qint64(0) << "Total KBytes Searched:  of  (< 1% Complete)"
+                         << "Total KBytes Searched: 2,500 of 2,500 (100% Complete)"
+                         << "Search 100% Complete" << 7150;
+    QTest::newRow("nothing to read") << qint64(0) << qint64(0) << qint64(0)
+                                     << "Total KBytes Searched:  of  (< 1% Complete)"
                                      << "Search < 1% Complete" << 0;
 }
 
-void tst_ProgressDisplay::totalsLineFollowsTheBytes()
-{
+void tst_ProgressDisplay::totalsLineFollowsTheBytes() {
     QFETCH(qint64, bytesSearched);
     QFETCH(qint64, fileBytesRead);
     QFETCH(qint64, totalBytes);
@@ -152,8 +145,7 @@ void tst_ProgressDisplay::totalsLineFollowsTheBytes()
     QCOMPARE(form_->FilledWidth(), barTwips);
 }
 
-void tst_ProgressDisplay::displayChangesOncePerClockSecond()
-{
+void tst_ProgressDisplay::displayChangesOncePerClockSecond() {
     Searching(1, 900, 2000);
     second_ = 5;
     display_->Sample(counters_);
@@ -186,8 +178,7 @@ void tst_ProgressDisplay::displayChangesOncePerClockSecond()
     QVERIFY(!Visible("imgSearching"));
 }
 
-void tst_ProgressDisplay::picturesAlternateAcrossRuns()
-{
+void tst_ProgressDisplay::picturesAlternateAcrossRuns() {
     Searching(1, 100, 2000);
     second_ = 30;
     display_->Sample(counters_);
@@ -213,8 +204,7 @@ void tst_ProgressDisplay::picturesAlternateAcrossRuns()
     QVERIFY(Visible("imgFound"));
 }
 
-void tst_ProgressDisplay::lineProgressOnlyForLongFiles_data()
-{
+void tst_ProgressDisplay::lineProgressOnlyForLongFiles_data() {
     QTest::addColumn<qint64>("lineCount");
     QTest::addColumn<qint64>("lineNumber");
     QTest::addColumn<QByteArray>("term");
@@ -235,8 +225,7 @@ void tst_ProgressDisplay::lineProgressOnlyForLongFiles_data()
                                         << "Examining Line: 5,000 of 10,001" << 3575;
 }
 
-void tst_ProgressDisplay::lineProgressOnlyForLongFiles()
-{
+void tst_ProgressDisplay::lineProgressOnlyForLongFiles() {
     QFETCH(qint64, lineCount);
     QFETCH(qint64, lineNumber);
     QFETCH(QByteArray, term);
@@ -252,10 +241,8 @@ void tst_ProgressDisplay::lineProgressOnlyForLongFiles()
     for (const char* control : {"lblLineNbrText", "lblLineNbr", "lblUnfilledLineNbr"})
         QVERIFY2(Visible(control) == shown, control);
     QCOMPARE(Visible("lblFoundText"), shown && !term.isEmpty());
-    if (!shown)
-        return;
-    if (!term.isEmpty())
-        QCOMPARE(Text("lblFoundText"), QStringLiteral("Found: \"NEEDLE\""));
+    if (!shown) return;
+    if (!term.isEmpty()) QCOMPARE(Text("lblFoundText"), QStringLiteral("Found: \"NEEDLE\""));
     QCOMPARE(Text("lblLineNbrText"), lineText);
     QCOMPARE(form_->LineNbrWidth(), lineTwips);
 

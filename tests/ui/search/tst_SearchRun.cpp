@@ -3,9 +3,9 @@
 
 #include "SearchTestSupport.h"
 #include "app/Globals.h"
-#include "ui/search/StatusForm.h"
 #include "engine/OutputFile.h"
 #include "engine/ProgressCounters.h"
+#include "ui/search/StatusForm.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,31 +27,26 @@ constexpr qint64 kLongFile = qint64(8) << 30;
 
 // Waits in steps of a millisecond, so a test can act within the short moment it aims at.
 template <typename Done>
-bool WaitFor(Done done)
-{
+bool WaitFor(Done done) {
     QElapsedTimer waited;
     waited.start();
     while (!done()) {
-        if (waited.elapsed() > kRunTimeout)
-            return false;
+        if (waited.elapsed() > kRunTimeout) return false;
         QTest::qWait(1);
     }
     return true;
 }
 
 // A box as QCOMPARE prints it: title, text and icon.
-QStringList Box(const QString& title, const QString& text, QMessageBox::Icon icon)
-{
+QStringList Box(const QString& title, const QString& text, QMessageBox::Icon icon) {
     return {title, text, QString::number(icon)};
 }
 
-QStringList Shown(const SeenBox& box)
-{
+QStringList Shown(const SeenBox& box) {
     return Box(box.title, box.text, box.icon);
 }
 
-QByteArray EntryOf(const QString& path, const QByteArray& term)
-{
+QByteArray EntryOf(const QString& path, const QByteArray& term) {
     return " \r\n" + QFile::encodeName(path) + "\r\n  Found: \"" + term + "\"\r\n";
 }
 
@@ -92,8 +87,7 @@ private:
     std::unique_ptr<QSignalSpy> finished_;
 };
 
-void tst_SearchRun::init()
-{
+void tst_SearchRun::init() {
     sandbox_ = std::make_unique<SearchSandbox>();
     main_ = std::make_unique<FakeMainWindow>();
     main_->folder = {sandbox_->Tree(), QStringLiteral("*.*")};
@@ -102,38 +96,32 @@ void tst_SearchRun::init()
     finished_ = std::make_unique<QSignalSpy>(run_.get(), &SearchRun::finished);
 }
 
-void tst_SearchRun::cleanup()
-{
+void tst_SearchRun::cleanup() {
     finished_.reset();
     run_.reset();
     main_.reset();
     sandbox_.reset();
 }
 
-bool tst_SearchRun::RunToEnd()
-{
+bool tst_SearchRun::RunToEnd() {
     run_->Search();
     return WaitFor([this] { return finished_->count() > 0; }) && finished_->count() == 1;
 }
 
-QPushButton* tst_SearchRun::StartAndWaitUntilSearching()
-{
+QPushButton* tst_SearchRun::StartAndWaitUntilSearching() {
     run_->Search();
-    if (!WaitFor([this] { return run_->Progress().filesRead > 0; }) || run_->Form() == nullptr)
-        return nullptr;
+    if (!WaitFor([this] { return run_->Progress().filesRead > 0; }) || run_->Form() == nullptr) return nullptr;
     // The main window is hidden for as long as the search runs.
-    if (!WaitFor([this] { return run_->Form()->isVisible(); }) || main_->window.isVisible())
-        return nullptr;
+    if (!WaitFor([this] { return run_->Form()->isVisible(); }) || main_->window.isVisible()) return nullptr;
     return run_->Form()->findChild<QPushButton*>(QStringLiteral("btnCancel"));
 }
 
-void tst_SearchRun::endOfRun_data()
-{
-    QTest::addColumn<QStringList>("files");   // name, then content, for each file
+void tst_SearchRun::endOfRun_data() {
+    QTest::addColumn<QStringList>("files"); // name, then content, for each file
     QTest::addColumn<QString>("terms");
     QTest::addColumn<bool>("subFolders");
     QTest::addColumn<QString>("mask");
-    QTest::addColumn<QString>("title");       // of the box the run ends with; none when empty
+    QTest::addColumn<QString>("title"); // of the box the run ends with; none when empty
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("icon");
     QTest::addColumn<bool>("resultsReplaced");
@@ -146,27 +134,30 @@ void tst_SearchRun::endOfRun_data()
                            << QString() << 0 << true << 1;
     QTest::newRow("nothing found") << QStringList{"a.txt", QString(1000, QLatin1Char('a')), "b.txt",
                                                   QString(234, QLatin1Char('b'))}
-                                   << "needle" << false << "*.*" << "No Terms Found" << summary.arg("2", "1,234")
-                                   << information << true << 0;
-    QTest::newRow("nothing found in empty files") << QStringList{"a.txt", ""} << "needle" << false << "*.*"
-                                                  << "No Terms Found" << summary.arg("1", "") << information << true
-                                                  << 0;
-    QTest::newRow("terms of spaces are not empty") << QStringList{"a.txt", "x"} << "   \n" << false << "*.*"
-                                                   << "No Terms Found" << summary.arg("1", "1") << information
-                                                   << true << 0;
-    QTest::newRow("subfolders count every file") << QStringList{"a.txt", "0123456789", "sub/b.log", "12345"}
-                                                 << "needle" << true << "*.txt" << "No Terms Found"
-                                                 << summary.arg("2", "15") << information << true << 0;
-    QTest::newRow("no terms") << QStringList{"a.txt", "needle"} << "" << false << "*.*" << "No Search Terms Found"
+                                   << "needle" << false << "*.*"
+                                   << "No Terms Found" << summary.arg("2", "1,234") << information << true << 0;
+    QTest::newRow("nothing found in empty files")
+        << QStringList{"a.txt", ""} << "needle" << false << "*.*"
+        << "No Terms Found" << summary.arg("1", "") << information << true << 0;
+    QTest::newRow("terms of spaces are not empty")
+        << QStringList{"a.txt", "x"} << "   \n"
+        << false << "*.*"
+        << "No Terms Found" << summary.arg("1", "1") << information << true << 0;
+    QTest::newRow("subfolders count every file")
+        << QStringList{"a.txt", "0123456789", "sub/b.log", "12345"} << "needle" << true << "*.txt"
+        << "No Terms Found" << summary.arg("2", "15") << information << true << 0;
+    QTest::newRow("no terms") << QStringList{"a.txt", "needle"} << "" << false << "*.*"
+                              << "No Search Terms Found"
                               << "No Search Terms Found" << critical << false << 0;
-    QTest::newRow("no files") << QStringList{} << "needle" << false << "*.*" << "No files found"
+    QTest::newRow("no files") << QStringList{} << "needle" << false << "*.*"
+                              << "No files found"
                               << "No files found" << critical << false << 0;
     QTest::newRow("no file matches the mask") << QStringList{"a.txt", "needle"} << "needle" << false << "*.log"
-                                              << "No files found" << "No files found" << critical << false << 0;
+                                              << "No files found"
+                                              << "No files found" << critical << false << 0;
 }
 
-void tst_SearchRun::endOfRun()
-{
+void tst_SearchRun::endOfRun() {
     QFETCH(QStringList, files);
     QFETCH(QString, terms);
     QFETCH(bool, subFolders);
@@ -177,8 +168,7 @@ void tst_SearchRun::endOfRun()
     QFETCH(bool, resultsReplaced);
     QFETCH(int, views);
 
-    for (qsizetype i = 0; i + 1 < files.size(); i += 2)
-        sandbox_->Write(files[i], files[i + 1].toUtf8());
+    for (qsizetype i = 0; i + 1 < files.size(); i += 2) sandbox_->Write(files[i], files[i + 1].toUtf8());
     sandbox_->Write(sandbox_->DataPath(QStringLiteral("found.txt")), "old results\r\n");
     main_->input.termsText = terms;
     main_->input.searchSubFolders = subFolders;
@@ -195,8 +185,7 @@ void tst_SearchRun::endOfRun()
                  Box(icon == QMessageBox::Critical ? QString() : title, text, QMessageBox::Icon(icon)));
     }
     QCOMPARE(main_->views, views);
-    if (views > 0)
-        QVERIFY(main_->visibleAtView);
+    if (views > 0) QVERIFY(main_->visibleAtView);
     QVERIFY(main_->window.isVisible());
     QCOMPARE(run_->Form(), nullptr);
     QCOMPARE(main_->refreshes, terms.isEmpty() ? 0 : 1);
@@ -209,8 +198,7 @@ void tst_SearchRun::endOfRun()
         QCOMPARE(results, QByteArray());
 }
 
-void tst_SearchRun::cancelAnsweredNoThenYes_data()
-{
+void tst_SearchRun::cancelAnsweredNoThenYes_data() {
     QTest::addColumn<bool>("withHits");
     QTest::addColumn<bool>("viewResults");
     // Many folders of small files without a hit ahead of the large file, subfolders and
@@ -223,8 +211,7 @@ void tst_SearchRun::cancelAnsweredNoThenYes_data()
     QTest::newRow("many folders of small files, no hits") << false << false << true;
 }
 
-void tst_SearchRun::cancelAnsweredNoThenYes()
-{
+void tst_SearchRun::cancelAnsweredNoThenYes() {
     QFETCH(bool, withHits);
     QFETCH(bool, viewResults);
     QFETCH(bool, manyFolders);
@@ -239,8 +226,7 @@ void tst_SearchRun::cancelAnsweredNoThenYes()
     MessageBoxScript script;
     QPushButton* cancel = StartAndWaitUntilSearching();
     QVERIFY(cancel != nullptr);
-    if (withHits)
-        QVERIFY(WaitFor([this] { return run_->Progress().totalFound > 0; }));
+    if (withHits) QVERIFY(WaitFor([this] { return run_->Progress().totalFound > 0; }));
 
     QVERIFY(cancel->isVisible());
     script.Queue(Button::No);
@@ -257,8 +243,7 @@ void tst_SearchRun::cancelAnsweredNoThenYes()
     QCOMPARE(finished_->count(), 0);
 
     script.Queue(Button::Yes);
-    if (withHits)
-        script.Queue(viewResults ? Button::Yes : Button::No);
+    if (withHits) script.Queue(viewResults ? Button::Yes : Button::No);
     QTest::mouseClick(cancel, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(finished_->count(), 1, kRunTimeout);
 
@@ -274,8 +259,7 @@ void tst_SearchRun::cancelAnsweredNoThenYes()
     QCOMPARE(results, withHits ? EntryOf(sandbox_->Tree(QStringLiteral("a.txt")), "NEEDLE") : QByteArray());
 }
 
-void tst_SearchRun::escOnTheProgressWindowAsksToCancel()
-{
+void tst_SearchRun::escOnTheProgressWindowAsksToCancel() {
     sandbox_->WriteSparse(QStringLiteral("big.bin"), kLongFile);
     MessageBoxScript script;
     QPushButton* cancel = StartAndWaitUntilSearching();
@@ -292,8 +276,7 @@ void tst_SearchRun::escOnTheProgressWindowAsksToCancel()
     QVERIFY(QFileInfo::exists(sandbox_->DataPath(QStringLiteral("found.txt"))));
 }
 
-void tst_SearchRun::confirmedCancelWithoutResultsFile()
-{
+void tst_SearchRun::confirmedCancelWithoutResultsFile() {
     globals.gblDataPath = sandbox_->Path(QStringLiteral("missing/"));
     sandbox_->WriteSparse(QStringLiteral("big.bin"), kLongFile);
     MessageBoxScript script({Button::Yes, Button::Ok, Button::Ok});
@@ -305,13 +288,12 @@ void tst_SearchRun::confirmedCancelWithoutResultsFile()
     QCOMPARE(script.Seen().size(), 3);
     QCOMPARE(script.Seen()[1].title, QStringLiteral("Results Not Saved"));
     QCOMPARE(script.Seen()[1].icon, QMessageBox::Warning);
-    QCOMPARE(Shown(script.Seen()[2]),
-             Box(QStringLiteral("No Terms Found"), QStringLiteral("No search terms were found."), QMessageBox::Information));
+    QCOMPARE(Shown(script.Seen()[2]), Box(QStringLiteral("No Terms Found"),
+                                          QStringLiteral("No search terms were found."), QMessageBox::Information));
     QVERIFY(main_->window.isVisible());
 }
 
-void tst_SearchRun::closeBoxKeepsTheSearchGoing()
-{
+void tst_SearchRun::closeBoxKeepsTheSearchGoing() {
     sandbox_->WriteSparse(QStringLiteral("big.bin"), kLongFile);
     MessageBoxScript script;
     QPushButton* cancel = StartAndWaitUntilSearching();
@@ -332,16 +314,14 @@ void tst_SearchRun::closeBoxKeepsTheSearchGoing()
     QCOMPARE(script.Seen().size(), 1);
 }
 
-void tst_SearchRun::closingTheMainWindowStopsTheSearch_data()
-{
+void tst_SearchRun::closingTheMainWindowStopsTheSearch_data() {
     QTest::addColumn<bool>("cancelClicked");
 
     QTest::newRow("while it reads") << false;
     QTest::newRow("while its cancel question is on the way") << true;
 }
 
-void tst_SearchRun::closingTheMainWindowStopsTheSearch()
-{
+void tst_SearchRun::closingTheMainWindowStopsTheSearch() {
     QFETCH(bool, cancelClicked);
 
     sandbox_->WriteSparse(QStringLiteral("big.bin"), kLongFile);
@@ -362,8 +342,7 @@ void tst_SearchRun::closingTheMainWindowStopsTheSearch()
     QVERIFY(form.isNull());
 }
 
-void tst_SearchRun::cancelPendingAtAFolderAborts()
-{
+void tst_SearchRun::cancelPendingAtAFolderAborts() {
     // Many empty folders: the walk goes from folder to folder with nothing to scan, so
     // a click is still pending when it reaches the next one.
     sandbox_->MakeEmptyFolders(20000);
@@ -383,8 +362,7 @@ void tst_SearchRun::cancelPendingAtAFolderAborts()
     QCOMPARE(main_->views, 0);
 }
 
-void tst_SearchRun::cancelDuringTheCountEndsSilently()
-{
+void tst_SearchRun::cancelDuringTheCountEndsSilently() {
     // The first folder holds a file, so the count has found one when the click stops it.
     sandbox_->MakeEmptyFolders(20000);
     sandbox_->Write(QStringLiteral("0/a.txt"), "needle");
@@ -402,8 +380,7 @@ void tst_SearchRun::cancelDuringTheCountEndsSilently()
     QCOMPARE(ReadBytes(sandbox_->DataPath(QStringLiteral("found.txt"))), QByteArray());
 }
 
-void tst_SearchRun::resultsNeverOverwriteTheUsersFile_data()
-{
+void tst_SearchRun::resultsNeverOverwriteTheUsersFile_data() {
     QTest::addColumn<QString>("mask");
     QTest::addColumn<bool>("pointedBack");
 
@@ -411,8 +388,7 @@ void tst_SearchRun::resultsNeverOverwriteTheUsersFile_data()
     QTest::newRow("a search without files") << "*.log" << false;
 }
 
-void tst_SearchRun::resultsNeverOverwriteTheUsersFile()
-{
+void tst_SearchRun::resultsNeverOverwriteTheUsersFile() {
     QFETCH(QString, mask);
     QFETCH(bool, pointedBack);
 
@@ -432,17 +408,16 @@ void tst_SearchRun::resultsNeverOverwriteTheUsersFile()
     }
 }
 
-void tst_SearchRun::resultsThatCannotBeWrittenAreReported_data()
-{
+void tst_SearchRun::resultsThatCannotBeWrittenAreReported_data() {
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("lastTitle");
 
     QTest::newRow("found") << "needle" << QString();
-    QTest::newRow("nothing found") << "haystack" << "No Terms Found";
+    QTest::newRow("nothing found") << "haystack"
+                                   << "No Terms Found";
 }
 
-void tst_SearchRun::resultsThatCannotBeWrittenAreReported()
-{
+void tst_SearchRun::resultsThatCannotBeWrittenAreReported() {
     QFETCH(QString, content);
     QFETCH(QString, lastTitle);
 
@@ -460,13 +435,11 @@ void tst_SearchRun::resultsThatCannotBeWrittenAreReported()
     // Nothing reached the file, so no viewer opens on it.
     QCOMPARE(main_->views, 0);
     QCOMPARE(script.Seen().size(), lastTitle.isEmpty() ? 1 : 2);
-    if (!lastTitle.isEmpty())
-        QCOMPARE(script.Seen()[1].title, lastTitle);
+    if (!lastTitle.isEmpty()) QCOMPARE(script.Seen()[1].title, lastTitle);
     QVERIFY(main_->window.isVisible());
 }
 
-void tst_SearchRun::resultsFileHeldByAnotherSearchIsRefused()
-{
+void tst_SearchRun::resultsFileHeldByAnotherSearchIsRefused() {
     const QString found = sandbox_->DataPath(QStringLiteral("found.txt"));
     sandbox_->Write(found, "the other search's results\r\n");
     sandbox_->Write(QStringLiteral("a.txt"), "needle");

@@ -13,8 +13,7 @@
 
 namespace {
 
-QRect TwipsRect(int left, int top, int width, int height)
-{
+QRect TwipsRect(int left, int top, int width, int height) {
     return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
 }
 
@@ -40,20 +39,17 @@ private:
     std::unique_ptr<StatusForm> form_;
 };
 
-void tst_StatusForm::init()
-{
+void tst_StatusForm::init() {
     sandbox_ = std::make_unique<SearchSandbox>();
     form_ = std::make_unique<StatusForm>();
 }
 
-void tst_StatusForm::cleanup()
-{
+void tst_StatusForm::cleanup() {
     form_.reset();
     sandbox_.reset();
 }
 
-void tst_StatusForm::controlsSitAtTheirPlaces_data()
-{
+void tst_StatusForm::controlsSitAtTheirPlaces_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("inFrame");
     QTest::addColumn<QRect>("place");
@@ -69,8 +65,7 @@ void tst_StatusForm::controlsSitAtTheirPlaces_data()
     QTest::newRow("lblLineNbr") << "lblLineNbr" << true << TwipsRect(510, 3150, 420, 300);
 }
 
-void tst_StatusForm::controlsSitAtTheirPlaces()
-{
+void tst_StatusForm::controlsSitAtTheirPlaces() {
     QFETCH(QString, name);
     QFETCH(bool, inFrame);
     QFETCH(QRect, place);
@@ -81,8 +76,7 @@ void tst_StatusForm::controlsSitAtTheirPlaces()
     QCOMPARE(control->geometry(), place);
 }
 
-void tst_StatusForm::designStateShowsOnlyTheSearchingPicture()
-{
+void tst_StatusForm::designStateShowsOnlyTheSearchingPicture() {
     form_->Load();
     QVERIFY(form_->isVisible());
     QCOMPARE(form_->FilledWidth(), 0);
@@ -97,8 +91,7 @@ void tst_StatusForm::designStateShowsOnlyTheSearchingPicture()
     QVERIFY(form_->findChild<QLabel*>(QStringLiteral("imgFound"))->isVisible());
 }
 
-void tst_StatusForm::sizeIsFixed()
-{
+void tst_StatusForm::sizeIsFixed() {
     form_->Load();
     // The outer size, frame included, as for the other windows.
     const QSize fixed(TwipsToPixels(9000), TwipsToPixels(6700));
@@ -108,8 +101,7 @@ void tst_StatusForm::sizeIsFixed()
     QTRY_COMPARE(form_->frameGeometry().size(), fixed);
 }
 
-void tst_StatusForm::escClicksCancelOnlyWhileItShows()
-{
+void tst_StatusForm::escClicksCancelOnlyWhileItShows() {
     form_->Load();
     QSignalSpy cancels(form_.get(), &StatusForm::cancelClicked);
     auto* cancel = form_->findChild<QPushButton*>(QStringLiteral("btnCancel"));
@@ -124,8 +116,7 @@ void tst_StatusForm::escClicksCancelOnlyWhileItShows()
     QVERIFY(!cancel->isVisible());
 }
 
-void tst_StatusForm::closeBoxHidesWithoutCancelling()
-{
+void tst_StatusForm::closeBoxHidesWithoutCancelling() {
     form_->Load();
     QSignalSpy cancels(form_.get(), &StatusForm::cancelClicked);
     QVERIFY(form_->close());
@@ -139,8 +130,7 @@ void tst_StatusForm::closeBoxHidesWithoutCancelling()
     QCOMPARE(cancels.count(), 0);
 }
 
-void tst_StatusForm::longTextsStayInsideTheFrame()
-{
+void tst_StatusForm::longTextsStayInsideTheFrame() {
     form_->Load();
     const QString longName = QStringLiteral(" Name: ") + QString(300, QLatin1Char('x')) + QStringLiteral(".txt");
     form_->SetFileCaption(longName);
@@ -158,8 +148,7 @@ void tst_StatusForm::longTextsStayInsideTheFrame()
     QVERIFY(form_->findChild<QLabel*>(QStringLiteral("lblPath"))->text().endsWith(QStringLiteral("/last/")));
 }
 
-void tst_StatusForm::fullBarStaysInsideItsTrack()
-{
+void tst_StatusForm::fullBarStaysInsideItsTrack() {
     form_->Load();
     form_->SetFilledWidth(7150);
     const QRect track = form_->findChild<QLabel*>(QStringLiteral("lblUnfilledStatus"))->geometry();

@@ -12,12 +12,12 @@ using Outcome = PathLineLookup::Outcome;
 // A results file of two entries as a search writes it; the viewer drops its first
 // line, so row 0 is the first path line.
 const QByteArray kResults = " \r\n"
-                            "/data/a.txt\r\n"             // row 0
-                            "  Found: \"ALPHA\"\r\n"      // row 1
-                            " \r\n"                       // row 2: separator of the next entry
-                            "/data/b c.txt\r\n"           // row 3
-                            "  Line: 7     foo\r\n"       // row 4
-                            "  Line: 12    bar\r\n";      // row 5
+                            "/data/a.txt\r\n"        // row 0
+                            "  Found: \"ALPHA\"\r\n" // row 1
+                            " \r\n"                  // row 2: separator of the next entry
+                            "/data/b c.txt\r\n"      // row 3
+                            "  Line: 7     foo\r\n"  // row 4
+                            "  Line: 12    bar\r\n"; // row 5
 
 // A file that was not written by a search, with detail-like lines before any path
 // and an empty line between entries.
@@ -29,38 +29,37 @@ const QByteArray kForeign = "header\r\n"
                             "  under the empty line\r\n"; // row 4
 
 struct LookupCase {
-  const char* name;
-  const QByteArray* content;
-  qsizetype row;
-  Outcome outcome;
-  QByteArray path;
+    const char* name;
+    const QByteArray* content;
+    qsizetype row;
+    Outcome outcome;
+    QByteArray path;
 };
 
 class FindPathLineTable : public testing::TestWithParam<LookupCase> {};
 
 TEST_P(FindPathLineTable, WalksUpToTheNearestLineWithoutLeadingSpace) {
-  const LookupCase& c = GetParam();
-  viewer::ResultsModel model;
-  model.setFileContent(*c.content);
-  const PathLineLookup lookup = FindPathLine(model, c.row);
-  EXPECT_EQ(lookup.outcome, c.outcome);
-  EXPECT_EQ(lookup.path, c.path);
+    const LookupCase& c = GetParam();
+    viewer::ResultsModel model;
+    model.setFileContent(*c.content);
+    const PathLineLookup lookup = FindPathLine(model, c.row);
+    EXPECT_EQ(lookup.outcome, c.outcome);
+    EXPECT_EQ(lookup.path, c.path);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, FindPathLineTable,
-    testing::Values(
-        LookupCase{"PathLineItself", &kResults, 0, Outcome::Open, "/data/a.txt"},
-        LookupCase{"FoundLine", &kResults, 1, Outcome::Open, "/data/a.txt"},
-        LookupCase{"SeparatorBelongsToEntryAbove", &kResults, 2, Outcome::Open, "/data/a.txt"},
-        LookupCase{"PathWithSpaceTakenWhole", &kResults, 3, Outcome::Open, "/data/b c.txt"},
-        LookupCase{"SecondLineRecord", &kResults, 5, Outcome::Open, "/data/b c.txt"},
-        LookupCase{"AboveFirstEntryBeeps", &kForeign, 0, Outcome::Beep, ""},
-        LookupCase{"SeparatorAboveFirstEntryBeeps", &kForeign, 1, Outcome::Beep, ""},
-        LookupCase{"EmptyLineOpensNothing", &kForeign, 3, Outcome::Nothing, ""},
-        LookupCase{"DetailUnderEmptyLineOpensNothing", &kForeign, 4, Outcome::Nothing, ""},
-        LookupCase{"NoSelectionOpensNothing", &kResults, -1, Outcome::Nothing, ""},
-        LookupCase{"RowPastTheEndOpensNothing", &kResults, 6, Outcome::Nothing, ""}),
+    testing::Values(LookupCase{"PathLineItself", &kResults, 0, Outcome::Open, "/data/a.txt"},
+                    LookupCase{"FoundLine", &kResults, 1, Outcome::Open, "/data/a.txt"},
+                    LookupCase{"SeparatorBelongsToEntryAbove", &kResults, 2, Outcome::Open, "/data/a.txt"},
+                    LookupCase{"PathWithSpaceTakenWhole", &kResults, 3, Outcome::Open, "/data/b c.txt"},
+                    LookupCase{"SecondLineRecord", &kResults, 5, Outcome::Open, "/data/b c.txt"},
+                    LookupCase{"AboveFirstEntryBeeps", &kForeign, 0, Outcome::Beep, ""},
+                    LookupCase{"SeparatorAboveFirstEntryBeeps", &kForeign, 1, Outcome::Beep, ""},
+                    LookupCase{"EmptyLineOpensNothing", &kForeign, 3, Outcome::Nothing, ""},
+                    LookupCase{"DetailUnderEmptyLineOpensNothing", &kForeign, 4, Outcome::Nothing, ""},
+                    LookupCase{"NoSelectionOpensNothing", &kResults, -1, Outcome::Nothing, ""},
+                    LookupCase{"RowPastTheEndOpensNothing", &kResults, 6, Outcome::Nothing, ""}),
     [](const testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -12,102 +12,99 @@ namespace {
 using viewer::ResultsModel;
 
 QList<QByteArray> Rows(const ResultsModel& model) {
-  QList<QByteArray> rows;
-  for (int row = 0; row < model.rowCount(); ++row) {
-    rows.append(model.lineBytes(row).toByteArray());
-  }
-  return rows;
+    QList<QByteArray> rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        rows.append(model.lineBytes(row).toByteArray());
+    }
+    return rows;
 }
 
 struct LineCase {
-  const char* name;
-  QByteArray content;
-  QList<QByteArray> rows;
+    const char* name;
+    QByteArray content;
+    QList<QByteArray> rows;
 };
 
 class ResultsModelLines : public testing::TestWithParam<LineCase> {};
 
 TEST_P(ResultsModelLines, ListsEveryLineAfterTheFirstExactlyAsRead) {
-  ResultsModel model;
-  model.setFileContent(GetParam().content);
-  EXPECT_EQ(Rows(model), GetParam().rows);
+    ResultsModel model;
+    model.setFileContent(GetParam().content);
+    EXPECT_EQ(Rows(model), GetParam().rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LineEnds, ResultsModelLines,
-    testing::Values(
-        LineCase{"CrLf", " \r\n/data/a.txt\r\n  Found: \"ALPHA\"\r\n",
-                 {"/data/a.txt", "  Found: \"ALPHA\""}},
-        LineCase{"LfWithoutFinalEnd", "first\nA\nB", {"A", "B"}},
-        LineCase{"Cr", "first\rA\rB\r", {"A", "B"}},
-        LineCase{"MixedEnds", "f\r\n \r\n/a\nx\r\r\ny", {" ", "/a", "x", "", "y"}},
-        LineCase{"EmptyLinesKept", "a\r\n\r\n\r\n", {"", ""}},
-        LineCase{"SpacesKept", "a\r\n  \r\n trailing \r\n", {"  ", " trailing "}},
-        LineCase{"EmptyFile", "", {}},
-        LineCase{"OneLineWithoutEnd", "only", {}},
-        LineCase{"OneLine", "only\r\n", {}}),
-    [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LineEnds, ResultsModelLines,
+                         testing::Values(LineCase{"CrLf",
+                                                  " \r\n/data/a.txt\r\n  Found: \"ALPHA\"\r\n",
+                                                  {"/data/a.txt", "  Found: \"ALPHA\""}},
+                                         LineCase{"LfWithoutFinalEnd", "first\nA\nB", {"A", "B"}},
+                                         LineCase{"Cr", "first\rA\rB\r", {"A", "B"}},
+                                         LineCase{"MixedEnds", "f\r\n \r\n/a\nx\r\r\ny", {" ", "/a", "x", "", "y"}},
+                                         LineCase{"EmptyLinesKept", "a\r\n\r\n\r\n", {"", ""}},
+                                         LineCase{"SpacesKept", "a\r\n  \r\n trailing \r\n", {"  ", " trailing "}},
+                                         LineCase{"EmptyFile", "", {}}, LineCase{"OneLineWithoutEnd", "only", {}},
+                                         LineCase{"OneLine", "only\r\n", {}}),
+                         [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 TEST(ResultsModelDisplay, MakesUndecodableBytesAndControlsVisible) {
-  static const char bytes[] = "x\n/caf\xc3\xa9\xff\xfe.txt\nnul\0bell\x07tab\tend\n";
-  ResultsModel model;
-  model.setFileContent(QByteArray(bytes, sizeof bytes - 1));
-  ASSERT_EQ(model.rowCount(), 2);
-  const QString path = model.displayText(0);
-  EXPECT_TRUE(path.startsWith(QStringLiteral("/caf\u00e9")));
-  EXPECT_TRUE(path.contains(QChar(0xfffd)));
-  EXPECT_TRUE(path.endsWith(QStringLiteral(".txt")));
-  EXPECT_EQ(model.displayText(1), QStringLiteral("nul\u2400bell\u2407tab\tend"));
-  // The bytes stay as they were, for opening the file.
-  EXPECT_EQ(model.lineBytes(0), QByteArrayView("/caf\xc3\xa9\xff\xfe.txt"));
+    static const char bytes[] = "x\n/caf\xc3\xa9\xff\xfe.txt\nnul\0bell\x07tab\tend\n";
+    ResultsModel model;
+    model.setFileContent(QByteArray(bytes, sizeof bytes - 1));
+    ASSERT_EQ(model.rowCount(), 2);
+    const QString path = model.displayText(0);
+    EXPECT_TRUE(path.startsWith(QStringLiteral("/caf\u00e9")));
+    EXPECT_TRUE(path.contains(QChar(0xfffd)));
+    EXPECT_TRUE(path.endsWith(QStringLiteral(".txt")));
+    EXPECT_EQ(model.displayText(1), QStringLiteral("nul\u2400bell\u2407tab\tend"));
+    // The bytes stay as they were, for opening the file.
+    EXPECT_EQ(model.lineBytes(0), QByteArrayView("/caf\xc3\xa9\xff\xfe.txt"));
 }
 
 TEST(ResultsModelDisplay, CutsVeryLongLinesForDisplayOnly) {
-  const QByteArray longLine(10 * 1024 * 1024, 'a');
-  ResultsModel model;
-  model.setFileContent("x\r\nshort\r\n" + longLine + "\r\nlast");
-  ASSERT_EQ(model.rowCount(), 3);
-  EXPECT_EQ(model.longestRow(), 1);
-  EXPECT_EQ(model.lineBytes(1).size(), longLine.size());
-  const QString shown = model.displayText(1);
-  EXPECT_EQ(shown.size(), ResultsModel::MaxDisplayBytes + 1);
-  EXPECT_EQ(shown.back(), QChar(0x2026));
+    const QByteArray longLine(10 * 1024 * 1024, 'a');
+    ResultsModel model;
+    model.setFileContent("x\r\nshort\r\n" + longLine + "\r\nlast");
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.longestRow(), 1);
+    EXPECT_EQ(model.lineBytes(1).size(), longLine.size());
+    const QString shown = model.displayText(1);
+    EXPECT_EQ(shown.size(), ResultsModel::MaxDisplayBytes + 1);
+    EXPECT_EQ(shown.back(), QChar(0x2026));
 }
 
 TEST(ResultsModelDisplay, BinaryContentLoadsWithEveryByteAccountedFor) {
-  QByteArray binary(256 * 1024, '\0');
-  QRandomGenerator random(42);
-  for (char& c : binary) {
-    c = char(random.bounded(256));
-  }
-  ResultsModel model;
-  model.setFileContent(binary);
-  qsizetype listed = 0;
-  for (int row = 0; row < model.rowCount(); ++row) {
-    listed += model.lineBytes(row).size();
-    EXPECT_FALSE(model.displayText(row).contains(QChar(u'\0')));
-    EXPECT_FALSE(model.lineBytes(row).contains('\n'));
-    EXPECT_FALSE(model.lineBytes(row).contains('\r'));
-  }
-  // Every byte is a line end, part of the dropped first line, or part of a row.
-  const qsizetype lineEndBytes = binary.count('\n') + binary.count('\r');
-  const qsizetype firstLine =
-      std::min(binary.indexOf('\n'), binary.indexOf('\r'));
-  EXPECT_EQ(listed + firstLine + lineEndBytes, binary.size());
-  EXPECT_GT(model.rowCount(), 0);
+    QByteArray binary(256 * 1024, '\0');
+    QRandomGenerator random(42);
+    for (char& c : binary) {
+        c = char(random.bounded(256));
+    }
+    ResultsModel model;
+    model.setFileContent(binary);
+    qsizetype listed = 0;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        listed += model.lineBytes(row).size();
+        EXPECT_FALSE(model.displayText(row).contains(QChar(u'\0')));
+        EXPECT_FALSE(model.lineBytes(row).contains('\n'));
+        EXPECT_FALSE(model.lineBytes(row).contains('\r'));
+    }
+    // Every byte is a line end, part of the dropped first line, or part of a row.
+    const qsizetype lineEndBytes = binary.count('\n') + binary.count('\r');
+    const qsizetype firstLine = std::min(binary.indexOf('\n'), binary.indexOf('\r'));
+    EXPECT_EQ(listed + firstLine + lineEndBytes, binary.size());
+    EXPECT_GT(model.rowCount(), 0);
 }
 
 TEST(ResultsModelDisplay, DataRolesServeTheView) {
-  ResultsModel model;
-  model.setFileContent(" \r\n/data/a.txt\r\n");
-  const QModelIndex first = model.index(0);
-  EXPECT_EQ(model.data(first, Qt::DisplayRole).toString(), QStringLiteral("/data/a.txt"));
-  EXPECT_EQ(model.data(first, ResultsModel::LineBytesRole).toByteArray(), "/data/a.txt");
-  EXPECT_FALSE(model.data(first, Qt::SizeHintRole).isValid());
-  model.setRowSizeHint(QSize(300, 17));
-  EXPECT_EQ(model.data(first, Qt::SizeHintRole).toSize(), QSize(300, 17));
-  model.setFileContent("x\r\ny\r\n");
-  EXPECT_FALSE(model.data(model.index(0), Qt::SizeHintRole).isValid());
+    ResultsModel model;
+    model.setFileContent(" \r\n/data/a.txt\r\n");
+    const QModelIndex first = model.index(0);
+    EXPECT_EQ(model.data(first, Qt::DisplayRole).toString(), QStringLiteral("/data/a.txt"));
+    EXPECT_EQ(model.data(first, ResultsModel::LineBytesRole).toByteArray(), "/data/a.txt");
+    EXPECT_FALSE(model.data(first, Qt::SizeHintRole).isValid());
+    model.setRowSizeHint(QSize(300, 17));
+    EXPECT_EQ(model.data(first, Qt::SizeHintRole).toSize(), QSize(300, 17));
+    model.setFileContent("x\r\ny\r\n");
+    EXPECT_FALSE(model.data(model.index(0), Qt::SizeHintRole).isValid());
 }
 
 } // namespace

@@ -14,15 +14,15 @@ class QFileDialog;
 // test touches the user's files or sees another test's settings.
 class ViewerSandbox {
 public:
-  ViewerSandbox();
-  ~ViewerSandbox();
+    ViewerSandbox();
+    ~ViewerSandbox();
 
-  QString Path(const QString& name) const { return m_dir.filePath(name); }
-  QString DataPath(const QString& name) const;
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    QString DataPath(const QString& name) const;
 
 private:
-  QTemporaryDir m_dir;
-  QByteArray m_oldPath;
+    QTemporaryDir m_dir;
+    QByteArray m_oldPath;
 };
 
 void WriteBytes(const QString& path, const QByteArray& bytes);
@@ -30,19 +30,19 @@ QByteArray ReadBytes(const QString& path);
 
 // What a message box showed before the test answered it.
 struct SeenMessageBox {
-  bool shown = false;
-  QString title;
-  QString text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  QMessageBox::StandardButtons buttons;
-  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    bool shown = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 // Answers the next message box that opens with `button`, recording what it showed;
 // `then` runs first, while the box is still open. The answer stands only as long as
 // the returned record is kept.
-[[nodiscard]] std::shared_ptr<SeenMessageBox>
-AnswerNextMessageBox(QMessageBox::StandardButton button, std::function<void()> then = {});
+[[nodiscard]] std::shared_ptr<SeenMessageBox> AnswerNextMessageBox(QMessageBox::StandardButton button,
+                                                                   std::function<void()> then = {});
 
 // Hands the next file dialog that opens to `answer` (which accepts or rejects it), as
 // long as the returned token is kept.
