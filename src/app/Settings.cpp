@@ -28,7 +28,7 @@ void Settings::Load() {
     globals.gblDirectory = Read(kDirectory, WithTrailingSlash(platform::HomeFolder()));
     globals.gblFilePattern = Read(kFilePattern, QStringLiteral("*.*"));
     if (ReadFlag(kShowQuickStart, kYes, kYes)) globals.gblShowQuickStart = true;
-    globals.gblOpenWith = Read(kOpenWith, platform::DefaultTextEditor());
+    globals.gblOpenWith = Read(kOpenWith, platform::DefaultOpenWithText());
     if (ReadFlag(kUseFileAssociations, kFalse, kTrue)) globals.gblUseFileAssociations = true;
 }
 

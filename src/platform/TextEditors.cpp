@@ -3,14 +3,44 @@
 #include <QStandardPaths>
 
 namespace platform {
+namespace {
+
+struct TextEditor {
+    const char* program;
+    const char* openWith;
+};
+
+// In order of preference; an editor without a line option just gets the file.
+constexpr TextEditor kEditors[] = {
+    {"gnome-text-editor", "gnome-text-editor +%l %f"},
+    {"gedit", "gedit +%l %f"},
+    {"kate", "kate -l %l %f"},
+    {"kwrite", "kwrite -l %l %f"},
+    {"mousepad", "mousepad --line %l %f"},
+    {"pluma", "pluma +%l %f"},
+    {"xed", "xed"},
+    {"featherpad", "featherpad"},
+    {"leafpad", "leafpad"},
+    {"code", "code -g %f:%l"},
+};
+
+constexpr TextEditor kDesktopOpener = {"xdg-open", "xdg-open"};
+
+const TextEditor& InstalledEditor() {
+    for (const TextEditor& editor : kEditors) {
+        if (!QStandardPaths::findExecutable(QString::fromLatin1(editor.program)).isEmpty()) return editor;
+    }
+    return kDesktopOpener;
+}
+
+} // namespace
 
 QString DefaultTextEditor() {
-    for (const char* editor :
-         {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "pluma", "xed", "featherpad", "leafpad"}) {
-        const QString name = QString::fromLatin1(editor);
-        if (!QStandardPaths::findExecutable(name).isEmpty()) return name;
-    }
-    return QStringLiteral("xdg-open");
+    return QString::fromLatin1(InstalledEditor().program);
+}
+
+QString DefaultOpenWithText() {
+    return QString::fromLatin1(InstalledEditor().openWith);
 }
 
 } // namespace platform

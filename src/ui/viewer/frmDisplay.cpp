@@ -219,7 +219,7 @@ void frmDisplay::OpenSelectedEntry() {
     const QString path = DecodeLossless(lookup.path);
     if (optOpenWith[0]->isChecked()) {
         OpenByAssociation(path);
-    } else if (const auto call = OpenWithCall(txtOpenWith->text(), path)) {
+    } else if (const auto call = OpenWithCall(txtOpenWith->text(), path, lookup.line)) {
         StartDetached(*call);
     }
 }

@@ -34,6 +34,7 @@ struct LookupCase {
     qsizetype row;
     Outcome outcome;
     QByteArray path;
+    int64_t line = 0;
 };
 
 class FindPathLineTable : public testing::TestWithParam<LookupCase> {};
@@ -45,6 +46,7 @@ TEST_P(FindPathLineTable, WalksUpToTheNearestLineWithoutLeadingSpace) {
     const PathLineLookup lookup = FindPathLine(model, c.row);
     EXPECT_EQ(lookup.outcome, c.outcome);
     EXPECT_EQ(lookup.path, c.path);
+    EXPECT_EQ(lookup.line, c.line);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LookupCase{"FoundLine", &kResults, 1, Outcome::Open, "/data/a.txt"},
                     LookupCase{"SeparatorBelongsToEntryAbove", &kResults, 2, Outcome::Open, "/data/a.txt"},
                     LookupCase{"PathWithSpaceTakenWhole", &kResults, 3, Outcome::Open, "/data/b c.txt"},
-                    LookupCase{"SecondLineRecord", &kResults, 5, Outcome::Open, "/data/b c.txt"},
+                    LookupCase{"LineRecordGivesItsLine", &kResults, 4, Outcome::Open, "/data/b c.txt", 7},
+                    LookupCase{"SecondLineRecord", &kResults, 5, Outcome::Open, "/data/b c.txt", 12},
                     LookupCase{"AboveFirstEntryBeeps", &kForeign, 0, Outcome::Beep, ""},
                     LookupCase{"SeparatorAboveFirstEntryBeeps", &kForeign, 1, Outcome::Beep, ""},
                     LookupCase{"EmptyLineOpensNothing", &kForeign, 3, Outcome::Nothing, ""},
@@ -61,5 +64,33 @@ INSTANTIATE_TEST_SUITE_P(
                     LookupCase{"NoSelectionOpensNothing", &kResults, -1, Outcome::Nothing, ""},
                     LookupCase{"RowPastTheEndOpensNothing", &kResults, 6, Outcome::Nothing, ""}),
     [](const testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
+
+struct LineCase {
+    const char* name;
+    QByteArray line;
+    int64_t number;
+};
+
+class LineRecordNumberTable : public testing::TestWithParam<LineCase> {};
+
+TEST_P(LineRecordNumberTable, ReadsTheNumberOfALineRecordOnly) {
+    EXPECT_EQ(viewer::LineRecordNumber(GetParam().line), GetParam().number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LineRecordNumberTable,
+                         testing::Values(LineCase{"Plain", "  Line: 7     foo", 7},
+                                         LineCase{"SnippetStartingWithDigits", "  Line: 7     123 456", 7},
+                                         LineCase{"Comma", "  Line: 1,234 x", 1234},
+                                         LineCase{"Dot", "  Line: 1.234.567            x", 1234567},
+                                         LineCase{"NarrowNoBreakSpace",
+                                                  "  Line: 12\xe2\x80\xaf"
+                                                  "345   x",
+                                                  12345},
+                                         LineCase{"NoSnippet", "  Line: 42", 42},
+                                         LineCase{"NoNumber", "  Line:      x", 0},
+                                         LineCase{"TooLarge", "  Line: 99999999999999999999 x", 0},
+                                         LineCase{"FoundLine", "  Found: \"Line: 7\"", 0},
+                                         LineCase{"PathLine", "/data/  Line: 7", 0}, LineCase{"Separator", " ", 0}),
+                         [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -59,6 +59,64 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"EmptyQuotes", QStringLiteral("\"\""), std::nullopt}),
     [](const testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
 
+struct TemplateCase {
+    const char* name;
+    QString typed;
+    int64_t line;
+    QStringList arguments; // FILE stands for the path
+};
+
+class OpenWithCallTemplate : public testing::TestWithParam<TemplateCase> {};
+
+TEST_P(OpenWithCallTemplate, FillsThePlaceholdersInsideTheSplitWords) {
+    const TemplateCase& c = GetParam();
+    for (const QString& path : kAwkwardPaths) {
+        const auto call = OpenWithCall(c.typed, path, c.line);
+        ASSERT_TRUE(call.has_value());
+        EXPECT_EQ(call->program, QStringLiteral("ed"));
+        QStringList expected = c.arguments;
+        expected.replaceInStrings(QStringLiteral("FILE"), path);
+        EXPECT_EQ(call->arguments, expected) << path.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, OpenWithCallTemplate,
+    testing::Values(
+        TemplateCase{"FileAndLine", QStringLiteral("ed +%l %f"), 7, {QStringLiteral("+7"), QStringLiteral("FILE")}},
+        TemplateCase{"FileJoinedToLine",
+                     QStringLiteral("ed -g %f:%l"),
+                     1234,
+                     {QStringLiteral("-g"), QStringLiteral("FILE:1234")}},
+        TemplateCase{"NoLineRecordOpensAtTheTop",
+                     QStringLiteral("ed --line %l %f"),
+                     0,
+                     {QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("FILE")}},
+        TemplateCase{
+            "LineOnlyGetsThePathLast", QStringLiteral("ed +%l"), 3, {QStringLiteral("+3"), QStringLiteral("FILE")}},
+        TemplateCase{"QuotedWordStaysOneArgument", QStringLiteral("ed \"%f at %l\""), 5, {QStringLiteral("FILE at 5")}},
+        TemplateCase{"FileTwice", QStringLiteral("ed %f %f"), 5, {QStringLiteral("FILE"), QStringLiteral("FILE")}},
+        TemplateCase{"PercentEscapes",
+                     QStringLiteral("ed 100%% %%f %f"),
+                     5,
+                     {QStringLiteral("100%"), QStringLiteral("%f"), QStringLiteral("FILE")}},
+        TemplateCase{"UnknownPlaceholderStays",
+                     QStringLiteral("ed %s %d %f %"),
+                     5,
+                     {QStringLiteral("%s"), QStringLiteral("%d"), QStringLiteral("FILE"), QStringLiteral("%")}},
+        TemplateCase{"NoPlaceholderKeepsEveryPercent",
+                     QStringLiteral("ed 100%% %%f %x"),
+                     5,
+                     {QStringLiteral("100%%"), QStringLiteral("%%f"), QStringLiteral("%x"), QStringLiteral("FILE")}}),
+    [](const testing::TestParamInfo<TemplateCase>& info) { return std::string(info.param.name); });
+
+// A path that looks like a placeholder is the file's name, not a second round of filling.
+TEST(OpenWithCallTemplatePath, IsNeverFilledAgain) {
+    const auto call = OpenWithCall(QStringLiteral("ed %f:%l"), QStringLiteral("/data/%l %f %%.txt"), 9);
+    ASSERT_TRUE(call.has_value());
+    EXPECT_EQ(call->arguments, QStringList{QStringLiteral("/data/%l %f %%.txt:9")});
+}
+
 class ProgramTextRoundTrip : public testing::TestWithParam<QString> {};
 
 TEST_P(ProgramTextRoundTrip, BrowsedProgramIsReadBackAsOneProgram) {

@@ -1,6 +1,7 @@
 #include "ViewerTestSupport.h"
 
 #include "app/Globals.h"
+#include "app/Settings.h"
 #include "ui/viewer/frmDisplay.h"
 
 #include <QDir>
@@ -61,17 +62,18 @@ class tst_OpenEntry : public QObject {
     QString m_record;
     QString m_marker; // made only if something ran a command hidden in a path
 
-    // A viewer on a results file whose one entry names `path`, with the found line
-    // selected and the opening mode set.
-    std::unique_ptr<frmDisplay> ViewerOnEntry(const QString& path, bool useAssociation, const QString& openWith) {
-        WriteBytes(globals.gblFoundFile, " \r\n" + path.toUtf8() + "\r\n  Found: \"TERM\"\r\n");
+    // A viewer on a results file whose one entry names `path` followed by `detail`,
+    // with row `row` selected (1: the detail line) and the opening mode set.
+    std::unique_ptr<frmDisplay> ViewerOnEntry(const QString& path, bool useAssociation, const QString& openWith,
+                                              const QByteArray& detail = "  Found: \"TERM\"", int row = 1) {
+        WriteBytes(globals.gblFoundFile, " \r\n" + path.toUtf8() + "\r\n" + detail + "\r\n");
         globals.gblUseFileAssociations = useAssociation;
         globals.gblOpenWith = openWith;
         auto viewer = std::make_unique<frmDisplay>();
         viewer->Load();
         viewer->show();
         auto* list = viewer->findChild<QListView*>(QStringLiteral("List1"));
-        list->setCurrentIndex(list->model()->index(1, 0));
+        list->setCurrentIndex(list->model()->index(row, 0));
         return viewer;
     }
 
@@ -134,6 +136,48 @@ private slots:
         QTest::keyClick(list, Qt::Key_Return);
         QTRY_VERIFY(QFile::exists(m_record));
         QCOMPARE(RecordedArguments(m_record), QStringList{QStringLiteral("/data/a b.txt")});
+    }
+
+    // The editor chosen at first start opens a line record at its line; the path
+    // stays one argument, or one part of one.
+    void firstStartEditorOpensTheFoundLine_data() {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QByteArray>("detail");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("arguments"); // FILE stands for the path
+        const QByteArray record = "  Line: 1,234 found it";
+        const QString file = QStringLiteral("FILE");
+        QTest::newRow("gnome-text-editor")
+            << QStringLiteral("gnome-text-editor") << record << 1 << QStringList{QStringLiteral("+1234"), file};
+        QTest::newRow("gedit") << QStringLiteral("gedit") << record << 1 << QStringList{QStringLiteral("+1234"), file};
+        QTest::newRow("kate") << QStringLiteral("kate") << record << 1
+                              << QStringList{QStringLiteral("-l"), QStringLiteral("1234"), file};
+        QTest::newRow("kwrite") << QStringLiteral("kwrite") << record << 1
+                                << QStringList{QStringLiteral("-l"), QStringLiteral("1234"), file};
+        QTest::newRow("mousepad") << QStringLiteral("mousepad") << record << 1
+                                  << QStringList{QStringLiteral("--line"), QStringLiteral("1234"), file};
+        QTest::newRow("pluma") << QStringLiteral("pluma") << record << 1 << QStringList{QStringLiteral("+1234"), file};
+        QTest::newRow("code") << QStringLiteral("code") << record << 1
+                              << QStringList{QStringLiteral("-g"), QStringLiteral("FILE:1234")};
+        QTest::newRow("no line option") << QStringLiteral("leafpad") << record << 1 << QStringList{file};
+        QTest::newRow("found line opens at the top") << QStringLiteral("gedit") << QByteArray("  Found: \"Line: 9\"")
+                                                     << 1 << QStringList{QStringLiteral("+1"), file};
+        QTest::newRow("path line opens at the top")
+            << QStringLiteral("kate") << record << 0 << QStringList{QStringLiteral("-l"), QStringLiteral("1"), file};
+    }
+    void firstStartEditorOpensTheFoundLine() {
+        QFETCH(QString, editor);
+        QFETCH(QByteArray, detail);
+        QFETCH(int, row);
+        QFETCH(QStringList, arguments);
+        WriteRecordingProgram(m_bin, editor, m_record);
+        Settings::Load(); // no settings file: the installed editor is the default
+        const QString path = QStringLiteral("/data/my \"folder\"/%l $(id) a b.txt");
+        arguments.replaceInStrings(QStringLiteral("FILE"), path);
+        const auto viewer = ViewerOnEntry(path, false, globals.gblOpenWith, detail, row);
+        QVERIFY(DoubleClickSelected(viewer.get()));
+        QTRY_VERIFY(QFile::exists(m_record));
+        QCOMPARE(RecordedArguments(m_record), arguments);
     }
 
     void associationOpensThroughTheDesktop_data() {
