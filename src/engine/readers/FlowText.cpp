@@ -19,7 +19,7 @@ constexpr long kMaxSpaces = 256;
 
 void FlowText::put(std::string_view s) {
     if (s.empty()) return;
-    out_ += s;
+    chunk_ += s;
     lineEmpty_ = false;
 }
 
@@ -29,7 +29,7 @@ void FlowText::endLine() {
         if (!lineEmpty_) spacePending_ = true;
         return;
     }
-    out_ += '\n';
+    chunk_ += '\n';
     lineEmpty_ = true;
     spacePending_ = false;
     cellsInRow_ = 0;
@@ -99,31 +99,24 @@ void FlowText::onText(std::string_view text) {
     put(piece);
 }
 
-size_t FlowText::read(char* buf, size_t n) {
-    while (outAt_ == out_.size() && !done_) {
-        out_.clear();
-        outAt_ = 0;
-        // Gather a few KB at a time: one call per XML node would cost more than the text.
-        while (out_.size() < 16 * 1024 && !done_) {
-            switch (xml_.next()) {
-            case XmlReader::Event::Start: onStart(); break;
-            case XmlReader::Event::End: onEnd(); break;
-            case XmlReader::Event::Text: onText(xml_.text()); break;
-            case XmlReader::Event::Done:
-                if (!lineEmpty_) endLine();
-                done_ = true;
-                break;
-            case XmlReader::Event::Error:
-                fail(xml_.error());
-                done_ = true;
-                break;
-            }
+bool FlowText::makeChunk() {
+    // Gather a few KB at a time: one call per XML node would cost more than the text.
+    while (chunk_.size() < 16 * 1024 && !done_) {
+        switch (xml_.next()) {
+        case XmlReader::Event::Start: onStart(); break;
+        case XmlReader::Event::End: onEnd(); break;
+        case XmlReader::Event::Text: onText(xml_.text()); break;
+        case XmlReader::Event::Done:
+            if (!lineEmpty_) endLine();
+            done_ = true;
+            break;
+        case XmlReader::Event::Error:
+            fail(xml_.error());
+            done_ = true;
+            break;
         }
     }
-    const size_t take = std::min(n, out_.size() - outAt_);
-    std::memcpy(buf, out_.data() + outAt_, take);
-    outAt_ += take;
-    return take;
+    return !done_;
 }
 
 } // namespace engine::readers

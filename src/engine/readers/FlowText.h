@@ -1,6 +1,6 @@
 #pragma once
+#include "ChunkedSource.h"
 #include "FlowRules.h"
-#include "TextSource.h"
 #include "XmlReader.h"
 
 #include <string>
@@ -9,13 +9,13 @@ namespace engine::readers {
 
 // The text of an XML part as lines: what FlowRules call a paragraph, a row or a
 // slide line ends with "\n". Reads the part as it goes; holds one chunk of text.
-class FlowText : public TextSource {
+class FlowText : public ChunkedSource {
 public:
     // `part` and `rules` must outlive the source.
     FlowText(TextSource& part, const FlowRules& rules) : xml_(part), rules_(rules) {}
-    size_t read(char* buf, size_t n) override;
 
 private:
+    bool makeChunk() override;
     void onStart();
     void onEnd();
     void onText(std::string_view text);
@@ -31,8 +31,6 @@ private:
     bool lineEmpty_ = true;
     bool spacePending_ = false;
     bool done_ = false;
-    std::string out_;
-    size_t outAt_ = 0;
 };
 
 } // namespace engine::readers

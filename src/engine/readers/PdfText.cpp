@@ -50,32 +50,22 @@ PdfText::PdfText(int fd, ReadBudget& budget) : budget_(budget) {
 
 PdfText::~PdfText() = default;
 
-bool PdfText::nextPage() {
+bool PdfText::makeChunk() {
     if (!failure().empty() || !doc_ || page_ >= doc_->pages()) return false;
     if (std::string stop = budget_.cancelled(); !stop.empty()) {
         fail(std::move(stop));
         return false;
     }
-    out_.clear();
-    outAt_ = 0;
     std::unique_ptr<poppler::page> page(doc_->create_page(page_++));
     if (!page) return true;
     const poppler::ustring text = page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout);
-    AppendLines(text.to_utf8(), out_);
-    if (std::string stop = budget_.charge(out_.size()); !stop.empty()) {
+    AppendLines(text.to_utf8(), chunk_);
+    if (std::string stop = budget_.charge(chunk_.size()); !stop.empty()) {
         fail(std::move(stop));
+        chunk_.clear(); // a page past the budget is not handed out
         return false;
     }
     return true;
-}
-
-size_t PdfText::read(char* buf, size_t n) {
-    while (outAt_ == out_.size())
-        if (!nextPage()) return 0;
-    const size_t take = std::min(n, out_.size() - outAt_);
-    std::memcpy(buf, out_.data() + outAt_, take);
-    outAt_ += take;
-    return take;
 }
 
 } // namespace engine::readers

@@ -1,5 +1,5 @@
 #pragma once
-#include "TextSource.h"
+#include "ChunkedSource.h"
 
 #include <memory>
 #include <string>
@@ -15,21 +15,18 @@ class ReadBudget;
 // The text of a PDF, page after page, a line per text line in reading order, through
 // Poppler, which reads the file in pieces as it needs them; the text is held one page
 // at a time.
-class PdfText : public TextSource {
+class PdfText : public ChunkedSource {
 public:
     // Opens the PDF in `fd` (kept open by the caller); failure() says why it could not.
     PdfText(int fd, ReadBudget& budget);
     ~PdfText() override;
-    size_t read(char* buf, size_t n) override;
 
 private:
-    bool nextPage();
+    bool makeChunk() override;
 
     ReadBudget& budget_;
     std::unique_ptr<poppler::document> doc_;
     int page_ = 0;
-    std::string out_;
-    size_t outAt_ = 0;
 };
 
 } // namespace engine::readers

@@ -34,38 +34,31 @@ void SheetText::onEnd() {
     if (name == "rPh" && phonetic_ > 0) --phonetic_;
     if (name == "v" || name == "t") inValue_ = false;
     if (name == "c") {
-        if (cellsInRow_++ > 0) out_ += '\t';
+        if (cellsInRow_++ > 0) chunk_ += '\t';
         if (type_ == "s")
-            AppendOneLine(out_, shared_.at(static_cast<size_t>(std::strtoull(value_.c_str(), nullptr, 10))));
+            AppendOneLine(chunk_, shared_.at(static_cast<size_t>(std::strtoull(value_.c_str(), nullptr, 10))));
         else
-            AppendOneLine(out_, value_);
+            AppendOneLine(chunk_, value_);
     }
-    if (name == "row") out_ += '\n';
+    if (name == "row") chunk_ += '\n';
 }
 
-size_t SheetText::read(char* buf, size_t n) {
-    while (outAt_ == out_.size() && !done_) {
-        out_.clear();
-        outAt_ = 0;
-        while (out_.size() < 16 * 1024 && !done_) {
-            switch (xml_.next()) {
-            case XmlReader::Event::Start: onStart(); break;
-            case XmlReader::Event::End: onEnd(); break;
-            case XmlReader::Event::Text:
-                if (inValue_ && value_.size() < kMaxCellBytes) value_ += xml_.text();
-                break;
-            case XmlReader::Event::Done: done_ = true; break;
-            case XmlReader::Event::Error:
-                fail(xml_.error());
-                done_ = true;
-                break;
-            }
+bool SheetText::makeChunk() {
+    while (chunk_.size() < 16 * 1024 && !done_) {
+        switch (xml_.next()) {
+        case XmlReader::Event::Start: onStart(); break;
+        case XmlReader::Event::End: onEnd(); break;
+        case XmlReader::Event::Text:
+            if (inValue_ && value_.size() < kMaxCellBytes) value_ += xml_.text();
+            break;
+        case XmlReader::Event::Done: done_ = true; break;
+        case XmlReader::Event::Error:
+            fail(xml_.error());
+            done_ = true;
+            break;
         }
     }
-    const size_t take = std::min(n, out_.size() - outAt_);
-    std::memcpy(buf, out_.data() + outAt_, take);
-    outAt_ += take;
-    return take;
+    return !done_;
 }
 
 } // namespace engine::readers
