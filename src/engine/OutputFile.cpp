@@ -26,9 +26,7 @@ OutputFile::~OutputFile() {
 bool OutputFile::open(const std::string& path) {
     close();
     path_ = path;
-    error_.clear();
-    busy_ = false;
-    errorNumber_ = 0;
+    error_ = SearchError("");
     // Created exclusively first, to know whether this run made the file; a path that
     // exists (or a link to nowhere, which O_EXCL refuses) is then opened as it is.
     fd_ = OpenRetrying(path, O_CREAT | O_EXCL);
@@ -36,8 +34,7 @@ bool OutputFile::open(const std::string& path) {
     if (fd_ < 0 && errno == EEXIST) fd_ = OpenRetrying(path, 0);
     if (fd_ < 0 && errno == ENOENT) fd_ = OpenRetrying(path, O_CREAT);
     if (fd_ < 0) {
-        errorNumber_ = errno;
-        error_ = path + ": " + std::strerror(errno);
+        error_ = SearchError(path + ": " + std::strerror(errno), errno);
         return false;
     }
     owned_ = true;
@@ -47,9 +44,7 @@ bool OutputFile::open(const std::string& path) {
     // Only regular files are locked: two searches that write to one terminal or to
     // /dev/null do not spoil each other's results.
     if (regular_ && flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        busy_ = true;
-        errorNumber_ = errno;
-        error_ = path + ": another search is writing its results there";
+        error_ = SearchError(path + ": another search is writing its results there", errno);
         created_ = false; // made here a moment ago, but the other search writes into it now
         close();
         return false;

@@ -1,6 +1,8 @@
 #pragma once
 #include "FileIdentity.h"
+#include "SearchError.h"
 
+#include <cerrno>
 #include <string>
 #include <sys/types.h>
 
@@ -33,12 +35,10 @@ public:
     FileIdentity identity() const { return identity_; }
     // Whether the file can be cut back (a regular file this object opened).
     bool truncatable() const { return owned_ && regular_; }
-    // Why open() failed: the path and the system's reason.
-    const std::string& error() const { return error_; }
+    // Why open() failed: the path and the system's reason, with its error number.
+    const SearchError& error() const { return error_; }
     // open() failed because another search holds the file.
-    bool busy() const { return busy_; }
-    // The system's error number of that failure.
-    int errorNumber() const { return errorNumber_; }
+    bool busy() const { return error_.errorNumber() == EWOULDBLOCK; }
 
     // Empties a regular file this object opened; devices, FIFOs and attached
     // descriptors are written as they are. Once started the file is never removed.
@@ -51,14 +51,12 @@ public:
 
 private:
     std::string path_;
-    std::string error_;
+    SearchError error_{""};
     int fd_ = -1;
     bool owned_ = false;
     bool regular_ = false;
     bool created_ = false;
     bool started_ = false;
-    bool busy_ = false;
-    int errorNumber_ = 0;
     FileIdentity identity_;
 };
 

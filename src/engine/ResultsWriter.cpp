@@ -96,7 +96,7 @@ void ResultsWriter::flush() {
     if (file_ && deferred_) {
         deferred_ = false;
         if (file_->fd() < 0) {
-            errno = file_->errorNumber();
+            errno = file_->error().errorNumber();
             fail("cannot create the results file");
         } else if (!file_->start()) {
             writeFailed_ = true;

@@ -60,7 +60,8 @@ SearchResult Run::execute() {
     if (results == nullptr) {
         ownResults = std::make_unique<OutputFile>();
         if (!ownResults->open(options_.resultsFile))
-            throw SearchError("cannot create the results file " + ownResults->error(), ownResults->errorNumber());
+            throw SearchError("cannot create the results file " + std::string(ownResults->error().what()),
+                              ownResults->error().errorNumber());
         results = ownResults.get();
     }
     const CloseWriterAtExit closeWriter(writer_);

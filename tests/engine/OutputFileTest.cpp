@@ -4,6 +4,7 @@
 
 #include "engine/OutputFile.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -22,7 +23,7 @@ TEST_F(OutputFileTest, SecondOpenWhileTheFirstHoldsItIsRefusedAsBusy) {
     ASSERT_TRUE(first.open(path("found.txt")));
     EXPECT_FALSE(second.open(path("found.txt")));
     EXPECT_TRUE(second.busy());
-    EXPECT_NE(second.error().find(path("found.txt")), std::string::npos) << second.error();
+    EXPECT_THAT(second.error().what(), testing::HasSubstr(path("found.txt")));
     first.close();
     EXPECT_TRUE(second.open(path("found.txt")));
 }
@@ -55,7 +56,8 @@ TEST_F(OutputFileTest, FolderAtThePathIsRefusedWithTheSystemsReason) {
     engine::OutputFile file;
     EXPECT_FALSE(file.open(folder_.mkdir("sub")));
     EXPECT_FALSE(file.busy());
-    EXPECT_EQ(file.error(), path("sub") + ": Is a directory");
+    EXPECT_EQ(file.error().what(), path("sub") + ": Is a directory");
+    EXPECT_EQ(file.error().errorNumber(), EISDIR);
 }
 
 } // namespace

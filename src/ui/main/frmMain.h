@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QMainWindow>
 
-#include "SearchInput.h"
+#include "app/SearchInput.h"
 
 class FileList;
 class FolderList;

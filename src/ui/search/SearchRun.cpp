@@ -106,7 +106,7 @@ bool SearchRun::OpenResultsFile() {
     QMessageBox::critical(host_.window, QStringLiteral("Results File In Use"),
                           QStringLiteral("Another search is writing its results to the same file. Wait until it "
                                          "ends, then search again.\n\n") +
-                              QString::fromLocal8Bit(QByteArray::fromStdString(results_->error())));
+                              QString::fromLocal8Bit(QByteArray(results_->error().what())));
     results_.reset();
     return false;
 }

@@ -4,7 +4,7 @@
 #include "StatusForm.h"
 #include "app/RunEnding.h"
 #include "engine/SearchEngine.h"
-#include "ui/main/SearchInput.h"
+#include "app/SearchInput.h"
 
 #include <QObject>
 #include <QPointer>
