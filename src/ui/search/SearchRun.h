@@ -3,8 +3,8 @@
 #include "ProgressDisplay.h"
 #include "StatusForm.h"
 #include "app/RunEnding.h"
-#include "engine/SearchEngine.h"
 #include "app/SearchInput.h"
+#include "engine/SearchEngine.h"
 
 #include <QObject>
 #include <QPointer>
