@@ -1,10 +1,12 @@
 #pragma once
 #include "FileIdentity.h"
+#include "SkipReason.h"
 #include "TermSet.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -71,6 +73,9 @@ public:
 
     // The size of the file last opened, as it was when opened; 0 when it could not be.
     uint64_t lastSize() const { return lastSize_; }
+    // Why the file last scanned was not read whole, or was not read as what it is;
+    // none when it was. The file our own results go to is no such loss.
+    const std::optional<SkipReason>& lastSkip() const { return lastSkip_; }
 
 private:
     struct OpenFile;
@@ -99,6 +104,7 @@ private:
     std::vector<uint8_t> longLine_;
     std::unique_ptr<LineScratch> lineScratch_;
     uint64_t lastSize_ = 0;
+    std::optional<SkipReason> lastSkip_;
 };
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include "Paths.h"
 #include "ResultsWriter.h"
 #include "ScanPool.h"
+#include "SkipSink.h"
 #include "SystemMemory.h"
 #include "TermList.h"
 #include "TermSet.h"
@@ -75,6 +76,7 @@ SearchResult Run::ended(SearchOutcome outcome) const {
     result.filesRead = progress_.filesRead;
     result.bytesSearched = progress_.bytesSearched;
     result.totalFound = progress_.totalFound;
+    result.skipped = skipped_;
     if (writer_) result.resultsError = writer_->error();
     return result;
 }
@@ -169,7 +171,8 @@ bool Run::countFolderTotals(const std::string& folder) {
 
 void Run::searchFolderTree(const std::string& start) {
     const SearchOptions::Totals totals = options_.totals;
-    FolderWalk walk(start, totals == SearchOptions::Totals::CountWhileSearching);
+    FolderWalk walk(start, totals == SearchOptions::Totals::CountWhileSearching,
+                    [this](const std::string& path, SkipReason reason) { queueSkip(path, reason); });
     pendingAfterLastStep_ = cancel_.pending();
     while (!stopped_ && walk.next()) {
         const FolderListing& listing = walk.listing();
@@ -278,7 +281,10 @@ void Run::halt() {
 void Run::consumeNext() {
     const PendingStep step = std::move(pending_.front());
     pending_.pop_front();
-    if (step.name.empty()) {
+    if (step.skip) {
+        --foldersPending_;
+        reportSkipped(*step.folder, *step.skip);
+    } else if (step.name.empty()) {
         --foldersPending_;
         reachFolder(*step.folder);
     } else {
@@ -303,6 +309,24 @@ void Run::reachFolder(const std::string& folder) {
         return;
     }
     progress_.setFolder(folder);
+}
+
+void Run::queueSkip(const std::string& path, SkipReason reason) {
+    if (stopped_) return;
+    // Without scanners nothing waits to be written: the walk's order is the results' order.
+    if (!pool_) {
+        reportSkipped(path, reason);
+        return;
+    }
+    // Counted with the folders, so that a tree of unreadable folders keeps the walk
+    // as near to the writer as any other.
+    pending_.push_back({0, std::make_shared<const std::string>(path), {}, reason});
+    ++foldersPending_;
+}
+
+void Run::reportSkipped(const std::string& path, SkipReason reason) {
+    skipped_.add(reason);
+    if (options_.skipped) options_.skipped->skipped(path, reason);
 }
 
 void Run::consumeFile(size_t seq, const std::string& name, const std::string& path) {
@@ -330,7 +354,11 @@ void Run::consumeFile(size_t seq, const std::string& name, const std::string& pa
     progress_.lineCount = 0;
     progress_.fileBytesRead = 0;
     progress_.bytesSearched += int64_t(result->size);
-    if (!goOn) halt();
+    if (!goOn) {
+        halt();
+        return;
+    }
+    if (result->skipped) reportSkipped(path, *result->skipped);
 }
 
 bool Run::reportFoundTerms(const std::string& path, const FileResult& result) {
