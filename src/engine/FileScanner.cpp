@@ -164,7 +164,7 @@ struct FileScanner::OpenFile {
     ~OpenFile() {
         if (fd >= 0) close(fd);
     }
-    bool open(int dirFd, const std::string& name, const FileIdentity& neverRead) {
+    bool open(int dirFd, const std::string& name, const std::vector<FileIdentity>& neverRead) {
         skip->reset();
         // Non-blocking, so that a FIFO or device swapped in after the listing cannot
         // hang the search; only what is a regular file once opened is read, and never
@@ -183,7 +183,8 @@ struct FileScanner::OpenFile {
             *skip = SkipReason::ChangedType;
             return false;
         }
-        if (neverRead.known() && FileIdentity{uint64_t(st.st_dev), uint64_t(st.st_ino)} == neverRead) return false;
+        if (std::ranges::find(neverRead, FileIdentity{uint64_t(st.st_dev), uint64_t(st.st_ino)}) != neverRead.end())
+            return false;
         limit = uint64_t(st.st_size);
         return true;
     }
