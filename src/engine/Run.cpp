@@ -282,9 +282,12 @@ void Run::consumeNext() {
     const PendingStep step = std::move(pending_.front());
     pending_.pop_front();
     if (step.skip) {
+        // Nothing the user sees, nor a cancel point: the last step stays the one before.
         --foldersPending_;
         reportSkipped(*step.folder, *step.skip);
-    } else if (step.name.empty()) {
+        return;
+    }
+    if (step.name.empty()) {
         --foldersPending_;
         reachFolder(*step.folder);
     } else {
