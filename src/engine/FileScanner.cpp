@@ -160,7 +160,7 @@ struct FileScanner::LineScratch {
 struct FileScanner::OpenFile {
     int fd = -1;
     uint64_t limit = 0;
-    std::optional<SkipReason>* skip; // where what kept the file from being read goes
+    std::optional<SkipReason>* skip = nullptr; // where what kept the file from being read goes
     ~OpenFile() {
         if (fd >= 0) close(fd);
     }
