@@ -39,6 +39,9 @@ std::optional<Request> ParseCommandLine(int argc, char** argv, int& exitCode) {
     app.add_flag("-s,--show-found-text", request.options.showFoundText,
                  "record every occurrence with its line number and text");
     app.add_option("-o,--output", request.outputPath, "write the results file there (default: standard output)");
+    app.add_option("--skipped", request.skippedPath,
+                   "write what could not be searched there, a line \"path<TAB>reason\" each; \"-\" for "
+                   "standard output (the results then need -o)");
     app.add_flag("-q,--quiet", request.quiet, "no progress and no summary on standard error");
     app.add_option("-j,--threads", request.options.threads,
                    "scanning threads (default: one per processor; at most 4 per processor and 64)")
@@ -50,6 +53,13 @@ std::optional<Request> ParseCommandLine(int argc, char** argv, int& exitCode) {
     } catch (const CLI::ParseError& e) {
         const int rc = app.exit(e);
         exitCode = rc == 0 ? 0 : 2;
+        return std::nullopt;
+    }
+
+    if (request.skippedPath == "-" && request.outputPath.empty()) {
+        std::cerr << "trawlix-search: --skipped - writes to standard output, where the results go; "
+                     "give the results a file with -o\n";
+        exitCode = 2;
         return std::nullopt;
     }
 

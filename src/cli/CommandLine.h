@@ -10,6 +10,7 @@ namespace cli {
 struct Request {
     engine::SearchOptions options;
     std::string outputPath;             // empty: standard output
+    std::string skippedPath;            // where the list of what was left out goes; "-": standard output
     engine::FileIdentity termsIdentity; // the terms file's, when it is a regular file
     bool quiet = false;
 };

@@ -2,6 +2,7 @@
 // results file the window program writes.
 #include "CommandLine.h"
 #include "ProgressLine.h"
+#include "SkippedListFile.h"
 
 #include "app/RunEnding.h"
 #include "engine/GroupedNumbers.h"
@@ -89,6 +90,13 @@ int main(int argc, char** argv) {
         return Fail("the output file " + request->outputPath + " is the terms file; it is left as it is");
     }
     options.results = &output;
+    cli::SkippedListFile skipped;
+    if (!request->skippedPath.empty()) {
+        std::string error;
+        if (!skipped.open(request->skippedPath, request->termsIdentity, output.identity(), error)) return Fail(error);
+        options.skipped = skipped.sink();
+        if (skipped.identity().known()) options.limits.neverRead.push_back(skipped.identity());
+    }
 
     engine::ProgressCounters progress;
     engine::CancelGate gate;
@@ -110,9 +118,13 @@ int main(int argc, char** argv) {
         return Fail(e.what());
     }
     if (line) line->finish();
+    const bool searched =
+        result.outcome != engine::SearchOutcome::NoTerms && result.outcome != engine::SearchOutcome::NoFiles;
+    const bool skippedWritten = skipped.finish(searched);
     // The reader of standard output is gone (| head): nobody is left to tell.
     if (result.resultsError && result.resultsError->errorNumber() == EPIPE && request->outputPath.empty())
         return kClosedPipeStatus;
+    if (skipped.readerGone()) return kClosedPipeStatus;
 
     const OutcomeRow row = RowFor(result.outcome);
     if (row.weight == RunMessageWeight::Error) return Fail(std::string(MessageText(row.message)));
@@ -121,8 +133,10 @@ int main(int argc, char** argv) {
     if (!request->quiet) {
         std::cerr << "Files Searched: " << engine::FormatGrouped(result.totalFiles, sep) << "\n"
                   << "Bytes Searched: " << engine::FormatGrouped(result.totalBytes, sep) << "\n"
-                  << "Total Found: " << engine::FormatGrouped(result.totalFound, sep) << "\n";
+                  << "Total Found: " << engine::FormatGrouped(result.totalFound, sep) << "\n"
+                  << "Files Skipped: " << engine::FormatGrouped(result.skipped.total(), sep) << "\n";
     }
     if (result.resultsError) return Fail(result.resultsError->what());
+    if (!skippedWritten) return Fail(skipped.error());
     return ExitStatus(row.verdict, gStopSignal);
 }

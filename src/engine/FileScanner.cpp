@@ -160,18 +160,31 @@ struct FileScanner::LineScratch {
 struct FileScanner::OpenFile {
     int fd = -1;
     uint64_t limit = 0;
+    std::optional<SkipReason>* skip = nullptr; // where what kept the file from being read goes
     ~OpenFile() {
         if (fd >= 0) close(fd);
     }
-    bool open(int dirFd, const std::string& name, const FileIdentity& neverRead) {
+    bool open(int dirFd, const std::string& name, const std::vector<FileIdentity>& neverRead) {
+        skip->reset();
         // Non-blocking, so that a FIFO or device swapped in after the listing cannot
         // hang the search; only what is a regular file once opened is read, and never
         // beyond its size at that moment, so a growing file ends too.
         fd = openat(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) return false;
+        if (fd < 0) {
+            *skip = FileSkipReason(errno);
+            return false;
+        }
         struct stat st {};
-        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-        if (neverRead.known() && FileIdentity{uint64_t(st.st_dev), uint64_t(st.st_ino)} == neverRead) return false;
+        if (fstat(fd, &st) != 0) {
+            *skip = SkipReason::ReadError;
+            return false;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            *skip = SkipReason::ChangedType;
+            return false;
+        }
+        if (std::ranges::find(neverRead, FileIdentity{uint64_t(st.st_dev), uint64_t(st.st_ino)}) != neverRead.end())
+            return false;
         limit = uint64_t(st.st_size);
         return true;
     }
@@ -182,6 +195,8 @@ struct FileScanner::OpenFile {
         while (done < want) {
             const ssize_t n = pread(fd, out + done, want - done, off_t(offset + done));
             if (n < 0 && errno == EINTR) continue;
+            // The rest of the file is lost; what was read before still counts.
+            if (n < 0) *skip = SkipReason::ReadError;
             if (n <= 0) break;
             done += size_t(n);
         }
@@ -290,7 +305,7 @@ hs_stream_t* FileScanner::freshStream(const hs_database_t* db) {
 FileScanner::Status FileScanner::findTerms(int dirFd, const std::string& name, std::vector<uint32_t>& found,
                                            const AbortCheck& abort, const ScanProgress& progress) {
     found.clear();
-    OpenFile file;
+    OpenFile file{.skip = &lastSkip_};
     lastSize_ = 0;
     if (!file.open(dirFd, name, limits_.neverRead)) return Status::Unreadable;
     lastSize_ = file.limit;
@@ -384,7 +399,7 @@ bool FileScanner::recordLine(const OpenFile& file, ScanSpace space, uint64_t sta
 
 FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, const RecordSink& sink,
                                            const AbortCheck& abort, const ScanProgress& progress) {
-    OpenFile file;
+    OpenFile file{.skip = &lastSkip_};
     lastSize_ = 0;
     if (!file.open(dirFd, name, limits_.neverRead)) return Status::Unreadable;
     lastSize_ = file.limit;

@@ -1,10 +1,12 @@
 #pragma once
 #include "FileIdentity.h"
+#include "SkipReason.h"
 #include "TermSet.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,8 +28,9 @@ struct ScanLimits {
     // Matches of one buffer remembered term by term; past this, the lines of that
     // buffer are searched for every term.
     size_t matchesPerBuffer = 1 << 16;
-    // The results file being written, found by whatever name: a file that holds none.
-    FileIdentity neverRead;
+    // The files a search writes (its results, the list of what it left out), found by
+    // whatever name: files that hold none.
+    std::vector<FileIdentity> neverRead;
     // How the terms are compiled: long ones by a prefix, long lists in chunks.
     MatcherLimits matcher;
 };
@@ -71,6 +74,9 @@ public:
 
     // The size of the file last opened, as it was when opened; 0 when it could not be.
     uint64_t lastSize() const { return lastSize_; }
+    // Why the file last scanned was not read whole, or was not read as what it is;
+    // none when it was. The file our own results go to is no such loss.
+    const std::optional<SkipReason>& lastSkip() const { return lastSkip_; }
 
 private:
     struct OpenFile;
@@ -99,6 +105,7 @@ private:
     std::vector<uint8_t> longLine_;
     std::unique_ptr<LineScratch> lineScratch_;
     uint64_t lastSize_ = 0;
+    std::optional<SkipReason> lastSkip_;
 };
 
 } // namespace engine

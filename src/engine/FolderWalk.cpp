@@ -1,5 +1,6 @@
 #include "FolderWalk.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -23,10 +24,48 @@ bool Is(const std::shared_ptr<FolderHandle>& handle, const FolderListing& listin
 
 } // namespace
 
-FolderWalk::FolderWalk(std::string start, bool withSizes) : start_(std::move(start)), withSizes_(withSizes) {}
+FolderWalk::FolderWalk(std::string start, bool withSizes, SkipReport skipped)
+    : start_(std::move(start)),
+      withSizes_(withSizes),
+      skipped_(std::move(skipped)) {}
 
 bool FolderWalk::enter(const FolderListing& listing) {
     return listing.listed && !listing.pseudoFileSystem && visited_.emplace(listing.device, listing.inode).second;
+}
+
+void FolderWalk::skip(const std::string& path, SkipReason reason) const {
+    if (skipped_) skipped_(path, reason);
+}
+
+bool FolderWalk::begin() {
+    std::shared_ptr<FolderHandle> handle = FolderHandle::Open(start_);
+    if (!handle) {
+        skip(start_, FolderSkipReason(errno));
+        return false;
+    }
+    FolderListing root = ListFolderAt(std::move(handle), withSizes_);
+    if (!enter(root)) {
+        skip(start_, root.pseudoFileSystem ? SkipReason::KernelFileSystem : SkipReason::FolderNotListed);
+        return false;
+    }
+    stack_.push_back({std::string(), 0, std::move(root)});
+    path_ = start_;
+    return true;
+}
+
+void FolderWalk::descend(int parentFd, const std::string& name) {
+    std::shared_ptr<FolderHandle> handle = OpenAt(parentFd, name.c_str());
+    if (!handle) {
+        skip(path_ + name + "/", FolderSkipReason(errno));
+        return;
+    }
+    FolderListing listing = ListFolderAt(std::move(handle), withSizes_);
+    if (enter(listing)) {
+        push(name, std::move(listing));
+    } else if (!listing.listed || listing.pseudoFileSystem) {
+        // A folder seen before is no loss: its files are searched where it was first reached.
+        skip(path_ + name + "/", listing.listed ? SkipReason::KernelFileSystem : SkipReason::FolderNotListed);
+    }
 }
 
 void FolderWalk::push(std::string name, FolderListing listing) {
@@ -59,10 +98,7 @@ std::shared_ptr<FolderHandle> FolderWalk::reopen(size_t index, int childFd) cons
 bool FolderWalk::next() {
     if (!started_) {
         started_ = true;
-        FolderListing root = ListFolder(start_, withSizes_);
-        if (!enter(root)) return false;
-        stack_.push_back({std::string(), 0, std::move(root)});
-        path_ = start_;
+        if (!begin()) return false;
     } else if (!stack_.empty()) {
         pop();
     }
@@ -71,13 +107,14 @@ bool FolderWalk::next() {
         if (!top.listing.handle) {
             // It could not be opened again (moved or removed meanwhile): nothing more
             // of it can be read.
+            skip(path_, SkipReason::Vanished);
             pop();
             continue;
         }
         if (top.nextSubfolder == top.listing.subfolders.size()) return true;
-        const std::string& name = top.listing.subfolders[top.nextSubfolder++];
-        FolderListing listing = ListFolderAt(OpenAt(top.listing.handle->fd(), name.c_str()), withSizes_);
-        if (enter(listing)) push(name, std::move(listing));
+        // A copy: entering the folder grows the stack the name lies in.
+        const std::string name = top.listing.subfolders[top.nextSubfolder++];
+        descend(top.listing.handle->fd(), name);
     }
     return false;
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include "FolderListing.h"
+#include "SkipReason.h"
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -16,8 +18,12 @@ namespace engine {
 // nearest the one being walked stay open; the others are opened again on the way back.
 class FolderWalk {
 public:
+    // Told of every folder the walk leaves out (its path ends in "/"), at the point of
+    // the walk where it would have been entered.
+    using SkipReport = std::function<void(const std::string& path, SkipReason reason)>;
+
     // `start` ends in "/"; `withSizes` reads every file's size with the listings.
-    FolderWalk(std::string start, bool withSizes);
+    FolderWalk(std::string start, bool withSizes, SkipReport skipped = {});
 
     // Moves to the next folder in scan order; false when the walk is over.
     bool next();
@@ -35,6 +41,12 @@ private:
     };
     // Whether the walk enters a folder: once per tree, never into a kernel file system.
     bool enter(const FolderListing& listing);
+    // Lists the folder `name` of the open folder `parentFd` and enters it when it
+    // should be; reports it when it cannot be or must not be.
+    void descend(int parentFd, const std::string& name);
+    // Lists the start folder; whether it is entered.
+    bool begin();
+    void skip(const std::string& path, SkipReason reason) const;
     void push(std::string name, FolderListing listing);
     void pop();
     // Opens the folder of the frame at `index` again after it was closed to save
@@ -43,6 +55,7 @@ private:
 
     std::string start_;
     bool withSizes_;
+    SkipReport skipped_;
     bool started_ = false;
     std::string path_;
     std::vector<Frame> stack_;

@@ -7,6 +7,7 @@
 #include "Paths.h"
 #include "ResultsWriter.h"
 #include "ScanPool.h"
+#include "SkipSink.h"
 #include "SystemMemory.h"
 #include "TermList.h"
 #include "TermSet.h"
@@ -76,6 +77,7 @@ SearchResult Run::ended(SearchOutcome outcome) const {
     result.filesRead = progress_.filesRead;
     result.bytesSearched = progress_.bytesSearched;
     result.totalFound = progress_.totalFound;
+    result.skipped = skipped_;
     if (writer_) result.resultsError = writer_->error();
     return result;
 }
@@ -119,7 +121,7 @@ SearchOutcome Run::search(OutputFile& results) {
         const unsigned threads = ScanThreadCount(options_.threads);
         // A results file inside the searched tree would otherwise be read while written.
         ScanLimits limits = options_.limits;
-        limits.neverRead = results.identity();
+        if (results.identity().known()) limits.neverRead.push_back(results.identity());
         pool_ = std::make_unique<ScanPool>(*terms_, limits, options_.showFoundText, options_.lineProgress, threads,
                                            progress_, [this](size_t seq, LineRecord&& record) {
                                                // Streamed occurrences are reported on a scanning thread while this
@@ -170,7 +172,8 @@ bool Run::countFolderTotals(const std::string& folder) {
 
 void Run::searchFolderTree(const std::string& start) {
     const SearchOptions::Totals totals = options_.totals;
-    FolderWalk walk(start, totals == SearchOptions::Totals::CountWhileSearching);
+    FolderWalk walk(start, totals == SearchOptions::Totals::CountWhileSearching,
+                    [this](const std::string& path, SkipReason reason) { queueSkip(path, reason); });
     pendingAfterLastStep_ = cancel_.pending();
     while (!stopped_ && walk.next()) {
         const FolderListing& listing = walk.listing();
@@ -279,6 +282,12 @@ void Run::halt() {
 void Run::consumeNext() {
     const PendingStep step = std::move(pending_.front());
     pending_.pop_front();
+    if (step.skip) {
+        // Nothing the user sees, nor a cancel point: the last step stays the one before.
+        --foldersPending_;
+        reportSkipped(*step.folder, *step.skip);
+        return;
+    }
     if (step.name.empty()) {
         --foldersPending_;
         reachFolder(*step.folder);
@@ -306,6 +315,24 @@ void Run::reachFolder(const std::string& folder) {
     progress_.setFolder(folder);
 }
 
+void Run::queueSkip(const std::string& path, SkipReason reason) {
+    if (stopped_) return;
+    // Without scanners nothing waits to be written: the walk's order is the results' order.
+    if (!pool_) {
+        reportSkipped(path, reason);
+        return;
+    }
+    // Counted with the folders, so that a tree of unreadable folders keeps the walk
+    // as near to the writer as any other.
+    pending_.push_back({0, std::make_shared<const std::string>(path), {}, reason});
+    ++foldersPending_;
+}
+
+void Run::reportSkipped(const std::string& path, SkipReason reason) {
+    skipped_.add(reason);
+    if (options_.skipped) options_.skipped->skipped(path, reason);
+}
+
 void Run::consumeFile(size_t seq, const std::string& name, const std::string& path) {
     // The display shows the file being written from its start, whatever the scanners
     // are reading ahead of it.
@@ -331,7 +358,11 @@ void Run::consumeFile(size_t seq, const std::string& name, const std::string& pa
     progress_.lineCount = 0;
     progress_.fileBytesRead = 0;
     progress_.bytesSearched += int64_t(result->size);
-    if (!goOn) halt();
+    if (!goOn) {
+        halt();
+        return;
+    }
+    if (result->skipped) reportSkipped(path, *result->skipped);
 }
 
 bool Run::reportFoundTerms(const std::string& path, const FileResult& result) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ private:
     // Takes the next queued step in line: a folder reached or a file's results.
     void consumeNext();
     void reachFolder(const std::string& folder);
+    // Queues an entry of what was left out behind the steps the walk queued before it.
+    void queueSkip(const std::string& path, SkipReason reason);
+    void reportSkipped(const std::string& path, SkipReason reason);
     void consumeFile(size_t seq, const std::string& name, const std::string& path);
     bool reportFoundTerms(const std::string& path, const FileResult& result);
     bool reportFoundLines(size_t seq, const FileResult& result);
@@ -70,11 +74,13 @@ private:
     SearchSink* sink_ = nullptr; // where what is found goes: the writer
     std::unique_ptr<ScanPool> pool_;
     // What the writer has still to go through, in order: the folders the walk reached
-    // (empty `name`) and the files handed to the scanners.
+    // (empty `name`), the folders it left out (`skip` set; `folder` is theirs) and the
+    // files handed to the scanners.
     struct PendingStep {
         size_t seq;
         std::shared_ptr<const std::string> folder;
         std::string name;
+        std::optional<SkipReason> skip = {};
     };
     std::deque<PendingStep> pending_;
     size_t filesPending_ = 0;
@@ -85,6 +91,7 @@ private:
     // Whether a cancel was pending when the writer finished its last step.
     bool pendingAfterLastStep_ = false;
     bool stopped_ = false;
+    SkipCounts skipped_;
 };
 
 } // namespace engine

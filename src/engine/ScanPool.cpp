@@ -234,6 +234,7 @@ void ScanPool::scan(FileScanner& scanner, Job& job) {
         result.error.emplace(error.what());
     }
     result.size = scanner.lastSize();
+    result.skipped = scanner.lastSkip();
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "FileScanner.h"
 #include "ProgressCounters.h"
 #include "SearchError.h"
+#include "SkipReason.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,6 +12,7 @@
 namespace engine {
 
 class OutputFile;
+class SkipSink;
 
 // What a search is asked to do.
 struct SearchOptions {
@@ -25,6 +27,8 @@ struct SearchOptions {
     // opens it. Either is emptied only when the search starts writing, and never read.
     std::string resultsFile;
     OutputFile* results = nullptr;
+    // Told of every file and folder the search leaves out, in the results' order; may be null.
+    SkipSink* skipped = nullptr;
     std::string groupSeparator = ",";
     bool lineProgress = false; // count the lines of long files for the progress display
     unsigned threads = 0;      // scanning threads; 0: one per processor (both capped)
@@ -61,6 +65,7 @@ struct SearchResult {
     int64_t filesRead = 0;
     int64_t bytesSearched = 0;
     int64_t totalFound = 0;
+    SkipCounts skipped; // what the search left out, by reason
     // Why the results file could not be written; none when it was. The first failed
     // write stops the search.
     std::optional<SearchError> resultsError;

@@ -1,4 +1,5 @@
 #include "platform/AtomicFile.h"
+#include "platform/AtomicFileWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,6 +113,27 @@ TEST_F(AtomicFileTest, WriterKilledMidWriteLeavesTheOldFileIntact) {
     // Either the old content or a complete new one: never a part of either.
     const QByteArray content = ReadAll(target);
     EXPECT_TRUE(content == "old terms\r\n" || content == QByteArray(64 << 20, 'y'));
+}
+
+TEST_F(AtomicFileTest, WriterReplacesTheOldFileOnlyWhenCommitted) {
+    const QString path = Path("list.txt");
+    ASSERT_TRUE(platform::WriteFileAtomically(path, QByteArray("old\n")));
+    {
+        platform::AtomicFileWriter dropped(path);
+        ASSERT_TRUE(dropped.open());
+        ASSERT_TRUE(dropped.write(QByteArray("never seen\n")));
+    } // gone without a commit
+    EXPECT_EQ(ReadAll(path), QByteArray("old\n"));
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("list.txt")});
+
+    platform::AtomicFileWriter writer(path);
+    ASSERT_TRUE(writer.open());
+    ASSERT_TRUE(writer.write(QByteArray("one\n")));
+    ASSERT_TRUE(writer.write(QByteArray("two\n")));
+    EXPECT_EQ(ReadAll(path), QByteArray("old\n"));
+    ASSERT_TRUE(writer.commit());
+    EXPECT_EQ(ReadAll(path), QByteArray("one\ntwo\n"));
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("list.txt")});
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "SearchRun.h"
 
 #include "CancelQuestion.h"
+#include "SkippedRecording.h"
 #include "StatusForm.h"
 #include "app/Globals.h"
 #include "app/LosslessText.h"
+#include "app/SkippedList.h"
 #include "engine/GroupedNumbers.h"
 #include "engine/OutputFile.h"
 #include "engine/SearchMessages.h"
@@ -96,6 +98,9 @@ void SearchRun::Search() {
     options.results = results_.get();
     options.groupSeparator = engine::SystemGroupSeparator();
     options.lineProgress = true;
+    skipped_ = std::make_unique<SkippedRecording>(SkippedListFile());
+    options.skipped = skipped_->Sink();
+    if (skipped_->Identity().known()) options.limits.neverRead.push_back(skipped_->Identity());
     StartWorker(options);
 }
 
@@ -161,6 +166,9 @@ void SearchRun::Finish() {
     thread_ = nullptr;
     const engine::SearchResult result = result_;
     results_.reset();
+    using Outcome = engine::SearchOutcome;
+    skipped_->End(result.outcome != Outcome::NoTerms && result.outcome != Outcome::NoFiles);
+    skipped_.reset();
     engine_.reset();
     gate_.reset();
     question_.reset();

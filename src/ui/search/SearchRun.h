@@ -15,6 +15,7 @@
 #include <memory>
 
 class CancelQuestion;
+class SkippedRecording;
 class QThread;
 
 // What a search run needs from the main window. The window is hidden while the search
@@ -86,6 +87,8 @@ private:
     std::unique_ptr<engine::SearchEngine> engine_;
     // Held open and locked from the start of a run to its end.
     std::unique_ptr<engine::OutputFile> results_;
+    // What the run could not read, put beside the results when it ends.
+    std::unique_ptr<SkippedRecording> skipped_;
     engine::SearchResult result_;
     // Why the engine gave up, when it threw instead of returning a result.
     QString failure_;

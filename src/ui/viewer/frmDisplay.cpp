@@ -7,6 +7,7 @@
 #include "ProgramCall.h"
 #include "ProgramFileFilter.h"
 #include "ResultsModel.h"
+#include "SkippedNote.h"
 
 #include "app/FormPosition.h"
 #include "app/Globals.h"
@@ -128,6 +129,8 @@ void frmDisplay::BuildControls() {
     List1->setTextElideMode(Qt::ElideNone);
     List1->installEventFilter(this);
     connect(List1, &QListView::doubleClicked, this, &frmDisplay::OpenSelectedEntry);
+
+    lblSkipped = new SkippedNote(kBackColour, m_client);
 }
 
 void frmDisplay::BuildMenus() {
@@ -174,6 +177,7 @@ void frmDisplay::LoadResultsFile() {
             // What was read before the failure stays listed; the caption keeps its text.
             m_model->setFileContent(std::move(read.bytes));
             SizeRowsToLongestLine();
+            ShowSkippedNote();
             return;
         }
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -185,6 +189,12 @@ void frmDisplay::LoadResultsFile() {
     SizeRowsToLongestLine();
     QApplication::restoreOverrideCursor();
     SetFoundFileCaption();
+    ShowSkippedNote();
+}
+
+void frmDisplay::ShowSkippedNote() {
+    lblSkipped->ShowFor(globals.gblFoundFile);
+    LayoutControls();
 }
 
 void frmDisplay::SizeRowsToLongestLine() {
@@ -337,8 +347,12 @@ void frmDisplay::LayoutControls() {
     const int margins = TwipsToPixels(2 * kMarginTwips);
     const int listTop = TwipsToPixels(kListTopTwips);
     frameOptions->resize(client.width() - margins, frameOptions->height());
+    // The note of what the search left out takes a line below the list.
+    const int note = lblSkipped->isVisibleTo(m_client) ? lblSkipped->sizeHint().height() : 0;
     List1->setGeometry(TwipsToPixels(kMarginTwips), listTop, client.width() - margins,
-                       client.height() - listTop - TwipsToPixels(kMarginTwips));
+                       client.height() - listTop - TwipsToPixels(kMarginTwips) - note);
+    lblSkipped->setGeometry(TwipsToPixels(kMarginTwips), List1->geometry().bottom() + 1, client.width() - margins,
+                            note);
 }
 
 void frmDisplay::KeepMinimumSize() {

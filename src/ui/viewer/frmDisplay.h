@@ -16,6 +16,7 @@ class QRadioButton;
 namespace viewer {
 
 class ResultsModel;
+class SkippedNote;
 
 // The results viewer: lists the current results file (globals.gblFoundFile) from its second
 // line on, opens the file an entry belongs to, and carries the file commands. A new
@@ -52,6 +53,8 @@ private:
     void KeepMinimumSize();
     void SizeRowsToLongestLine();
     void SetFoundFileCaption();
+    // Shows whether the search behind the results left anything out.
+    void ShowSkippedNote();
     void BrowseForProgram();
     void OpenResultsFile();
     void SaveResultsAs();
@@ -69,6 +72,7 @@ private:
     QLineEdit* txtOpenWith = nullptr;
     QPushButton* btnBrowse = nullptr;
     QListView* List1 = nullptr;
+    SkippedNote* lblSkipped = nullptr;
 };
 
 } // namespace viewer

@@ -96,7 +96,11 @@ QList<Text> TextsOf(const QWidget* widget) {
     if (const auto* browser = qobject_cast<const QTextBrowser*>(widget)) return DocumentTexts(browser);
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
         if (label->text().trimmed().isEmpty()) return {};
-        return {{label->text(), p.color(label->foregroundRole()), GroundOf(label)}};
+        QList<Text> texts = {{label->text(), p.color(label->foregroundRole()), GroundOf(label)}};
+        // A link in a label is drawn in the palette's link colour.
+        if (label->textFormat() != Qt::PlainText && label->text().contains(QLatin1String("<a ")))
+            texts.append({label->text(), p.color(QPalette::Link), GroundOf(label)});
+        return texts;
     }
     if (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget)) {
         const auto* button = static_cast<const QAbstractButton*>(widget);

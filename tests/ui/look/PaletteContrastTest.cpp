@@ -8,11 +8,13 @@
 #include "ui/auxiliary/frmAbout.h"
 #include "ui/main/frmMain.h"
 #include "ui/search/StatusForm.h"
+#include "ui/viewer/SkippedListDialog.h"
 #include "ui/viewer/frmDisplay.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QStyleFactory>
@@ -106,6 +108,10 @@ private slots:
         QFile results(globals.gblFoundFile);
         QVERIFY(results.open(QIODevice::WriteOnly));
         results.write(kResults);
+        // Something the search could not read: the viewer shows its note.
+        QFile skipped(globals.gblDataPath + QStringLiteral("skipped.txt"));
+        QVERIFY(skipped.open(QIODevice::WriteOnly));
+        skipped.write("/home/user/locked.txt\tpermission denied\n");
     }
 
     void cleanup() {
@@ -132,7 +138,13 @@ private slots:
         viewer::frmDisplay viewer(main_.get());
         viewer.Load();
         viewer.show();
+        QVERIFY(viewer.findChild<QLabel*>(QStringLiteral("lblSkipped"))->isVisible());
         QVERIFY(Check(&viewer, QStringLiteral("viewer"), &faults));
+        emit viewer.findChild<QLabel*>(QStringLiteral("lblSkipped"))->linkActivated(QStringLiteral("show"));
+        auto* skippedList = viewer.findChild<viewer::SkippedListDialog*>();
+        QVERIFY(skippedList);
+        QVERIFY(Check(skippedList, QStringLiteral("skipped"), &faults));
+        skippedList->close();
         viewer.hide();
 
         StatusForm progress;

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <sys/vfs.h>
+
 namespace {
 
 using Phase = engine::ProgressCounters::Phase;
@@ -74,6 +76,7 @@ private slots:
     void resultsThatCannotBeWrittenAreReported_data();
     void resultsThatCannotBeWrittenAreReported();
     void resultsFileHeldByAnotherSearchIsRefused();
+    void whatWasNotReadIsKeptBesideTheResults();
 
 private:
     // Starts the search and waits until it has ended, once; false when it did not.
@@ -461,4 +464,43 @@ void tst_SearchRun::resultsFileHeldByAnotherSearchIsRefused() {
 }
 
 QTEST_MAIN(tst_SearchRun)
+void tst_SearchRun::whatWasNotReadIsKeptBesideTheResults() {
+    struct statfs fs {};
+    if (statfs("/proc", &fs) != 0 || fs.f_type != 0x9fa0) QSKIP("no /proc here");
+    const QString list = sandbox_->DataPath(QStringLiteral("skipped.txt"));
+    sandbox_->Write(QStringLiteral("a.txt"), "a needle here\r\n");
+    // A link into a kernel file system: left out by every search, whoever runs it.
+    QVERIFY(QFile::link(QStringLiteral("/proc"), sandbox_->Tree(QStringLiteral("proc"))));
+    main_->input.searchSubFolders = true;
+    {
+        MessageBoxScript script;
+        QVERIFY(RunToEnd());
+    }
+    QCOMPARE(ReadBytes(list), QFile::encodeName(sandbox_->Tree(QStringLiteral("proc"))) + "/\tkernel file system\n");
+
+    // The next search's list replaces it, even an empty one.
+    QVERIFY(QFile::remove(sandbox_->Tree(QStringLiteral("proc"))));
+    finished_->clear();
+    {
+        MessageBoxScript script;
+        QVERIFY(RunToEnd());
+    }
+    QVERIFY(QFileInfo::exists(list));
+    QCOMPARE(ReadBytes(list), QByteArray());
+
+    // A search that found no files left the results as they were, and so their list.
+    sandbox_->Write(list, "kept\tvanished\n");
+    main_->input.searchSubFolders = false;
+    main_->folder.mask = QStringLiteral("*.log");
+    finished_->clear();
+    {
+        MessageBoxScript script({Button::Ok});
+        QVERIFY(RunToEnd());
+    }
+    QCOMPARE(ReadBytes(list), QByteArray("kept\tvanished\n"));
+    // Nothing half-written is left beside it.
+    QCOMPARE(QDir(sandbox_->DataPath(QString())).entryList({QStringLiteral("skipped.txt*")}, QDir::Files),
+             QStringList{QStringLiteral("skipped.txt")});
+}
+
 #include "tst_SearchRun.moc"

@@ -1,0 +1,37 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace engine {
+
+// Why a search left a file or folder out, or read less of it than it holds.
+enum class SkipReason {
+    PermissionDenied, // the file could not be opened for reading
+    Vanished,         // gone between the listing and the reading
+    ChangedType,      // no longer a regular file (a folder, FIFO, device) when opened
+    ReadError,        // the system failed a read part-way through
+    FolderNotListed,  // a folder whose files could not be listed
+    KernelFileSystem, // proc, sys and the like: left out on purpose
+    BytesOnly,        // read as plain bytes, not as the document it looks like
+};
+constexpr size_t kSkipReasonCount = 7;
+
+// The reason as the skipped list writes it. Short, and never changed: scripts read it.
+std::string_view SkipReasonText(SkipReason reason);
+
+// Why a file could not be opened, from the system's error number.
+SkipReason FileSkipReason(int errorNumber);
+// Why a folder could not be opened, from the system's error number.
+SkipReason FolderSkipReason(int errorNumber);
+
+// How many entries were left out, by reason.
+struct SkipCounts {
+    std::array<int64_t, kSkipReasonCount> byReason{};
+
+    void add(SkipReason reason) { ++byReason[size_t(reason)]; }
+    int64_t of(SkipReason reason) const { return byReason[size_t(reason)]; }
+    int64_t total() const;
+};
+
+} // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QByteArray>
+
+#include <vector>
+
+namespace viewer {
+
+// The list of what a search could not read, as a table of path and reason: one row
+// per line "path<TAB>reason" of the list file, the reason after the last tab.
+class SkippedListModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // Reads the list file; an unreadable one gives no rows.
+    void load(const QString& path);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // The rows as the list file has them, for the clipboard: a line each.
+    QString linesOf(const std::vector<int>& rows) const;
+
+private:
+    // The bytes of a row's line, without its line end.
+    QByteArrayView line(int row) const;
+
+    QByteArray m_bytes;
+    std::vector<qsizetype> m_starts; // where each line begins in m_bytes
+};
+
+// The lines of the list file at `path`, counted without holding it in memory.
+qint64 CountSkippedLines(const QString& path);
+
+} // namespace viewer
