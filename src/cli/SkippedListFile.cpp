@@ -37,8 +37,7 @@ bool SkippedListFile::open(const std::string& path, engine::FileIdentity terms, 
         file_.attach(STDOUT_FILENO);
     } else {
         if (!file_.open(path)) {
-            error = file_.busy() ? "the skipped list is in use: " + file_.error()
-                                 : "cannot create the skipped list " + file_.error();
+            error = file_.openFailure("skipped list");
             return false;
         }
     }

@@ -84,8 +84,7 @@ int main(int argc, char** argv) {
     if (request->outputPath.empty()) {
         output.attach(STDOUT_FILENO);
     } else if (!output.open(request->outputPath)) {
-        return Fail((output.busy() ? "the output file is in use: " : "cannot create the output file ") +
-                    std::string(output.error().what()));
+        return Fail(output.openFailure("output file"));
     } else if (request->termsIdentity.known() && request->termsIdentity == output.identity()) {
         return Fail("the output file " + request->outputPath + " is the terms file; it is left as it is");
     }

@@ -52,6 +52,10 @@ bool OutputFile::open(const std::string& path) {
     return true;
 }
 
+std::string OutputFile::openFailure(const std::string& role) const {
+    return (busy() ? "the " + role + " is in use: " : "cannot create the " + role + " ") + error_.what();
+}
+
 void OutputFile::attach(int fd) {
     close();
     fd_ = fd;

@@ -39,6 +39,9 @@ public:
     const SearchError& error() const { return error_; }
     // open() failed because another search holds the file.
     bool busy() const { return error_.errorNumber() == EWOULDBLOCK; }
+    // Why open() failed, as the user reads it, for the file they know as `role`
+    // ("output file"): in use by another search, or not to be created and why.
+    std::string openFailure(const std::string& role) const;
 
     // Empties a regular file this object opened; devices, FIFOs and attached
     // descriptors are written as they are. Once started the file is never removed.
