@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <span>
 
 namespace engine {
@@ -173,16 +174,22 @@ bool Run::countFolderTotals(const std::string& folder, const std::stop_token& st
 
 void Run::countAlongside(const std::string& folder) {
     counter_ = std::jthread([this, folder](const std::stop_token& stop) {
-        if (countFolderTotals(folder, stop))
-            progress_.phase = ProgressCounters::Phase::Searching;
-        else
-            countCut_ = true;
+        try {
+            if (countFolderTotals(folder, stop))
+                progress_.phase = ProgressCounters::Phase::Searching;
+            else
+                countCut_ = true;
+        } catch (...) {
+            // Fails the search as a count first would, on the search's own thread.
+            countFailure_ = std::current_exception();
+        }
     });
 }
 
 void Run::awaitTotals() {
     if (!counter_.joinable()) return;
     counter_.join();
+    if (countFailure_) std::rethrow_exception(countFailure_);
     // A cancel during the count ends the run there, silently: nothing was written, so
     // the results file is left empty, or as it was when not a file was counted.
     if (countCut_) halt();

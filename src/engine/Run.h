@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <stop_token>
 #include <string>
@@ -97,6 +98,8 @@ private:
     bool stopped_ = false;
     // Whether a cancel cut the count alongside short; set before its thread ends.
     std::atomic<bool> countCut_{false};
+    std::exception_ptr countFailure_; // what the count threw, for the search to throw
+
     // Last, so that it is joined before anything it uses goes.
     std::jthread counter_;
 };
