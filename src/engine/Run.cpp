@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <exception>
 #include <span>
 
 namespace engine {
@@ -96,12 +95,10 @@ SearchOutcome Run::search(OutputFile& results) {
     progress_.phase = ProgressCounters::Phase::Counting;
     std::vector<FileEntry> files;
     const bool countFirst = !options_.searchSubFolders || options_.totals == SearchOptions::Totals::CountFirst;
-    const bool alongside = options_.searchSubFolders && options_.totals == SearchOptions::Totals::CountAlongside;
     // A cancel that cut the count short ends the run without a walk (and without a word).
     bool countCut = false;
     if (options_.searchSubFolders) {
         if (countFirst) countCut = !countFolderTotals(folder);
-        if (alongside) countAlongside(folder);
     } else {
         files = ListFolderFiles(folder, options_.mask);
         int64_t bytes = 0;
@@ -111,8 +108,7 @@ SearchOutcome Run::search(OutputFile& results) {
     }
     if (countFirst && progress_.totalFiles == 0) return SearchOutcome::NoFiles;
 
-    // Alongside, the count says when the search is under way as the progress shows it.
-    if (!alongside) progress_.phase = ProgressCounters::Phase::Searching;
+    progress_.phase = ProgressCounters::Phase::Searching;
     writer_ = std::make_unique<ResultsWriter>(options_.groupSeparator);
     sink_ = writer_.get();
     // Without a count first, the old results stay until it is sure there is something to search.
@@ -139,7 +135,6 @@ SearchOutcome Run::search(OutputFile& results) {
     } else {
         queueFolder(std::make_shared<const std::string>(folder), FolderHandle::Open(folder), files, false);
     }
-    awaitTotals();
     while (!stopped_ && !pending_.empty()) consumeNext();
     pool_.reset();
     if (!countFirst && progress_.totalFiles == 0) {
@@ -155,11 +150,11 @@ SearchOutcome Run::search(OutputFile& results) {
     return progress_.totalFound > 0 ? SearchOutcome::Found : SearchOutcome::NothingFound;
 }
 
-bool Run::countFolderTotals(const std::string& folder, const std::stop_token& stop) {
+bool Run::countFolderTotals(const std::string& folder) {
     FolderWalk walk(folder, true);
     while (walk.next()) {
         for (const FileEntry& f : walk.listing().files) {
-            if (cancel_.pending() || stop.stop_requested()) return false;
+            if (cancel_.pending()) return false;
             const int64_t files = ++progress_.totalFiles;
             const int64_t bytes = progress_.totalBytes += int64_t(f.size);
             if (files % 1000 == 0) {
@@ -167,32 +162,9 @@ bool Run::countFolderTotals(const std::string& folder, const std::stop_token& st
                 progress_.countedBytesShown = bytes;
             }
         }
-        if (cancel_.pending() || stop.stop_requested()) return false;
+        if (cancel_.pending()) return false;
     }
     return true;
-}
-
-void Run::countAlongside(const std::string& folder) {
-    counter_ = std::jthread([this, folder](const std::stop_token& stop) {
-        try {
-            if (countFolderTotals(folder, stop))
-                progress_.phase = ProgressCounters::Phase::Searching;
-            else
-                countCut_ = true;
-        } catch (...) {
-            // Fails the search as a count first would, on the search's own thread.
-            countFailure_ = std::current_exception();
-        }
-    });
-}
-
-void Run::awaitTotals() {
-    if (!counter_.joinable()) return;
-    counter_.join();
-    if (countFailure_) std::rethrow_exception(countFailure_);
-    // A cancel during the count ends the run there, silently: nothing was written, so
-    // the results file is left empty, or as it was when not a file was counted.
-    if (countCut_) halt();
 }
 
 void Run::searchFolderTree(const std::string& start) {
@@ -201,7 +173,7 @@ void Run::searchFolderTree(const std::string& start) {
     pendingAfterLastStep_ = cancel_.pending();
     while (!stopped_ && walk.next()) {
         const FolderListing& listing = walk.listing();
-        if (totals == SearchOptions::Totals::CountWhileSearching || totals == SearchOptions::Totals::FilesOnly) {
+        if (totals != SearchOptions::Totals::CountFirst) {
             // Counted here instead of in a pass before the search: every file of the tree.
             int64_t bytes = 0;
             for (const FileEntry& f : listing.files) bytes += int64_t(f.size);
@@ -246,18 +218,12 @@ void Run::queueFolder(const std::shared_ptr<const std::string>& folder, const st
         next += take;
     }
     // What is done is written as the walk goes on, so that the results and the
-    // progress keep up with the scanners; while the totals are counted alongside,
-    // the walk and the scanners only get ahead.
-    while (!stopped_ && !counter_.joinable() && !pending_.empty() &&
-           (pending_.front().name.empty() || pool_->nextReady()))
-        consumeNext();
+    // progress keep up with the scanners.
+    while (!stopped_ && !pending_.empty() && (pending_.front().name.empty() || pool_->nextReady())) consumeNext();
 }
 
 void Run::writeUntilBelow(size_t files, size_t folders) {
-    const auto over = [&] { return filesPending_ >= files || foldersPending_ >= folders; };
-    // Counting alongside, the walk gets this far ahead and waits for the totals.
-    if (over()) awaitTotals();
-    while (!stopped_ && !pending_.empty() && over()) consumeNext();
+    while (!stopped_ && !pending_.empty() && (filesPending_ >= files || foldersPending_ >= folders)) consumeNext();
 }
 
 bool Run::prepareTerms() {

@@ -1,14 +1,10 @@
 #pragma once
 #include "SearchEngine.h"
 
-#include <atomic>
 #include <cstdint>
 #include <deque>
-#include <exception>
 #include <memory>
-#include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace engine {
@@ -41,15 +37,8 @@ private:
     SearchOutcome search(OutputFile& results);
     // The result as it stands: the counts, and why the results file is not whole.
     SearchResult ended(SearchOutcome outcome) const;
-    // Counts every file of the tree; false when a cancel (or `stop`) cut the count short.
-    bool countFolderTotals(const std::string& folder, const std::stop_token& stop = {});
-    // Starts counting the totals on a thread of its own. Meanwhile the walk and the
-    // scanners get ahead as far as the writer's bounds let them, but nothing is written
-    // (and no cancel point met) before the totals are known: what the user sees, and
-    // what a cancel does, is what it is with the count first.
-    void countAlongside(const std::string& folder);
-    // Waits for the count alongside, if there is one; stops the search when a cancel cut it short.
-    void awaitTotals();
+    // Counts every file of the tree; false when a cancel cut the count short.
+    bool countFolderTotals(const std::string& folder);
     void searchFolderTree(const std::string& folder);
     // Queues the files of one folder for the scanners, after the folder's own step
     // when the walk reached it; writes what is ready meanwhile.
@@ -96,12 +85,6 @@ private:
     // Whether a cancel was pending when the writer finished its last step.
     bool pendingAfterLastStep_ = false;
     bool stopped_ = false;
-    // Whether a cancel cut the count alongside short; set before its thread ends.
-    std::atomic<bool> countCut_{false};
-    std::exception_ptr countFailure_; // what the count threw, for the search to throw
-
-    // Last, so that it is joined before anything it uses goes.
-    std::jthread counter_;
 };
 
 } // namespace engine

@@ -29,13 +29,10 @@ struct SearchOptions {
     bool lineProgress = false; // count the lines of long files for the progress display
     unsigned threads = 0;      // scanning threads; 0: one per processor (both capped)
     // When the totals of a search with subfolders are counted. A progress display needs
-    // them early: counted first, before the search starts, or alongside it, by a pass
-    // of its own on another thread, so that the scanners need not wait for it (until
-    // the totals are known the progress shows the count, and a cancel ends the run as
-    // a cancel during a count first does). A summary at the end can have them counted
-    // along the way, sparing a separate pass over the tree; without either only the
-    // number of files is needed (to know whether there is anything to search at all).
-    enum class Totals { CountFirst, CountAlongside, CountWhileSearching, FilesOnly };
+    // them before the search starts; a summary at the end can have them counted along
+    // the way, sparing a separate pass over the tree; without either only the number
+    // of files is needed (to know whether there is anything to search at all).
+    enum class Totals { CountFirst, CountWhileSearching, FilesOnly };
     Totals totals = Totals::CountFirst;
     ScanLimits limits;
 };

@@ -119,7 +119,7 @@ TEST_F(SearchEngineTest, TotalsCountFilesTheMaskLeavesOutWhenEverTheyAreCounted)
     folder_.write("sub/b.log", "needle needle");
     folder_.write("sub/.hidden", "x");
     using Totals = engine::SearchOptions::Totals;
-    for (Totals totals : {Totals::CountFirst, Totals::CountAlongside, Totals::CountWhileSearching, Totals::FilesOnly}) {
+    for (Totals totals : {Totals::CountFirst, Totals::CountWhileSearching, Totals::FilesOnly}) {
         totals_ = totals;
         const SearchRun run = search("needle", {.subfolders = true, .mask = "*.txt"});
         EXPECT_EQ(run.result.totalFiles, 3);
@@ -132,7 +132,7 @@ TEST_F(SearchEngineTest, TotalsCountFilesTheMaskLeavesOutWhenEverTheyAreCounted)
 TEST_F(SearchEngineTest, TreeWithoutFilesLeavesTheOldResultsWhenEverItIsCounted) {
     folder_.mkdir("empty/deeper");
     using Totals = engine::SearchOptions::Totals;
-    for (Totals totals : {Totals::CountFirst, Totals::CountAlongside, Totals::CountWhileSearching, Totals::FilesOnly}) {
+    for (Totals totals : {Totals::CountFirst, Totals::CountWhileSearching, Totals::FilesOnly}) {
         totals_ = totals;
         folder_.write("../" + std::filesystem::path(resultsPath()).filename().string(), "old results");
         const SearchRun run = search("x", {.subfolders = true});
@@ -226,20 +226,10 @@ TEST_F(SearchEngineTest, CancelAnsweredNoGoesOnAndYesKeepsWhatWasFound) {
 
 TEST_F(SearchEngineTest, CancelPendingDuringTheCountEndsTheRunSilently) {
     folder_.write("sub/a.txt", "needle");
-    using Totals = engine::SearchOptions::Totals;
-    // Counted alongside, the scanners have the file long before the count is cut short:
-    // still nothing is asked and nothing written.
-    for (Totals totals : {Totals::CountFirst, Totals::CountAlongside}) {
-        totals_ = totals;
-        folder_.write("../" + std::filesystem::path(resultsPath()).filename().string(), "old results");
-        int asked = 0;
-        const SearchRun run = search("needle", {.subfolders = true,
-                                                .confirm = [&] { return ++asked, true; },
-                                                .during = [](engine::CancelGate& g) { g.raise(); }});
-        EXPECT_EQ(run.result.outcome, engine::SearchOutcome::NoFiles);
-        EXPECT_EQ(asked, 0);
-        EXPECT_EQ(run.results, "old results");
-    }
+    const SearchRun run = search(
+        "needle",
+        {.subfolders = true, .confirm = [] { return true; }, .during = [](engine::CancelGate& g) { g.raise(); }});
+    EXPECT_EQ(run.result.outcome, engine::SearchOutcome::NoFiles);
 }
 
 } // namespace

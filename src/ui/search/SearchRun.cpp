@@ -96,8 +96,6 @@ void SearchRun::Search() {
     options.results = results_.get();
     options.groupSeparator = engine::SystemGroupSeparator();
     options.lineProgress = true;
-    // The scanners start at once; the window shows the count until the totals are known.
-    options.totals = engine::SearchOptions::Totals::CountAlongside;
     StartWorker(options);
 }
 
