@@ -120,6 +120,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const Request request = Parse(QApplication::arguments());
 
+    // Nothing of the user's: the settings, history and results all go to DATA.
+    qputenv("HOME", QFile::encodeName(request.data));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(request.data));
     QFile terms(request.terms);
     if (!terms.open(QIODevice::ReadOnly)) Fail("cannot read the terms file");
     // The program's own folder, for the progress window's pictures and sound (which
