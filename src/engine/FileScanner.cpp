@@ -151,10 +151,12 @@ struct FileScanner::LineScratch {
     std::vector<uint64_t> skipUntil; // per database
     // The terms found on the current line so far; all of them when unknown.
     std::vector<uint8_t> linePresent;
-    std::vector<uint32_t> lineIds;   // the ids flagged in linePresent
-    std::vector<uint32_t> lineTerms; // their terms, in list order
-    LineOccurrences lineKnown;       // where they start on the line, in the raw space
-    bool lineAll = false;            // unknown: the line is searched for every term
+    std::vector<uint32_t> lineIds;       // the ids flagged in linePresent
+    std::vector<uint32_t> lineTerms;     // their terms, in list order
+    LineOccurrences lineKnown;           // where they start on the line, in the raw space
+    bool lineAll = false;                // unknown: the line is searched for every term
+    std::vector<uint32_t> lineHidden;    // terms on the line that no record of it names
+    std::vector<uint8_t> unrecordedMark; // per unique id: in unrecorded_
 };
 
 struct FileScanner::OpenFile {
@@ -258,6 +260,7 @@ FileScanner::FileScanner(const TermSet& terms, ScanLimits limits)
       buffer_(std::max<size_t>(limits.readBuffer, 16)),
       lineScratch_(std::make_unique<LineScratch>()) {
     lineScratch_->linePresent.assign(terms_.uniqueCount(), 0);
+    lineScratch_->unrecordedMark.assign(terms_.uniqueCount(), 0);
 }
 
 FileScanner::~FileScanner() {
@@ -367,14 +370,22 @@ bool FileScanner::recordLine(const OpenFile& file, ScanSpace space, uint64_t sta
         const bool useKnown = space == ScanSpace::Raw && !scratch.lineAll;
         if (useKnown) scratch.lineKnown.sort();
         goOn = ScanLine(SpanText(inBuffer, size_t(length)), terms_, emit, present,
-                        useKnown ? &scratch.lineKnown : nullptr);
+                        useKnown ? &scratch.lineKnown : nullptr, &scratch.lineHidden);
     } else if (length <= limits_.maxLineInMemory) {
         longLine_.resize(size_t(length));
         longLine_.resize(file.read(longLine_.data(), size_t(length), start));
-        goOn = ScanLine(SpanText(longLine_.data(), longLine_.size()), terms_, emit, present);
+        goOn =
+            ScanLine(SpanText(longLine_.data(), longLine_.size()), terms_, emit, present, nullptr, &scratch.lineHidden);
     } else {
-        goOn = ScanLine(FileRangeText(file.fd, start, length), terms_, emit, present);
+        goOn = ScanLine(FileRangeText(file.fd, start, length), terms_, emit, present, nullptr, &scratch.lineHidden);
     }
+    for (uint32_t t : scratch.lineHidden) {
+        const uint32_t id = terms_.uniqueId(t);
+        if (scratch.unrecordedMark[id]) continue;
+        scratch.unrecordedMark[id] = 1;
+        unrecorded_.push_back(id);
+    }
+    scratch.lineHidden.clear();
     for (uint32_t id : scratch.lineIds) scratch.linePresent[id] = 0;
     scratch.lineIds.clear();
     scratch.lineKnown.clear();
@@ -405,6 +416,9 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
     std::vector<uint32_t>& lineIds = scratch.lineIds;
     LineOccurrences& lineKnown = scratch.lineKnown;
     scratch.skipUntil.assign(streams.size(), 0);
+    for (uint32_t id : unrecorded_) scratch.unrecordedMark[id] = 0;
+    unrecorded_.clear();
+    scratch.lineHidden.clear();
     for (uint32_t id : lineIds) linePresent[id] = 0; // a line an aborted scan left behind
     lineIds.clear();
     lineKnown.clear();

@@ -69,6 +69,11 @@ public:
     Status findLines(int dirFd, const std::string& name, const RecordSink& sink, const AbortCheck& abort,
                      const ScanProgress& progress = {});
 
+    // The unique terms the file of the last findLines() holds on some line where no
+    // record names them, because an earlier hit's snippet covers them: the file holds
+    // them all the same.
+    const std::vector<uint32_t>& unrecorded() const { return unrecorded_; }
+
     // The size of the file last opened, as it was when opened; 0 when it could not be.
     uint64_t lastSize() const { return lastSize_; }
 
@@ -98,6 +103,7 @@ private:
     std::string keyed_;
     std::vector<uint8_t> longLine_;
     std::unique_ptr<LineScratch> lineScratch_;
+    std::vector<uint32_t> unrecorded_;
     uint64_t lastSize_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "SystemMemory.h"
 #include "TermList.h"
 #include "TermSet.h"
+#include "TermTally.h"
 
 #include <algorithm>
 #include <chrono>
@@ -76,6 +77,7 @@ SearchResult Run::ended(SearchOutcome outcome) const {
     result.bytesSearched = progress_.bytesSearched;
     result.totalFound = progress_.totalFound;
     if (writer_) result.resultsError = writer_->error();
+    if (tally_) result.termReport = std::make_shared<const TermReport>(tally_->report());
     return result;
 }
 
@@ -115,6 +117,7 @@ SearchOutcome Run::search(OutputFile& results) {
     writer_->begin(results, !countFirst);
 
     if (terms_) {
+        tally_ = std::make_unique<TermTally>(*terms_, options_.showFoundText);
         const unsigned threads = ScanThreadCount(options_.threads);
         // A results file inside the searched tree would otherwise be read while written.
         ScanLimits limits = options_.limits;
@@ -349,6 +352,7 @@ bool Run::reportFoundTerms(const std::string& path, const FileResult& result) {
         if (t > tested && cancelled()) return false;
         sink_->fileFound(path);
         sink_->termFound(terms_->foundForm(t));
+        tally_->termFound(t);
         ++progress_.totalFound;
         if (cancelled()) return false;
         tested = t + 1;
@@ -367,9 +371,11 @@ void Run::reportLine(size_t seq, const LineRecord& record) {
     }
     progress_.lineNumber = record.lineNumber;
     sink_->lineFound(record.lineNumber, record.snippet);
+    tally_->lineFound(seq, record.termIndex);
 }
 
 bool Run::reportFoundLines(size_t seq, const FileResult& result) {
+    for (const uint32_t id : result.unrecorded) tally_->unrecordedFound(seq, id);
     // A file without occurrences was tested for every term: a cancel point too.
     if (result.records.empty()) return !cancelled();
     for (const LineRecord& record : result.records) {

@@ -3,8 +3,10 @@
 #include "FileScanner.h"
 #include "ProgressCounters.h"
 #include "SearchError.h"
+#include "TermReport.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -64,6 +66,9 @@ struct SearchResult {
     // Why the results file could not be written; none when it was. The first failed
     // write stops the search.
     std::optional<SearchError> resultsError;
+    // What each line of the term list was found in, as far as the results went; none
+    // when the search ended before its terms were ready.
+    std::shared_ptr<const TermReport> termReport;
 };
 
 // Runs searches on the calling thread, one at a time: each counts, walks, scans and
