@@ -39,6 +39,10 @@ std::optional<Request> ParseCommandLine(int argc, char** argv, int& exitCode) {
     app.add_flag("-s,--show-found-text", request.options.showFoundText,
                  "record every occurrence with its line number and text");
     app.add_option("-o,--output", request.outputPath, "write the results file there (default: standard output)");
+    app.add_option("--term-report", request.termReportPath,
+                   "write, per line of the term list, the number of files that hold the term (and its\n"
+                   "line records with -s) there, as tab-separated text; \"-\" writes it to standard\n"
+                   "output, the results then going to the -o file");
     app.add_flag("-q,--quiet", request.quiet, "no progress and no summary on standard error");
     app.add_option("-j,--threads", request.options.threads,
                    "scanning threads (default: one per processor; at most 4 per processor and 64)")
@@ -50,6 +54,13 @@ std::optional<Request> ParseCommandLine(int argc, char** argv, int& exitCode) {
     } catch (const CLI::ParseError& e) {
         const int rc = app.exit(e);
         exitCode = rc == 0 ? 0 : 2;
+        return std::nullopt;
+    }
+
+    if (request.termReportPath == "-" && request.outputPath.empty()) {
+        std::cerr << "trawlix-search: --term-report - writes to standard output, which then cannot take the "
+                     "results too: name a results file with -o\n";
+        exitCode = 2;
         return std::nullopt;
     }
 

@@ -10,6 +10,7 @@ namespace cli {
 struct Request {
     engine::SearchOptions options;
     std::string outputPath;             // empty: standard output
+    std::string termReportPath;         // empty: none; "-": standard output
     engine::FileIdentity termsIdentity; // the terms file's, when it is a regular file
     bool quiet = false;
 };

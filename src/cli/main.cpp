@@ -2,6 +2,7 @@
 // results file the window program writes.
 #include "CommandLine.h"
 #include "ProgressLine.h"
+#include "TermReportOutput.h"
 
 #include "app/RunEnding.h"
 #include "engine/GroupedNumbers.h"
@@ -89,6 +90,14 @@ int main(int argc, char** argv) {
         return Fail("the output file " + request->outputPath + " is the terms file; it is left as it is");
     }
     options.results = &output;
+    std::optional<cli::TermReportOutput> termReport;
+    if (!request->termReportPath.empty()) {
+        termReport.emplace();
+        if (!termReport->open(request->termReportPath, output, request->termsIdentity))
+            return Fail(termReport->error());
+        // Its old content would otherwise be searched, and found.
+        if (const engine::FileIdentity id = termReport->identity(); id.known()) options.limits.neverRead.push_back(id);
+    }
 
     engine::ProgressCounters progress;
     engine::CancelGate gate;
@@ -116,13 +125,22 @@ int main(int argc, char** argv) {
 
     const OutcomeRow row = RowFor(result.outcome);
     if (row.weight == RunMessageWeight::Error) return Fail(std::string(MessageText(row.message)));
+    const bool reportFailed = termReport && result.termReport && !termReport->write(*result.termReport);
+    if (reportFailed) {
+        if (termReport->errorNumber() == EPIPE && termReport->toStandardOutput()) return kClosedPipeStatus;
+        Fail(termReport->error());
+    }
     if (row.message != RunMessage::None && (row.weight == RunMessageWeight::Warning || !request->quiet))
         std::cerr << MessageText(row.message) << "\n";
     if (!request->quiet) {
         std::cerr << "Files Searched: " << engine::FormatGrouped(result.totalFiles, sep) << "\n"
                   << "Bytes Searched: " << engine::FormatGrouped(result.totalBytes, sep) << "\n"
                   << "Total Found: " << engine::FormatGrouped(result.totalFound, sep) << "\n";
+        if (result.termReport)
+            std::cerr << "Terms Not Found: " << engine::FormatGrouped(int64_t(result.termReport->notFound()), sep)
+                      << "\n";
     }
     if (result.resultsError) return Fail(result.resultsError->what());
+    if (reportFailed) return 2;
     return ExitStatus(row.verdict, gStopSignal);
 }

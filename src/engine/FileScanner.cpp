@@ -165,7 +165,7 @@ struct FileScanner::OpenFile {
     ~OpenFile() {
         if (fd >= 0) close(fd);
     }
-    bool open(int dirFd, const std::string& name, const FileIdentity& neverRead) {
+    bool open(int dirFd, const std::string& name, const std::vector<FileIdentity>& neverRead) {
         // Non-blocking, so that a FIFO or device swapped in after the listing cannot
         // hang the search; only what is a regular file once opened is read, and never
         // beyond its size at that moment, so a growing file ends too.
@@ -173,7 +173,8 @@ struct FileScanner::OpenFile {
         if (fd < 0) return false;
         struct stat st {};
         if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-        if (neverRead.known() && FileIdentity{uint64_t(st.st_dev), uint64_t(st.st_ino)} == neverRead) return false;
+        const FileIdentity identity{uint64_t(st.st_dev), uint64_t(st.st_ino)};
+        if (std::find(neverRead.begin(), neverRead.end(), identity) != neverRead.end()) return false;
         limit = uint64_t(st.st_size);
         return true;
     }

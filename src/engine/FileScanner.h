@@ -26,8 +26,9 @@ struct ScanLimits {
     // Matches of one buffer remembered term by term; past this, the lines of that
     // buffer are searched for every term.
     size_t matchesPerBuffer = 1 << 16;
-    // The results file being written, found by whatever name: a file that holds none.
-    FileIdentity neverRead;
+    // What the search writes (the results file, a report), found by whatever name:
+    // files that hold nothing. Only known identities belong here.
+    std::vector<FileIdentity> neverRead;
     // How the terms are compiled: long ones by a prefix, long lists in chunks.
     MatcherLimits matcher;
 };

@@ -121,7 +121,7 @@ SearchOutcome Run::search(OutputFile& results) {
         const unsigned threads = ScanThreadCount(options_.threads);
         // A results file inside the searched tree would otherwise be read while written.
         ScanLimits limits = options_.limits;
-        limits.neverRead = results.identity();
+        if (results.identity().known()) limits.neverRead.push_back(results.identity());
         pool_ = std::make_unique<ScanPool>(*terms_, limits, options_.showFoundText, options_.lineProgress, threads,
                                            progress_, [this](size_t seq, LineRecord&& record) {
                                                // Streamed occurrences are reported on a scanning thread while this
