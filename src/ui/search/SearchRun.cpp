@@ -4,6 +4,7 @@
 #include "StatusForm.h"
 #include "app/Globals.h"
 #include "app/LosslessText.h"
+#include "app/TermSummaryFile.h"
 #include "engine/GroupedNumbers.h"
 #include "engine/OutputFile.h"
 #include "engine/SearchMessages.h"
@@ -164,6 +165,11 @@ void SearchRun::Finish() {
     engine_.reset();
     gate_.reset();
     question_.reset();
+
+    using engine::SearchOutcome;
+    const bool resultsUntouched =
+        failure_.isEmpty() && (result.outcome == SearchOutcome::NoFiles || result.outcome == SearchOutcome::NoTerms);
+    TermSummaryFile::AfterSearch(result.termReport.get(), resultsUntouched);
 
     RunFacts facts;
     if (failure_.isEmpty()) facts.outcome = result.outcome;

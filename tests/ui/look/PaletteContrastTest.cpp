@@ -9,7 +9,9 @@
 #include "ui/main/frmMain.h"
 #include "ui/search/StatusForm.h"
 #include "ui/viewer/frmDisplay.h"
+#include "ui/viewer/frmTerms.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -49,6 +51,8 @@ QPalette DarkPalette() {
 }
 
 const char* const kResults = " \r\n/home/user/notes.txt\r\n  Found: RED\r\n";
+// A term found nowhere is marked in the Terms view.
+const char* const kTermSummary = "term\tfiles\tlines\nred\t1\t1\ngreen\t0\t0\n";
 
 } // namespace
 
@@ -106,6 +110,9 @@ private slots:
         QFile results(globals.gblFoundFile);
         QVERIFY(results.open(QIODevice::WriteOnly));
         results.write(kResults);
+        QFile summary(globals.gblDataPath + QStringLiteral("found-terms.tsv"));
+        QVERIFY(summary.open(QIODevice::WriteOnly));
+        summary.write(kTermSummary);
     }
 
     void cleanup() {
@@ -133,6 +140,11 @@ private slots:
         viewer.Load();
         viewer.show();
         QVERIFY(Check(&viewer, QStringLiteral("viewer"), &faults));
+        viewer.findChild<QAction*>(QStringLiteral("MenuViewTerms"))->trigger();
+        auto* terms = viewer.findChild<viewer::frmTerms*>();
+        QVERIFY(terms);
+        QVERIFY(Check(terms, QStringLiteral("terms"), &faults));
+        terms->hide();
         viewer.hide();
 
         StatusForm progress;
