@@ -90,6 +90,8 @@ int main(int argc, char** argv) {
         return Fail("the output file " + request->outputPath + " is the terms file; it is left as it is");
     }
     options.results = &output;
+    // The counts show in the summary and the term report only.
+    options.countTerms = !request->quiet || !request->termReportPath.empty();
     std::optional<cli::TermReportOutput> termReport;
     if (!request->termReportPath.empty()) {
         termReport.emplace();

@@ -151,12 +151,11 @@ struct FileScanner::LineScratch {
     std::vector<uint64_t> skipUntil; // per database
     // The terms found on the current line so far; all of them when unknown.
     std::vector<uint8_t> linePresent;
-    std::vector<uint32_t> lineIds;       // the ids flagged in linePresent
-    std::vector<uint32_t> lineTerms;     // their terms, in list order
-    LineOccurrences lineKnown;           // where they start on the line, in the raw space
-    bool lineAll = false;                // unknown: the line is searched for every term
-    std::vector<uint32_t> lineHidden;    // terms on the line that no record of it names
-    std::vector<uint8_t> unrecordedMark; // per unique id: in unrecorded_
+    std::vector<uint32_t> lineIds;   // the ids flagged in linePresent
+    std::vector<uint32_t> lineTerms; // their terms, in list order
+    LineOccurrences lineKnown;       // where they start on the line, in the raw space
+    bool lineAll = false;            // unknown: the line is searched for every term
+    HeldTerms held;                  // by the file, as far as its lines were scanned
 };
 
 struct FileScanner::OpenFile {
@@ -261,7 +260,7 @@ FileScanner::FileScanner(const TermSet& terms, ScanLimits limits)
       buffer_(std::max<size_t>(limits.readBuffer, 16)),
       lineScratch_(std::make_unique<LineScratch>()) {
     lineScratch_->linePresent.assign(terms_.uniqueCount(), 0);
-    lineScratch_->unrecordedMark.assign(terms_.uniqueCount(), 0);
+    lineScratch_->held.reset(terms_.uniqueCount());
 }
 
 FileScanner::~FileScanner() {
@@ -356,6 +355,7 @@ bool FileScanner::recordLine(const OpenFile& file, ScanSpace space, uint64_t sta
                              const uint8_t* inBuffer, const RecordSink& sink) {
     LineScratch& scratch = *lineScratch_;
     auto emit = [&](size_t t, std::string_view snippet) { return sink(number, t, snippet); };
+    HeldTerms* held = limits_.findHeld ? &scratch.held : nullptr;
     scratch.lineTerms.clear();
     for (uint32_t id : scratch.lineIds) {
         const auto& ts = terms_.termsOfUnique(id);
@@ -371,22 +371,14 @@ bool FileScanner::recordLine(const OpenFile& file, ScanSpace space, uint64_t sta
         const bool useKnown = space == ScanSpace::Raw && !scratch.lineAll;
         if (useKnown) scratch.lineKnown.sort();
         goOn = ScanLine(SpanText(inBuffer, size_t(length)), terms_, emit, present,
-                        useKnown ? &scratch.lineKnown : nullptr, &scratch.lineHidden);
+                        useKnown ? &scratch.lineKnown : nullptr, held);
     } else if (length <= limits_.maxLineInMemory) {
         longLine_.resize(size_t(length));
         longLine_.resize(file.read(longLine_.data(), size_t(length), start));
-        goOn =
-            ScanLine(SpanText(longLine_.data(), longLine_.size()), terms_, emit, present, nullptr, &scratch.lineHidden);
+        goOn = ScanLine(SpanText(longLine_.data(), longLine_.size()), terms_, emit, present, nullptr, held);
     } else {
-        goOn = ScanLine(FileRangeText(file.fd, start, length), terms_, emit, present, nullptr, &scratch.lineHidden);
+        goOn = ScanLine(FileRangeText(file.fd, start, length), terms_, emit, present, nullptr, held);
     }
-    for (uint32_t t : scratch.lineHidden) {
-        const uint32_t id = terms_.uniqueId(t);
-        if (scratch.unrecordedMark[id]) continue;
-        scratch.unrecordedMark[id] = 1;
-        unrecorded_.push_back(id);
-    }
-    scratch.lineHidden.clear();
     for (uint32_t id : scratch.lineIds) scratch.linePresent[id] = 0;
     scratch.lineIds.clear();
     scratch.lineKnown.clear();
@@ -396,6 +388,8 @@ bool FileScanner::recordLine(const OpenFile& file, ScanSpace space, uint64_t sta
 
 FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, const RecordSink& sink,
                                            const AbortCheck& abort, const ScanProgress& progress) {
+    // First of all: a file that is not read holds none of what the one before held.
+    lineScratch_->held.clear();
     OpenFile file;
     lastSize_ = 0;
     if (!file.open(dirFd, name, limits_.neverRead)) return Status::Unreadable;
@@ -417,9 +411,6 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
     std::vector<uint32_t>& lineIds = scratch.lineIds;
     LineOccurrences& lineKnown = scratch.lineKnown;
     scratch.skipUntil.assign(streams.size(), 0);
-    for (uint32_t id : unrecorded_) scratch.unrecordedMark[id] = 0;
-    unrecorded_.clear();
-    scratch.lineHidden.clear();
     for (uint32_t id : lineIds) linePresent[id] = 0; // a line an aborted scan left behind
     lineIds.clear();
     lineKnown.clear();
@@ -567,6 +558,10 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
         if (abort && abort()) return Status::Aborted;
     }
     return Status::Done;
+}
+
+const std::vector<uint32_t>& FileScanner::heldTerms() const {
+    return lineScratch_->held.ids();
 }
 
 } // namespace engine

@@ -31,6 +31,10 @@ struct ScanLimits {
     std::vector<FileIdentity> neverRead;
     // How the terms are compiled: long ones by a prefix, long lists in chunks.
     MatcherLimits matcher;
+    // Whether the line scan also gathers the terms a file holds (FileScanner::heldTerms),
+    // for counting the files of each term: a term under an earlier hit's snippet has
+    // no record there.
+    bool findHeld = true;
 };
 
 // How far the scan of a file is, for a progress display: `read` receives the bytes
@@ -70,10 +74,10 @@ public:
     Status findLines(int dirFd, const std::string& name, const RecordSink& sink, const AbortCheck& abort,
                      const ScanProgress& progress = {});
 
-    // The unique terms the file of the last findLines() holds on some line where no
-    // record names them, because an earlier hit's snippet covers them: the file holds
-    // them all the same.
-    const std::vector<uint32_t>& unrecorded() const { return unrecorded_; }
+    // The unique terms the file of the last findLines() holds, when ScanLimits::findHeld
+    // asks for them: those its records name, and those that lie only under an earlier
+    // hit's snippet and so have none.
+    const std::vector<uint32_t>& heldTerms() const;
 
     // The size of the file last opened, as it was when opened; 0 when it could not be.
     uint64_t lastSize() const { return lastSize_; }
@@ -104,7 +108,6 @@ private:
     std::string keyed_;
     std::vector<uint8_t> longLine_;
     std::unique_ptr<LineScratch> lineScratch_;
-    std::vector<uint32_t> unrecorded_;
     uint64_t lastSize_ = 0;
 };
 

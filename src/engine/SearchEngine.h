@@ -30,6 +30,9 @@ struct SearchOptions {
     std::string groupSeparator = ",";
     bool lineProgress = false; // count the lines of long files for the progress display
     unsigned threads = 0;      // scanning threads; 0: one per processor (both capped)
+    // Count what each line of the term list is found in (SearchResult::termReport);
+    // a search that nobody asks the counts of spares their cost.
+    bool countTerms = true;
     // When the totals of a search with subfolders are counted. A progress display needs
     // them before the search starts; a summary at the end can have them counted along
     // the way, sparing a separate pass over the tree; without either only the number

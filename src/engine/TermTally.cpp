@@ -26,10 +26,10 @@ void TermTally::termFound(size_t term) {
 void TermTally::lineFound(size_t file, size_t term) {
     const uint32_t id = terms_.uniqueId(term);
     ++lines_[id];
-    unrecordedFound(file, id);
+    heldFound(file, id);
 }
 
-void TermTally::unrecordedFound(size_t file, uint32_t id) {
+void TermTally::heldFound(size_t file, uint32_t id) {
     if (lastFile_[id] == file) return;
     lastFile_[id] = file;
     ++files_[id];

@@ -22,8 +22,9 @@ public:
     // A line record of list line `term` went out, from file number `file`; what is
     // told of one file comes one after the other.
     void lineFound(size_t file, size_t term);
-    // File number `file` holds unique term `id`, though no record of it names the term.
-    void unrecordedFound(size_t file, uint32_t id);
+    // File number `file` holds unique term `id`, with records or without: a term under
+    // an earlier hit's snippet has none there.
+    void heldFound(size_t file, uint32_t id);
 
     TermReport report() const;
 

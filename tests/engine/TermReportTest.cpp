@@ -138,3 +138,25 @@ TEST(TermReportText, RefusesWhatIsNoReport) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TermCountsUnread, AFileNotReadCountsForNoTerm) {
+    // The results file, inside the searched folder, is never read; it comes right after
+    // a file that holds the term, on the same scanning thread.
+    TestFolder folder;
+    folder.write("a.txt", "beta alpha\n");
+    engine::SearchOptions options;
+    options.folder = folder.path();
+    options.termsText = "alpha\nbeta";
+    options.showFoundText = true;
+    options.threads = 1;
+    options.resultsFile = folder.path() + "/b.txt";
+    engine::ProgressCounters progress;
+    engine::CancelGate gate;
+    const engine::SearchResult result = engine::SearchEngine(progress, gate).run(options);
+    ASSERT_TRUE(result.termReport);
+    EXPECT_EQ(result.termReport->text(), "term\tfiles\tlines\nalpha\t1\t1\nbeta\t1\t0\n");
+}
+
+} // namespace
