@@ -42,6 +42,10 @@ std::optional<Request> ParseCommandLine(int argc, char** argv, int& exitCode) {
     app.add_option("--skipped", request.skippedPath,
                    "write what could not be searched there, a line \"path<TAB>reason\" each; \"-\" for "
                    "standard output (the results then need -o)");
+    app.add_option("--term-report", request.termReportPath,
+                   "write, per line of the term list, the number of files that hold the term (and its\n"
+                   "line records with -s) there, as tab-separated text; \"-\" writes it to standard\n"
+                   "output, the results then going to the -o file");
     app.add_flag("-q,--quiet", request.quiet, "no progress and no summary on standard error");
     app.add_option("-j,--threads", request.options.threads,
                    "scanning threads (default: one per processor; at most 4 per processor and 64)")
@@ -59,6 +63,18 @@ std::optional<Request> ParseCommandLine(int argc, char** argv, int& exitCode) {
     if (request.skippedPath == "-" && request.outputPath.empty()) {
         std::cerr << "trawlix-search: --skipped - writes to standard output, where the results go; "
                      "give the results a file with -o\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
+    if (request.termReportPath == "-" && request.outputPath.empty()) {
+        std::cerr << "trawlix-search: --term-report - writes to standard output, which then cannot take the "
+                     "results too: name a results file with -o\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
+    if (request.termReportPath == "-" && request.skippedPath == "-") {
+        std::cerr << "trawlix-search: --term-report - and --skipped - would both write to standard output: "
+                     "name a file for one of them\n";
         exitCode = 2;
         return std::nullopt;
     }

@@ -11,6 +11,7 @@ struct Request {
     engine::SearchOptions options;
     std::string outputPath;             // empty: standard output
     std::string skippedPath;            // where the list of what was left out goes; "-": standard output
+    std::string termReportPath;         // empty: none; "-": standard output
     engine::FileIdentity termsIdentity; // the terms file's, when it is a regular file
     bool quiet = false;
 };

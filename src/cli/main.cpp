@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "ProgressLine.h"
 #include "SkippedListFile.h"
+#include "TermReportOutput.h"
 
 #include "app/RunEnding.h"
 #include "engine/GroupedNumbers.h"
@@ -91,10 +92,20 @@ int main(int argc, char** argv) {
     options.results = &output;
     cli::SkippedListFile skipped;
     if (!request->skippedPath.empty()) {
-        std::string error;
-        if (!skipped.open(request->skippedPath, request->termsIdentity, output.identity(), error)) return Fail(error);
+        if (!skipped.open(request->skippedPath, request->termsIdentity, output.identity()))
+            return Fail(skipped.error());
         options.skipped = skipped.sink();
         if (skipped.identity().known()) options.limits.neverRead.push_back(skipped.identity());
+    }
+    // The counts show in the summary and the term report only.
+    options.countTerms = !request->quiet || !request->termReportPath.empty();
+    std::optional<cli::TermReportOutput> termReport;
+    if (!request->termReportPath.empty()) {
+        termReport.emplace();
+        if (!termReport->open(request->termReportPath, request->termsIdentity, output.identity()))
+            return Fail(termReport->error());
+        // Its old content would otherwise be searched, and found.
+        if (const engine::FileIdentity id = termReport->identity(); id.known()) options.limits.neverRead.push_back(id);
     }
 
     engine::ProgressCounters progress;
@@ -127,6 +138,11 @@ int main(int argc, char** argv) {
 
     const OutcomeRow row = RowFor(result.outcome);
     if (row.weight == RunMessageWeight::Error) return Fail(std::string(MessageText(row.message)));
+    const bool reportFailed = termReport && result.termReport && !termReport->write(*result.termReport);
+    if (reportFailed) {
+        if (termReport->readerGone()) return kClosedPipeStatus;
+        Fail(termReport->error());
+    }
     if (row.message != RunMessage::None && (row.weight == RunMessageWeight::Warning || !request->quiet))
         std::cerr << MessageText(row.message) << "\n";
     if (!request->quiet) {
@@ -134,8 +150,12 @@ int main(int argc, char** argv) {
                   << "Bytes Searched: " << engine::FormatGrouped(result.totalBytes, sep) << "\n"
                   << "Total Found: " << engine::FormatGrouped(result.totalFound, sep) << "\n"
                   << "Files Skipped: " << engine::FormatGrouped(result.skipped.total(), sep) << "\n";
+        if (result.termReport)
+            std::cerr << "Terms Not Found: " << engine::FormatGrouped(int64_t(result.termReport->notFound()), sep)
+                      << "\n";
     }
     if (result.resultsError) return Fail(result.resultsError->what());
     if (!skippedWritten) return Fail(skipped.error());
+    if (reportFailed) return 2;
     return ExitStatus(row.verdict, gStopSignal);
 }

@@ -155,6 +155,7 @@ struct FileScanner::LineScratch {
     std::vector<uint32_t> lineTerms; // their terms, in list order
     LineOccurrences lineKnown;       // where they start on the line, in the raw space
     bool lineAll = false;            // unknown: the line is searched for every term
+    HeldTerms held;                  // by the file, as far as its lines were scanned
 };
 
 struct FileScanner::OpenFile {
@@ -273,6 +274,7 @@ FileScanner::FileScanner(const TermSet& terms, ScanLimits limits)
       buffer_(std::max<size_t>(limits.readBuffer, 16)),
       lineScratch_(std::make_unique<LineScratch>()) {
     lineScratch_->linePresent.assign(terms_.uniqueCount(), 0);
+    lineScratch_->held.reset(terms_.uniqueCount());
 }
 
 FileScanner::~FileScanner() {
@@ -367,6 +369,7 @@ bool FileScanner::recordLine(const OpenFile& file, ScanSpace space, uint64_t sta
                              const uint8_t* inBuffer, const RecordSink& sink) {
     LineScratch& scratch = *lineScratch_;
     auto emit = [&](size_t t, std::string_view snippet) { return sink(number, t, snippet); };
+    HeldTerms* held = limits_.findHeld ? &scratch.held : nullptr;
     scratch.lineTerms.clear();
     for (uint32_t id : scratch.lineIds) {
         const auto& ts = terms_.termsOfUnique(id);
@@ -382,13 +385,13 @@ bool FileScanner::recordLine(const OpenFile& file, ScanSpace space, uint64_t sta
         const bool useKnown = space == ScanSpace::Raw && !scratch.lineAll;
         if (useKnown) scratch.lineKnown.sort();
         goOn = ScanLine(SpanText(inBuffer, size_t(length)), terms_, emit, present,
-                        useKnown ? &scratch.lineKnown : nullptr);
+                        useKnown ? &scratch.lineKnown : nullptr, held);
     } else if (length <= limits_.maxLineInMemory) {
         longLine_.resize(size_t(length));
         longLine_.resize(file.read(longLine_.data(), size_t(length), start));
-        goOn = ScanLine(SpanText(longLine_.data(), longLine_.size()), terms_, emit, present);
+        goOn = ScanLine(SpanText(longLine_.data(), longLine_.size()), terms_, emit, present, nullptr, held);
     } else {
-        goOn = ScanLine(FileRangeText(file.fd, start, length), terms_, emit, present);
+        goOn = ScanLine(FileRangeText(file.fd, start, length), terms_, emit, present, nullptr, held);
     }
     for (uint32_t id : scratch.lineIds) scratch.linePresent[id] = 0;
     scratch.lineIds.clear();
@@ -399,6 +402,8 @@ bool FileScanner::recordLine(const OpenFile& file, ScanSpace space, uint64_t sta
 
 FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, const RecordSink& sink,
                                            const AbortCheck& abort, const ScanProgress& progress) {
+    // First of all: a file that is not read holds none of what the one before held.
+    lineScratch_->held.clear();
     OpenFile file{.skip = &lastSkip_};
     lastSize_ = 0;
     if (!file.open(dirFd, name, limits_.neverRead)) return Status::Unreadable;
@@ -567,6 +572,10 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
         if (abort && abort()) return Status::Aborted;
     }
     return Status::Done;
+}
+
+const std::vector<uint32_t>& FileScanner::heldTerms() const {
+    return lineScratch_->held.ids();
 }
 
 } // namespace engine

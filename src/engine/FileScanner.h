@@ -28,11 +28,15 @@ struct ScanLimits {
     // Matches of one buffer remembered term by term; past this, the lines of that
     // buffer are searched for every term.
     size_t matchesPerBuffer = 1 << 16;
-    // The files a search writes (its results, the list of what it left out), found by
-    // whatever name: files that hold none.
+    // The files a search writes (its results, its reports), found by whatever name:
+    // files that hold none. Only known identities belong here.
     std::vector<FileIdentity> neverRead;
     // How the terms are compiled: long ones by a prefix, long lists in chunks.
     MatcherLimits matcher;
+    // Whether the line scan also gathers the terms a file holds (FileScanner::heldTerms),
+    // for counting the files of each term: a term under an earlier hit's snippet has
+    // no record there.
+    bool findHeld = true;
 };
 
 // How far the scan of a file is, for a progress display: `read` receives the bytes
@@ -71,6 +75,11 @@ public:
     // LF or CR LF).
     Status findLines(int dirFd, const std::string& name, const RecordSink& sink, const AbortCheck& abort,
                      const ScanProgress& progress = {});
+
+    // The unique terms the file of the last findLines() holds, when ScanLimits::findHeld
+    // asks for them: those its records name, and those that lie only under an earlier
+    // hit's snippet and so have none.
+    const std::vector<uint32_t>& heldTerms() const;
 
     // The size of the file last opened, as it was when opened; 0 when it could not be.
     uint64_t lastSize() const { return lastSize_; }

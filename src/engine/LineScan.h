@@ -1,5 +1,6 @@
 #pragma once
 #include "CaseKey.h"
+#include "HeldTerms.h"
 #include "LineOccurrences.h"
 #include "TermSet.h"
 #include "Utf8.h"
@@ -22,9 +23,11 @@ namespace engine {
 // is searched only in what the earlier terms left. So a line yields at most one
 // record per 200 characters, and a hit's snippet never reaches back before that point.
 // A snippet is the 200 characters starting up to 100 before the hit, spaces trimmed.
+// So a term can be on a line and yet get no record there; `held`, when given, gathers
+// the terms the line holds, with a record or without.
 template <typename Text, typename Emit>
 bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit, const std::vector<uint32_t>* only = nullptr,
-              const LineOccurrences* known = nullptr);
+              const LineOccurrences* known = nullptr, HeldTerms* held = nullptr);
 
 namespace line_scan_detail {
 
@@ -118,7 +121,7 @@ std::string_view Trimmed(const Text& text, uint64_t from, uint64_t to, std::stri
 
 template <typename Text, typename Emit>
 bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit, const std::vector<uint32_t>* only,
-              const LineOccurrences* known) {
+              const LineOccurrences* known, HeldTerms* held) {
     using namespace line_scan_detail;
     const bool caseless = !terms.caseSensitive();
     uint64_t cut = 0;
@@ -133,12 +136,17 @@ bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit, const std::ve
                 return known->firstFrom(terms.uniqueId(t), from);
             return FindFrom(text, term, from, caseless);
         };
+        bool recorded = false;
         for (uint64_t pos = find(cut); pos != UINT64_MAX; pos = find(cut)) {
             const uint64_t leadStart = StepBack(text, pos, 100, cut);
             const uint64_t windowEnd = StepForward(text, leadStart, 200);
             if (!emit(t, Trimmed(text, leadStart, windowEnd, scratch))) return false;
             cut = StepForward(text, pos, 200);
+            recorded = true;
         }
+        if (!held || held->has(terms.uniqueId(t))) continue;
+        // Without a record the term may still lie under an earlier hit's snippet.
+        if (recorded || (cut > 0 && find(0) != UINT64_MAX)) held->add(terms.uniqueId(t));
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include "SystemMemory.h"
 #include "TermList.h"
 #include "TermSet.h"
+#include "TermTally.h"
 
 #include <algorithm>
 #include <chrono>
@@ -79,6 +80,7 @@ SearchResult Run::ended(SearchOutcome outcome) const {
     result.totalFound = progress_.totalFound;
     result.skipped = skipped_;
     if (writer_) result.resultsError = writer_->error();
+    if (tally_) result.termReport = std::make_shared<const TermReport>(tally_->report());
     return result;
 }
 
@@ -118,10 +120,12 @@ SearchOutcome Run::search(OutputFile& results) {
     writer_->begin(results, !countFirst);
 
     if (terms_) {
+        if (options_.countTerms) tally_ = std::make_unique<TermTally>(*terms_, options_.showFoundText);
         const unsigned threads = ScanThreadCount(options_.threads);
         // A results file inside the searched tree would otherwise be read while written.
         ScanLimits limits = options_.limits;
         if (results.identity().known()) limits.neverRead.push_back(results.identity());
+        limits.findHeld = options_.countTerms;
         pool_ = std::make_unique<ScanPool>(*terms_, limits, options_.showFoundText, options_.lineProgress, threads,
                                            progress_, [this](size_t seq, LineRecord&& record) {
                                                // Streamed occurrences are reported on a scanning thread while this
@@ -381,6 +385,7 @@ bool Run::reportFoundTerms(const std::string& path, const FileResult& result) {
         if (t > tested && cancelled()) return false;
         sink_->fileFound(path);
         sink_->termFound(terms_->foundForm(t));
+        if (tally_) tally_->termFound(t);
         ++progress_.totalFound;
         if (cancelled()) return false;
         tested = t + 1;
@@ -399,9 +404,12 @@ void Run::reportLine(size_t seq, const LineRecord& record) {
     }
     progress_.lineNumber = record.lineNumber;
     sink_->lineFound(record.lineNumber, record.snippet);
+    if (tally_) tally_->lineFound(seq, record.termIndex);
 }
 
 bool Run::reportFoundLines(size_t seq, const FileResult& result) {
+    if (tally_)
+        for (const uint32_t id : result.held) tally_->heldFound(seq, id);
     // A file without occurrences was tested for every term: a cancel point too.
     if (result.records.empty()) return !cancelled();
     for (const LineRecord& record : result.records) {

@@ -16,6 +16,7 @@ class ResultsWriter;
 class ScanPool;
 class SearchSink;
 class TermSet;
+class TermTally;
 struct FileEntry;
 struct FileResult;
 struct LineRecord;
@@ -71,7 +72,8 @@ private:
     std::unique_ptr<TermSet> terms_;
     std::unique_ptr<FileMask> mask_;
     std::unique_ptr<ResultsWriter> writer_;
-    SearchSink* sink_ = nullptr; // where what is found goes: the writer
+    std::unique_ptr<TermTally> tally_; // what each term was found in, as the writer goes
+    SearchSink* sink_ = nullptr;       // where what is found goes: the writer
     std::unique_ptr<ScanPool> pool_;
     // What the writer has still to go through, in order: the folders the walk reached
     // (empty `name`), the folders it left out (`skip` set; `folder` is theirs) and the

@@ -226,6 +226,7 @@ void ScanPool::scan(FileScanner& scanner, Job& job) {
                 return !stopping_ && stream_(job.seq, std::move(record));
             };
             status = scanner.findLines(job.folder->fd(), job.name, sink, abort, progress);
+            result.held = scanner.heldTerms();
         }
         result.aborted = status == FileScanner::Status::Aborted;
     } catch (const SearchError& error) {

@@ -4,8 +4,10 @@
 #include "ProgressCounters.h"
 #include "SearchError.h"
 #include "SkipReason.h"
+#include "TermReport.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -32,6 +34,9 @@ struct SearchOptions {
     std::string groupSeparator = ",";
     bool lineProgress = false; // count the lines of long files for the progress display
     unsigned threads = 0;      // scanning threads; 0: one per processor (both capped)
+    // Count what each line of the term list is found in (SearchResult::termReport);
+    // a search that nobody asks the counts of spares their cost.
+    bool countTerms = true;
     // When the totals of a search with subfolders are counted. A progress display needs
     // them before the search starts; a summary at the end can have them counted along
     // the way, sparing a separate pass over the tree; without either only the number
@@ -69,6 +74,9 @@ struct SearchResult {
     // Why the results file could not be written; none when it was. The first failed
     // write stops the search.
     std::optional<SearchError> resultsError;
+    // What each line of the term list was found in, as far as the results went; none
+    // when the search ended before its terms were ready.
+    std::shared_ptr<const TermReport> termReport;
 };
 
 // Runs searches on the calling thread, one at a time: each counts, walks, scans and

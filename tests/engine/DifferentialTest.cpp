@@ -3,6 +3,7 @@
 #include "ReferenceSearch.h"
 #include "TestFolder.h"
 
+#include "engine/CaseKey.h"
 #include "engine/FolderListing.h"
 #include "engine/LineEnds.h"
 #include "engine/SearchEngine.h"
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <set>
 #include <unistd.h>
 #include <utility>
 
@@ -97,6 +99,33 @@ struct Mode {
     bool showFoundText;
 };
 
+// The files that hold a term do not depend on found text, though a term under an
+// earlier hit's snippet gets no line record; and every record is counted once. Says
+// what differs; nothing when all agrees.
+std::string CompareWithoutFoundText(engine::SearchEngine& searchEngine, engine::SearchOptions options,
+                                    const engine::TermReport& report, const std::string& results) {
+    options.showFoundText = false;
+    const engine::SearchResult whole = searchEngine.run(options);
+    std::remove(options.resultsFile.c_str());
+    if (whole.termReport->rows().size() != report.rows().size()) return "the reports differ in length";
+    for (size_t i = 0; i < report.rows().size(); ++i)
+        if (report.rows()[i].files != whole.termReport->rows()[i].files)
+            return "term " + report.rows()[i].term + ": " + std::to_string(report.rows()[i].files) + " files, " +
+                   std::to_string(whole.termReport->rows()[i].files) + " without found text";
+    // Terms that compare equal share their records: each row shows them all.
+    std::set<std::string> counted;
+    int64_t sharedLines = 0;
+    for (const engine::TermReport::Row& row : report.rows())
+        if (counted.insert(options.caseSensitive ? row.term : engine::UpperCaseText(row.term)).second)
+            sharedLines += row.lines;
+    int64_t records = 0;
+    for (size_t at = results.find("\n  Line: "); at != std::string::npos; at = results.find("\n  Line: ", at + 1))
+        ++records;
+    if (sharedLines != records)
+        return std::to_string(sharedLines) + " lines counted, " + std::to_string(records) + " records written";
+    return {};
+}
+
 class Differential : public testing::TestWithParam<Mode> {};
 
 TEST_P(Differential, FastEngineWritesWhatTheReferenceWrites) {
@@ -163,8 +192,9 @@ TEST_P(Differential, FastEngineWritesWhatTheReferenceWrites) {
                 texts.emplace_back("file" + std::to_string(f) + ".txt", files[f].content);
             return texts;
         };
+        engine::SearchResult result;
         try {
-            searchEngine.run(options);
+            result = searchEngine.run(options);
         } catch (const std::exception& e) {
             FAIL() << e.what() << "; the round's input is kept in " << KeepFailure(roundInput());
         }
@@ -183,6 +213,10 @@ TEST_P(Differential, FastEngineWritesWhatTheReferenceWrites) {
         }
         ASSERT_EQ(actual, expected) << "round " << round << " terms: [" << termsText << "] buffer "
                                     << options.limits.readBuffer << "; input and both results are kept in " << kept;
+        if (mode.showFoundText) {
+            const std::string differs = CompareWithoutFoundText(searchEngine, options, *result.termReport, actual);
+            ASSERT_EQ(differs, "") << "round " << round << "; its input is kept in " << KeepFailure(roundInput());
+        }
     }
 }
 

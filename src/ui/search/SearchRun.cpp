@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "app/LosslessText.h"
 #include "app/SkippedList.h"
+#include "app/TermSummaryFile.h"
 #include "engine/GroupedNumbers.h"
 #include "engine/OutputFile.h"
 #include "engine/SearchMessages.h"
@@ -172,6 +173,11 @@ void SearchRun::Finish() {
     engine_.reset();
     gate_.reset();
     question_.reset();
+
+    using engine::SearchOutcome;
+    const bool resultsUntouched =
+        failure_.isEmpty() && (result.outcome == SearchOutcome::NoFiles || result.outcome == SearchOutcome::NoTerms);
+    TermSummaryFile::AfterSearch(result.termReport.get(), resultsUntouched);
 
     RunFacts facts;
     if (failure_.isEmpty()) facts.outcome = result.outcome;

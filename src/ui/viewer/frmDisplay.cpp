@@ -8,6 +8,7 @@
 #include "ProgramFileFilter.h"
 #include "ResultsModel.h"
 #include "SkippedNote.h"
+#include "frmTerms.h"
 
 #include "app/FormPosition.h"
 #include "app/Globals.h"
@@ -152,11 +153,17 @@ void frmDisplay::BuildMenus() {
     QAction* copy =
         edit->addAction(QStringLiteral("&Copy Results to Clipboard"), this, &frmDisplay::CopyResultsToClipboard);
     copy->setObjectName(QStringLiteral("MenuEditCopytoClipboard"));
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    QAction* terms = view->addAction(QStringLiteral("&Terms"), this, &frmDisplay::ShowTerms);
+    terms->setObjectName(QStringLiteral("MenuViewTerms"));
+    terms->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
 }
 
 void frmDisplay::Load() {
     setWindowTitle(kCaption);
     FormPosition(this, 1);
+    m_summaryOf = globals.gblFoundFile;
     LoadResultsFile();
     txtOpenWith->setText(globals.gblOpenWith);
     optOpenWith[globals.gblUseFileAssociations ? 0 : 1]->setChecked(true);
@@ -265,7 +272,9 @@ void frmDisplay::OpenResultsFile() {
         return;
     }
     globals.gblFoundFile = dialog.selectedFiles().front();
+    m_summaryOf = globals.gblFoundFile;
     LoadResultsFile();
+    if (m_terms) m_terms->ShowSummaryFor(m_summaryOf);
 }
 
 void frmDisplay::SaveResultsAs() {
@@ -317,6 +326,14 @@ void frmDisplay::CopyResultsToClipboard() {
     if (!copy.text.isEmpty()) {
         clipboard->setText(copy.text);
     }
+}
+
+void frmDisplay::ShowTerms() {
+    if (!m_terms) m_terms = new frmTerms(this);
+    m_terms->ShowSummaryFor(m_summaryOf);
+    m_terms->show();
+    m_terms->raise();
+    m_terms->activateWindow();
 }
 
 void frmDisplay::ExitProgram() {

@@ -17,6 +17,7 @@ namespace viewer {
 
 class ResultsModel;
 class SkippedNote;
+class frmTerms;
 
 // The results viewer: lists the current results file (globals.gblFoundFile) from its second
 // line on, opens the file an entry belongs to, and carries the file commands. A new
@@ -59,9 +60,15 @@ private:
     void OpenResultsFile();
     void SaveResultsAs();
     void CopyResultsToClipboard();
+    // The Terms view, on the term summary of the results shown.
+    void ShowTerms();
     void ExitProgram();
 
     QPointer<QWidget> m_mainWindow;
+    QPointer<frmTerms> m_terms;
+    // The results file whose term summary the Terms view shows: the one loaded or
+    // opened; Save As copies the same results under another name.
+    QString m_summaryOf;
     ResultsModel* m_model = nullptr;
     bool m_exitingProgram = false;
 

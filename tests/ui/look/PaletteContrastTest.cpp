@@ -10,7 +10,9 @@
 #include "ui/search/StatusForm.h"
 #include "ui/viewer/SkippedListDialog.h"
 #include "ui/viewer/frmDisplay.h"
+#include "ui/viewer/frmTerms.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -51,6 +53,8 @@ QPalette DarkPalette() {
 }
 
 const char* const kResults = " \r\n/home/user/notes.txt\r\n  Found: RED\r\n";
+// A term found nowhere is marked in the Terms view.
+const char* const kTermSummary = "term\tfiles\tlines\nred\t1\t1\ngreen\t0\t0\n";
 
 } // namespace
 
@@ -112,6 +116,9 @@ private slots:
         QFile skipped(globals.gblDataPath + QStringLiteral("skipped.txt"));
         QVERIFY(skipped.open(QIODevice::WriteOnly));
         skipped.write("/home/user/locked.txt\tpermission denied\n");
+        QFile summary(globals.gblDataPath + QStringLiteral("found-terms.tsv"));
+        QVERIFY(summary.open(QIODevice::WriteOnly));
+        summary.write(kTermSummary);
     }
 
     void cleanup() {
@@ -145,6 +152,11 @@ private slots:
         QVERIFY(skippedList);
         QVERIFY(Check(skippedList, QStringLiteral("skipped"), &faults));
         skippedList->close();
+        viewer.findChild<QAction*>(QStringLiteral("MenuViewTerms"))->trigger();
+        auto* terms = viewer.findChild<viewer::frmTerms*>();
+        QVERIFY(terms);
+        QVERIFY(Check(terms, QStringLiteral("terms"), &faults));
+        terms->hide();
         viewer.hide();
 
         StatusForm progress;

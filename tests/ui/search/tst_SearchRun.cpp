@@ -77,6 +77,8 @@ private slots:
     void resultsThatCannotBeWrittenAreReported();
     void resultsFileHeldByAnotherSearchIsRefused();
     void whatWasNotReadIsKeptBesideTheResults();
+    void termSummaryKeepsStepWithTheResults_data();
+    void termSummaryKeepsStepWithTheResults();
 
 private:
     // Starts the search and waits until it has ended, once; false when it did not.
@@ -461,6 +463,43 @@ void tst_SearchRun::resultsFileHeldByAnotherSearchIsRefused() {
     QCOMPARE(main_->views, 0);
     QCOMPARE(ReadBytes(found), QByteArray("the other search's results\r\n"));
     QVERIFY(main_->window.isVisible());
+}
+
+void tst_SearchRun::termSummaryKeepsStepWithTheResults_data() {
+    QTest::addColumn<QString>("terms");
+    QTest::addColumn<bool>("showFoundText");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QByteArray>("summary"); // what the data folder holds after the run; null: nothing
+
+    const QByteArray old = "term\tfiles\nold\t1\n";
+    QTest::newRow("found") << "needle\nmissing\nNEEDLE" << false << "*.*"
+                           << QByteArray("term\tfiles\nneedle\t1\nmissing\t0\nNEEDLE\t1\n");
+    QTest::newRow("found text") << "needle\nmissing" << true << "*.*"
+                                << QByteArray("term\tfiles\tlines\nneedle\t1\t2\nmissing\t0\t0\n");
+    QTest::newRow("nothing found") << "missing" << false << "*.*" << QByteArray("term\tfiles\nmissing\t0\n");
+    // The results were emptied: a summary of older ones would mislead.
+    QTest::newRow("terms of spaces") << "   " << false << "*.*" << QByteArray();
+    // Nothing searched, the old results stay, and their summary with them.
+    QTest::newRow("no file matches the mask") << "needle" << false << "*.log" << old;
+    QTest::newRow("no terms") << "" << false << "*.*" << old;
+}
+
+void tst_SearchRun::termSummaryKeepsStepWithTheResults() {
+    QFETCH(QString, terms);
+    QFETCH(bool, showFoundText);
+    QFETCH(QString, mask);
+    QFETCH(QByteArray, summary);
+
+    sandbox_->Write(QStringLiteral("a.txt"), "a needle\nanother needle\n");
+    const QString summaryFile = sandbox_->DataPath(QStringLiteral("found-terms.tsv"));
+    sandbox_->Write(summaryFile, "term\tfiles\nold\t1\n");
+    main_->input.termsText = terms;
+    main_->input.showFoundText = showFoundText;
+    main_->folder.mask = mask;
+    MessageBoxScript script({Button::Ok, Button::Ok});
+    QVERIFY(RunToEnd());
+    QCOMPARE(QFileInfo::exists(summaryFile), !summary.isNull());
+    if (!summary.isNull()) QCOMPARE(ReadBytes(summaryFile), summary);
 }
 
 QTEST_MAIN(tst_SearchRun)

@@ -1,0 +1,62 @@
+#include "TermSummaryFile.h"
+
+#include "Globals.h"
+
+#include "platform/AtomicFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Where the window's search writes its results, in the data folder; the summary lies beside it.
+const QString kResultsName = QStringLiteral("found.txt");
+const QString kSummaryName = QStringLiteral("found-terms.tsv");
+
+bool SameFile(const QString& a, const QString& b) {
+    const QFileInfo first(a), second(b);
+    if (first.absoluteFilePath() == second.absoluteFilePath()) return true;
+    // A link, or a path spelled another way, to the same file.
+    const QString canonical = first.canonicalFilePath();
+    return !canonical.isEmpty() && canonical == second.canonicalFilePath();
+}
+
+} // namespace
+
+TermSummaryFile TermSummaryFile::OfLastSearch() {
+    return TermSummaryFile(globals.gblDataPath + kSummaryName);
+}
+
+std::optional<TermSummaryFile> TermSummaryFile::For(const QString& resultsFile) {
+    if (!SameFile(resultsFile, globals.gblDataPath + kResultsName)) return std::nullopt;
+    return OfLastSearch();
+}
+
+void TermSummaryFile::AfterSearch(const engine::TermReport* report, bool resultsUntouched) {
+    const TermSummaryFile summary = OfLastSearch();
+    if (report ? !summary.Save(*report) : !resultsUntouched) summary.Remove();
+}
+
+bool TermSummaryFile::Save(const engine::TermReport& report) const {
+    const std::string text = report.text();
+    return platform::WriteFileAtomically(path_, QByteArray(text.data(), qsizetype(text.size())));
+}
+
+void TermSummaryFile::Remove() const {
+    QFile::remove(path_);
+}
+
+TermSummaryFile::Loaded TermSummaryFile::Load() const {
+    Loaded loaded;
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly)) {
+        loaded.error = file.error() == QFileDevice::OpenError && !file.exists()
+                           ? QStringLiteral("The last search left no term summary.")
+                           : QStringLiteral("The term summary could not be read: ") + file.errorString();
+        return loaded;
+    }
+    const QByteArray bytes = file.readAll();
+    loaded.report = engine::TermReport::Parse(std::string_view(bytes.constData(), size_t(bytes.size())));
+    if (!loaded.report) loaded.error = QStringLiteral("The term summary is damaged: ") + path_;
+    return loaded;
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include "TermReport.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class TermSet;
+
+// Counts, as the results go out, what each line of the term list was found in. Fed in
+// the order the results are written, never by the scanning threads, so the counts
+// are the same whatever the number of threads and always agree with the results.
+class TermTally {
+public:
+    // `terms` must outlive the tally.
+    TermTally(const TermSet& terms, bool withLines);
+
+    // A file's entry for list line `term` went out.
+    void termFound(size_t term);
+    // A line record of list line `term` went out, from file number `file`; what is
+    // told of one file comes one after the other.
+    void lineFound(size_t file, size_t term);
+    // File number `file` holds unique term `id`, with records or without: a term under
+    // an earlier hit's snippet has none there.
+    void heldFound(size_t file, uint32_t id);
+
+    TermReport report() const;
+
+private:
+    const TermSet& terms_;
+    bool withLines_;
+    // Without found text, per list line: every line that holds a term gets its entry.
+    // With it, per unique term: a record is filed under one of the lines that compare
+    // equal (repeats, case variants), yet the file holds the term for all of them.
+    std::vector<int64_t> files_;
+    std::vector<int64_t> lines_;   // per unique term
+    std::vector<size_t> lastFile_; // per unique term: the file its last record came from
+};
+
+} // namespace engine
