@@ -1,11 +1,17 @@
 #include "FileScanner.h"
 
 #include "LineEnds.h"
+#include "LineKeeper.h"
 #include "LineOccurrences.h"
 #include "LineScan.h"
 #include "LineText.h"
 #include "RestConfirmer.h"
+#include "ScanInput.h"
 #include "SearchError.h"
+#include "readers/BomText.h"
+#include "readers/DocumentReader.h"
+#include "readers/FileSource.h"
+#include "readers/Sniff.h"
 
 #include <hs/hs.h>
 
@@ -139,6 +145,18 @@ struct LineCursor {
     }
 };
 
+// Keeps what of the current line this buffer holds, for a text that is read once:
+// the line that runs on into the next buffer may turn out to hold a term there.
+void KeepLineTail(LineKeeper& kept, const LineCursor& line, const uint8_t* bytes, size_t region, uint64_t base) {
+    if (line.start < base) {
+        kept.append(bytes, region);
+        return;
+    }
+    kept.restart();
+    const size_t from = size_t(line.start - base);
+    kept.append(bytes + from, region - from);
+}
+
 } // namespace
 
 // The line scan's working lists.
@@ -187,28 +205,17 @@ struct FileScanner::OpenFile {
         }
         return done;
     }
-    // The file's lines as a progress display counts them: a last line without an end counts.
-    int64_t lineCount() const {
-        std::vector<uint8_t> block(1 << 16);
-        uint64_t lines = 0, at = 0;
-        bool cr = false;
-        uint8_t last = '\n';
-        while (const size_t got = read(block.data(), block.size(), at)) {
-            lines += CountLineEnds(block.data(), got, cr);
-            last = block[got - 1];
-            at += got;
-        }
-        return int64_t(lines + (last != '\r' && last != '\n'));
-    }
 };
 
-// Reads a file buffer by buffer and gives the text the matcher scans: the bytes as
+// Reads an input buffer by buffer and gives the text the matcher scans: the bytes as
 // read, or in the keyed space their keyed form, where a character cut by the end of
-// the buffer is carried over to the front of the next one.
+// the buffer is carried over to the front of the next one. The first `prefilled`
+// bytes are in the buffer already.
 struct FileScanner::BufferReader {
-    BufferReader(const OpenFile& file, std::vector<uint8_t>& buffer, std::string& keyed, const TermSet& terms,
-                 ScanSpace space)
-        : file_(file),
+    BufferReader(ScanInput& input, size_t prefilled, std::vector<uint8_t>& buffer, std::string& keyed,
+                 const TermSet& terms, ScanSpace space)
+        : input_(input),
+          prefilled_(prefilled),
           buffer_(buffer),
           keyed_(keyed),
           terms_(terms),
@@ -218,10 +225,14 @@ struct FileScanner::BufferReader {
         const size_t carry = size - region;
         std::memmove(buffer_.data(), buffer_.data() + region, carry);
         base += region;
-        const size_t got = file_.read(buffer_.data() + carry, buffer_.size() - carry, offset);
-        offset += got;
+        size_t got = prefilled_;
+        if (got > 0)
+            input_.skipRead(got);
+        else
+            got = input_.read(buffer_.data() + carry, buffer_.size() - carry);
+        prefilled_ = 0;
         size = carry + got;
-        atEnd = got == 0 || offset >= file_.limit;
+        atEnd = got == 0 || input_.ended();
         region = size;
         text = buffer_.data();
         textSize = size;
@@ -236,16 +247,16 @@ struct FileScanner::BufferReader {
     bool finished() const { return atEnd && region == size; }
     const uint8_t* bytes() const { return buffer_.data(); }
 
-    uint64_t base = 0;   // file offset of bytes()[0]
-    uint64_t offset = 0; // file offset of the next read
-    size_t size = 0;     // bytes in the buffer
-    size_t region = 0;   // of them, those the text covers; the rest is carried over
+    uint64_t base = 0; // text offset of bytes()[0]
+    size_t size = 0;   // bytes in the buffer
+    size_t region = 0; // of them, those the text covers; the rest is carried over
     bool atEnd = false;
     const uint8_t* text = nullptr;
     size_t textSize = 0;
 
 private:
-    const OpenFile& file_;
+    ScanInput& input_;
+    size_t prefilled_;
     std::vector<uint8_t>& buffer_;
     std::string& keyed_;
     const TermSet& terms_;
@@ -256,7 +267,8 @@ FileScanner::FileScanner(const TermSet& terms, ScanLimits limits)
     : terms_(terms),
       limits_(limits),
       buffer_(std::max<size_t>(limits.readBuffer, 16)),
-      lineScratch_(std::make_unique<LineScratch>()) {
+      lineScratch_(std::make_unique<LineScratch>()),
+      keptLine_(std::make_unique<LineKeeper>(limits.maxLineInMemory)) {
     lineScratch_->linePresent.assign(terms_.uniqueCount(), 0);
 }
 
@@ -287,37 +299,113 @@ hs_stream_t* FileScanner::freshStream(const hs_database_t* db) {
     return stream;
 }
 
-FileScanner::Status FileScanner::findTerms(int dirFd, const std::string& name, std::vector<uint32_t>& found,
-                                           const AbortCheck& abort, const ScanProgress& progress) {
-    found.clear();
+FileScanner::Status FileScanner::scanTexts(int dirFd, const std::string& name, const AbortCheck& abort,
+                                           const TextScan& scan) {
     OpenFile file;
     lastSize_ = 0;
+    trouble_ = {};
     if (!file.open(dirFd, name, limits_.neverRead)) return Status::Unreadable;
     lastSize_ = file.limit;
+    // The first buffer, read once: it says what the file is and is the first the scan takes.
+    const size_t head = file.read(buffer_.data(), buffer_.size(), 0);
+    if (limits_.readDocuments && readers::SniffFormat(buffer_.data(), head) != readers::Format::Text) {
+        bool readAsBytes = false;
+        const Status status = scanDocument(file, abort, scan, readAsBytes);
+        if (!readAsBytes) return status;
+        // Nothing of the document was scanned, so the buffer still holds the head.
+    }
+    return scanOwnText(file, head, scan);
+}
+
+FileScanner::Status FileScanner::scanDocument(const OpenFile& file, const AbortCheck& abort, const TextScan& scan,
+                                              bool& readAsBytes) {
+    using Reader = readers::DocumentReader;
+    bool handedOut = false;
+    Status status = Status::Done;
+    const Reader reader(limits_.documents, abort);
+    const Reader::Result result = reader.read(file.fd, [&](const std::string& member, readers::TextSource& text) {
+        handedOut = true;
+        ScanInput input(text, file.fd, file.limit);
+        status = scan(input, member, 0);
+        return status == Status::Done;
+    });
+    if (status != Status::Done) return status;
+    if (result.status == Reader::Status::Cancelled) return Status::Aborted;
+    if (result.status == Reader::Status::Failed) {
+        // Texts already searched stay found; a file none came out of is searched as it
+        // was before documents were read at all.
+        readAsBytes = !handedOut;
+        trouble_ = {readAsBytes, result.reason};
+    }
+    readAsBytes = readAsBytes || result.status == Reader::Status::NotDocument;
+    return Status::Done;
+}
+
+FileScanner::Status FileScanner::scanOwnText(const OpenFile& file, size_t head, const TextScan& scan) {
+    const uint8_t* b = buffer_.data();
+    if (head >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+        std::memmove(buffer_.data(), buffer_.data() + 3, head - 3);
+        ScanInput input(file.fd, file.limit, 3);
+        return scan(input, "", head - 3);
+    }
+    if (head >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) {
+        // A document reader may have read on from where the file was.
+        if (::lseek(file.fd, 0, SEEK_SET) != 0) return Status::Unreadable;
+        readers::FileSource raw(file.fd);
+        readers::BomText text(raw);
+        ScanInput input(text, file.fd, file.limit);
+        return scan(input, "", 0);
+    }
+    ScanInput input(file.fd, file.limit, 0);
+    return scan(input, "", head);
+}
+
+FileScanner::Status FileScanner::findTerms(int dirFd, const std::string& name, std::vector<uint32_t>& found,
+                                           std::vector<MemberTerms>& members, const AbortCheck& abort,
+                                           const ScanProgress& progress) {
+    found.clear();
+    members.clear();
     // Marks per unique id, kept from file to file and cleared by what was found, so that
     // a long term list costs a small file no pass over all its terms.
     present_.resize(terms_.uniqueCount());
+    return scanTexts(dirFd, name, abort, [&](ScanInput& input, const std::string& member, size_t prefilled) {
+        if (member.empty()) return presenceOf(input, prefilled, found, abort, progress);
+        std::vector<uint32_t> ids;
+        const Status status = presenceOf(input, prefilled, ids, abort, progress);
+        if (!ids.empty()) members.push_back({member, std::move(ids)});
+        return status;
+    });
+}
+
+FileScanner::Status FileScanner::presenceOf(ScanInput& input, size_t prefilled, std::vector<uint32_t>& found,
+                                            const AbortCheck& abort, const ScanProgress& progress) {
+    // A text read once cannot be scanned again keyed when it turns out to hold a
+    // character only the keyed space gets right: it is scanned keyed from the start.
+    const bool mayRescue = terms_.preferredSpace() == ScanSpace::Raw && !terms_.caseSensitive();
+    const ScanSpace space = input.seekable() || !mayRescue ? terms_.preferredSpace() : ScanSpace::Keyed;
     bool rescue = false;
-    Status status = presenceScan(file, terms_.preferredSpace(), found, rescue, abort, progress);
-    if (status == Status::Done && rescue) {
+    Status status = presenceScan(input, prefilled, space, found, rescue, abort, progress);
+    if (status == Status::Done && rescue && input.seekable()) {
         for (uint32_t id : found) present_[id] = 0;
         found.clear();
-        status = presenceScan(file, ScanSpace::Keyed, found, rescue, abort, progress);
+        input.restart();
+        status = presenceScan(input, 0, ScanSpace::Keyed, found, rescue, abort, progress);
     }
     for (uint32_t id : found) present_[id] = 0;
     std::sort(found.begin(), found.end());
     return status;
 }
 
-FileScanner::Status FileScanner::presenceScan(OpenFile& file, ScanSpace space, std::vector<uint32_t>& found,
-                                              bool& rescue, const AbortCheck& abort, const ScanProgress& progress) {
+FileScanner::Status FileScanner::presenceScan(ScanInput& input, size_t prefilled, ScanSpace space,
+                                              std::vector<uint32_t>& found, bool& rescue, const AbortCheck& abort,
+                                              const ScanProgress& progress) {
     const std::vector<const hs_database_t*>* dbs = terms_.presenceDatabases(space, abort);
     if (!dbs) return Status::Aborted;
     const std::vector<hs_stream_t*>& streams = freshStreams(*dbs);
     RestConfirmer confirmer(terms_, space);
     PresenceContext ctx{&terms_, space, &present_, &found, terms_.uniqueCount(), &confirmer};
 
-    BufferReader reader(file, buffer_, keyed_, terms_, space);
+    BufferReader reader(input, prefilled, buffer_, keyed_, terms_, space);
     for (;;) {
         reader.next();
         if (reader.size == 0) break;
@@ -341,15 +429,15 @@ FileScanner::Status FileScanner::presenceScan(OpenFile& file, ScanSpace space, s
         if (terminated) break;
         ctx.base += textSize;
         if (reader.finished()) break;
-        if (progress.read) progress.read(reader.offset);
+        if (progress.read) progress.read(input.fileBytesRead());
         if (abort && abort()) return Status::Aborted;
     }
     rescue = ctx.rescue;
     return Status::Done;
 }
 
-bool FileScanner::recordLine(const OpenFile& file, ScanSpace space, uint64_t start, uint64_t end, int64_t number,
-                             const uint8_t* inBuffer, const RecordSink& sink) {
+bool FileScanner::recordLine(const ScanInput& input, ScanSpace space, uint64_t start, uint64_t end, int64_t number,
+                             const uint8_t* inBuffer, const LineSink& sink) {
     LineScratch& scratch = *lineScratch_;
     auto emit = [&](size_t t, std::string_view snippet) { return sink(number, t, snippet); };
     scratch.lineTerms.clear();
@@ -368,12 +456,14 @@ bool FileScanner::recordLine(const OpenFile& file, ScanSpace space, uint64_t sta
         if (useKnown) scratch.lineKnown.sort();
         goOn = ScanLine(SpanText(inBuffer, size_t(length)), terms_, emit, present,
                         useKnown ? &scratch.lineKnown : nullptr);
+    } else if (!input.seekable()) {
+        goOn = keptLine_->scan([&](const auto& text) { return ScanLine(text, terms_, emit, present); });
     } else if (length <= limits_.maxLineInMemory) {
         longLine_.resize(size_t(length));
-        longLine_.resize(file.read(longLine_.data(), size_t(length), start));
+        longLine_.resize(input.readAt(longLine_.data(), size_t(length), start));
         goOn = ScanLine(SpanText(longLine_.data(), longLine_.size()), terms_, emit, present);
     } else {
-        goOn = ScanLine(FileRangeText(file.fd, start, length), terms_, emit, present);
+        goOn = ScanLine(FileRangeText(input.fd(), input.fileOffset(start), length), terms_, emit, present);
     }
     for (uint32_t id : scratch.lineIds) scratch.linePresent[id] = 0;
     scratch.lineIds.clear();
@@ -384,10 +474,16 @@ bool FileScanner::recordLine(const OpenFile& file, ScanSpace space, uint64_t sta
 
 FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, const RecordSink& sink,
                                            const AbortCheck& abort, const ScanProgress& progress) {
-    OpenFile file;
-    lastSize_ = 0;
-    if (!file.open(dirFd, name, limits_.neverRead)) return Status::Unreadable;
-    lastSize_ = file.limit;
+    return scanTexts(dirFd, name, abort, [&](ScanInput& input, const std::string& member, size_t prefilled) {
+        const auto toSink = [&](int64_t number, size_t t, std::string_view snippet) {
+            return sink(member, number, t, snippet);
+        };
+        return lineScan(input, prefilled, toSink, abort, progress);
+    });
+}
+
+FileScanner::Status FileScanner::lineScan(ScanInput& input, size_t prefilled, const LineSink& sink,
+                                          const AbortCheck& abort, const ScanProgress& progress) {
     const ScanSpace space = terms_.preferredSpace();
     const std::vector<const hs_database_t*>* dbs = terms_.linesDatabases(space, abort);
     if (!dbs) return Status::Aborted;
@@ -409,19 +505,23 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
     lineIds.clear();
     lineKnown.clear();
     scratch.lineAll = false;
-    BufferReader reader(file, buffer_, keyed_, terms_, space);
+    BufferReader reader(input, prefilled, buffer_, keyed_, terms_, space);
+    keptLine_->restart();
     uint64_t streamBase = 0; // stream offset of the scanned text's first byte
-    LineCursor line;         // in the file
+    LineCursor line;         // in the input's text
     bool scanPrevCR = false; // in the scanned text (the same line ends, other offsets)
     bool counted = false;
     LinesContext ctx{};
 
-    auto processLine = [&](uint64_t start, uint64_t end, uint64_t number, const uint8_t* inBuffer) -> bool {
+    auto processLine = [&](uint64_t end, const uint8_t* bytes, uint64_t base) -> bool {
         if (progress.count && !counted) {
             counted = true;
-            if (file.limit >= kLineProgressMinSize) progress.count(file.lineCount());
+            // A text read once has no line count ahead of its scan.
+            if (input.seekable() && input.size() >= kLineProgressMinSize) progress.count(input.lineCount());
         }
-        return recordLine(file, space, start, end, int64_t(number), inBuffer, sink);
+        const uint8_t* inBuffer = line.inBuffer(bytes, base);
+        if (!inBuffer && !input.seekable()) keptLine_->append(bytes, size_t(end - base));
+        return recordLine(input, space, line.start, end, int64_t(line.index + 1), inBuffer, sink);
     };
     // Takes in the terms matched on the line of index `lineIndex` in this buffer.
     size_t nextMatch = 0;
@@ -532,8 +632,7 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
                 break;
             }
             if (line.hit || hitHere) {
-                if (!processLine(line.start, base + j, line.index + 1, line.inBuffer(bytes, base)))
-                    return Status::Aborted;
+                if (!processLine(base + j, bytes, base)) return Status::Aborted;
                 line.hit = false;
                 if (hitHere) ++nextHit;
             }
@@ -543,12 +642,13 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
         if (reader.finished()) {
             const uint64_t end = base + region;
             if (line.hit && line.start < end) {
-                if (!processLine(line.start, end, line.index + 1, line.inBuffer(bytes, base))) return Status::Aborted;
+                if (!processLine(end, bytes, base)) return Status::Aborted;
             }
             break;
         }
+        if (!input.seekable()) KeepLineTail(*keptLine_, line, bytes, region, base);
         if (progress.reached) progress.reached(int64_t(line.index + 1));
-        if (progress.read) progress.read(reader.offset);
+        if (progress.read) progress.read(input.fileBytesRead());
         if (abort && abort()) return Status::Aborted;
     }
     return Status::Done;
