@@ -123,6 +123,9 @@ void frmMain::CreateMenus() {
     MenuFileEditHistory_ =
         fileMenu_->addAction(QStringLiteral("Edit Folder &History"), this, &frmMain::EditFolderHistory);
     MenuFileEditHistory_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    MenuFileSearchDocuments_ = fileMenu_->addAction(QStringLiteral("Search Inside &Documents"));
+    MenuFileSearchDocuments_->setCheckable(true);
+    connect(MenuFileSearchDocuments_, &QAction::toggled, this, [](bool on) { globals.gblSearchDocuments = on; });
     MenuFileSeparator_ = fileMenu_->addSeparator();
     MenuFileExit_ = fileMenu_->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
 
@@ -208,6 +211,7 @@ void frmMain::Load() {
     File1_->setPattern(globals.gblFilePattern);
     UpdateFileCount();
     txtFileMask_->setText(globals.gblFilePattern);
+    MenuFileSearchDocuments_->setChecked(globals.gblSearchDocuments);
     LoadTermsFile(globals.gblDataPath + QStringLiteral("terms.txt"));
     LoadFolders();
     show();
@@ -223,6 +227,7 @@ SearchInput frmMain::input() const {
     input.searchSubFolders = Ticked(chkSearchSubFolders_);
     input.caseSensitive = Ticked(chkCaseSensitive_);
     input.showFoundText = Ticked(chkShowFoundText_);
+    input.documents = MenuFileSearchDocuments_->isChecked();
     return input;
 }
 
