@@ -173,7 +173,73 @@ struct FileScanner::LineScratch {
     std::vector<uint32_t> lineTerms; // their terms, in list order
     LineOccurrences lineKnown;       // where they start on the line, in the raw space
     bool lineAll = false;            // unknown: the line is searched for every term
+
+    // Past the matches a buffer remembers: its hit lines are searched for every term.
+    bool bufferAll = false;
+    size_t nextMatch = 0; // the first match not yet taken in by a line
+
+    // Which lines of the scanned text the hits and matches lie on, its first line
+    // being `firstLine`; `prevCR`: whether the text before ended in a CR.
+    void mapToLines(const uint8_t* text, size_t textSize, uint64_t firstLine, bool& prevCR);
+    // Takes in the terms matched on line `lineIndex` of this buffer, which starts at
+    // text offset `lineStart`; `base` is the buffer's.
+    void collectTerms(const TermSet& terms, ScanSpace space, uint64_t lineIndex, uint64_t lineStart, uint64_t base);
 };
+
+void FileScanner::LineScratch::collectTerms(const TermSet& terms, ScanSpace space, uint64_t lineIndex,
+                                            uint64_t lineStart, uint64_t base) {
+    if (bufferAll) lineAll = true;
+    for (; nextMatch < matches.size() && matchLines[nextMatch] <= lineIndex; ++nextMatch) {
+        const unsigned id = matches[nextMatch].second;
+        if (terms.isRescueId(id)) {
+            lineAll = true; // a character that upper-cases to ASCII: only a full look knows
+            continue;
+        }
+        if (!linePresent[id]) {
+            linePresent[id] = 1;
+            lineIds.push_back(id);
+        }
+        // A long term's prefix is no occurrence yet: the line scan looks for it.
+        if (space != ScanSpace::Raw || terms.confirmsRest(space, id)) continue;
+        const uint64_t matchStart = base + matches[nextMatch].first + 1 - terms.rawLength(id);
+        if (matchStart >= lineStart) lineKnown.add(id, matchStart - lineStart);
+    }
+}
+
+void FileScanner::LineScratch::mapToLines(const uint8_t* text, size_t textSize, uint64_t firstLine, bool& prevCR) {
+    hitLines.clear();
+    hitLineMatch.clear();
+    matchLines.clear();
+    nextMatch = 0;
+    if (bufferAll) matches.clear();
+    if (!std::is_sorted(matches.begin(), matches.end()))
+        std::stable_sort(matches.begin(), matches.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    uint64_t li = firstLine;
+    size_t pos = 0;
+    size_t m = 0;
+    for (size_t h : hits) {
+        // The matches before this hit lie on lines already found.
+        for (; m < matches.size() && matches[m].first < h; ++m) {
+            li += CountLineEnds(text + pos, matches[m].first - pos, prevCR);
+            pos = matches[m].first;
+            matchLines.push_back(li);
+        }
+        li += CountLineEnds(text + pos, h - pos, prevCR);
+        pos = h;
+        if (hitLines.empty() || hitLines.back() != li) {
+            hitLines.push_back(li);
+            hitLineMatch.push_back(h);
+        }
+    }
+    for (; m < matches.size(); ++m) {
+        li += CountLineEnds(text + pos, matches[m].first - pos, prevCR);
+        pos = matches[m].first;
+        matchLines.push_back(li);
+    }
+    // Only whether the text ended in a CR carries over; the rest is not needed.
+    if (textSize > pos) prevCR = text[textSize - 1] == '\r';
+}
 
 struct FileScanner::OpenFile {
     int fd = -1;
@@ -482,6 +548,26 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
     });
 }
 
+bool FileScanner::matchBuffer(const std::vector<hs_stream_t*>& streams, const uint8_t* text, size_t textSize,
+                              uint64_t streamBase) {
+    LineScratch& scratch = *lineScratch_;
+    scratch.hits.clear();
+    scratch.matches.clear();
+    LinesContext ctx{text, textSize, streamBase, nullptr, &scratch.hits, &scratch.matches, limits_.matchesPerBuffer,
+                     false};
+    if (textSize > 0) {
+        for (size_t d = 0; d < streams.size(); ++d) {
+            ctx.skipUntil = &scratch.skipUntil[d];
+            const hs_error_t rc = hs_scan_stream(streams[d], reinterpret_cast<const char*>(text), unsigned(textSize), 0,
+                                                 scratch_, OnLineMatch, &ctx);
+            if (rc != HS_SUCCESS) throw SearchError("scan failed: " + std::to_string(rc));
+        }
+    }
+    // Each database reports in order; together they need sorting.
+    if (streams.size() > 1) std::sort(scratch.hits.begin(), scratch.hits.end());
+    return ctx.overflow;
+}
+
 FileScanner::Status FileScanner::lineScan(ScanInput& input, size_t prefilled, const LineSink& sink,
                                           const AbortCheck& abort, const ScanProgress& progress) {
     const ScanSpace space = terms_.preferredSpace();
@@ -492,18 +578,11 @@ FileScanner::Status FileScanner::lineScan(ScanInput& input, size_t prefilled, co
     // Kept from file to file: most files are small, and allocating these anew for each
     // one showed in profiles.
     LineScratch& scratch = *lineScratch_;
-    std::vector<size_t>& hits = scratch.hits;
-    std::vector<uint64_t>& hitLines = scratch.hitLines;
-    std::vector<size_t>& hitLineMatch = scratch.hitLineMatch;
-    std::vector<std::pair<size_t, unsigned>>& matches = scratch.matches;
-    std::vector<uint64_t>& matchLines = scratch.matchLines;
-    std::vector<uint8_t>& linePresent = scratch.linePresent;
-    std::vector<uint32_t>& lineIds = scratch.lineIds;
-    LineOccurrences& lineKnown = scratch.lineKnown;
+    const std::vector<uint64_t>& hitLines = scratch.hitLines;
     scratch.skipUntil.assign(streams.size(), 0);
-    for (uint32_t id : lineIds) linePresent[id] = 0; // a line an aborted scan left behind
-    lineIds.clear();
-    lineKnown.clear();
+    for (uint32_t id : scratch.lineIds) scratch.linePresent[id] = 0; // a line an aborted scan left behind
+    scratch.lineIds.clear();
+    scratch.lineKnown.clear();
     scratch.lineAll = false;
     BufferReader reader(input, prefilled, buffer_, keyed_, terms_, space);
     keptLine_->restart();
@@ -511,7 +590,6 @@ FileScanner::Status FileScanner::lineScan(ScanInput& input, size_t prefilled, co
     LineCursor line;         // in the input's text
     bool scanPrevCR = false; // in the scanned text (the same line ends, other offsets)
     bool counted = false;
-    LinesContext ctx{};
 
     auto processLine = [&](uint64_t end, const uint8_t* bytes, uint64_t base) -> bool {
         if (progress.count && !counted) {
@@ -523,27 +601,6 @@ FileScanner::Status FileScanner::lineScan(ScanInput& input, size_t prefilled, co
         if (!inBuffer && !input.seekable()) keptLine_->append(bytes, size_t(end - base));
         return recordLine(input, space, line.start, end, int64_t(line.index + 1), inBuffer, sink);
     };
-    // Takes in the terms matched on the line of index `lineIndex` in this buffer.
-    size_t nextMatch = 0;
-    bool bufferAll = false;
-    auto collectTerms = [&](uint64_t lineIndex) {
-        if (bufferAll) scratch.lineAll = true;
-        for (; nextMatch < matches.size() && matchLines[nextMatch] <= lineIndex; ++nextMatch) {
-            const unsigned id = matches[nextMatch].second;
-            if (terms_.isRescueId(id)) {
-                scratch.lineAll = true; // a character that upper-cases to ASCII: only a full look knows
-                continue;
-            }
-            if (!linePresent[id]) {
-                linePresent[id] = 1;
-                lineIds.push_back(id);
-            }
-            // A long term's prefix is no occurrence yet: the line scan looks for it.
-            if (space != ScanSpace::Raw || terms_.confirmsRest(space, id)) continue;
-            const uint64_t matchStart = reader.base + matches[nextMatch].first + 1 - terms_.rawLength(id);
-            if (matchStart >= line.start) lineKnown.add(id, matchStart - line.start);
-        }
-    };
 
     for (;;) {
         reader.next();
@@ -552,63 +609,9 @@ FileScanner::Status FileScanner::lineScan(ScanInput& input, size_t prefilled, co
         const uint8_t* text = reader.text;
         const size_t textSize = reader.textSize;
 
-        hits.clear();
-        matches.clear();
-        ctx.text = text;
-        ctx.size = textSize;
-        ctx.base = streamBase;
-        ctx.hits = &hits;
-        ctx.matches = &matches;
-        ctx.maxMatches = limits_.matchesPerBuffer;
-        ctx.overflow = false;
-        if (textSize > 0) {
-            for (size_t d = 0; d < streams.size(); ++d) {
-                ctx.skipUntil = &scratch.skipUntil[d];
-                const hs_error_t rc = hs_scan_stream(streams[d], reinterpret_cast<const char*>(text),
-                                                     unsigned(textSize), 0, scratch_, OnLineMatch, &ctx);
-                if (rc != HS_SUCCESS) throw SearchError("scan failed: " + std::to_string(rc));
-            }
-        }
+        scratch.bufferAll = matchBuffer(streams, text, textSize, streamBase);
         streamBase += textSize;
-        // Each database reports in order; together they need sorting.
-        if (streams.size() > 1) std::sort(hits.begin(), hits.end());
-
-        // Which lines the matches lie on, counted in the scanned text.
-        hitLines.clear();
-        hitLineMatch.clear();
-        matchLines.clear();
-        nextMatch = 0;
-        bufferAll = ctx.overflow;
-        if (bufferAll) matches.clear();
-        if (!std::is_sorted(matches.begin(), matches.end()))
-            std::stable_sort(matches.begin(), matches.end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
-        {
-            uint64_t li = line.index;
-            size_t pos = 0;
-            size_t m = 0;
-            for (size_t h : hits) {
-                // The matches before this hit lie on lines already found.
-                for (; m < matches.size() && matches[m].first < h; ++m) {
-                    li += CountLineEnds(text + pos, matches[m].first - pos, scanPrevCR);
-                    pos = matches[m].first;
-                    matchLines.push_back(li);
-                }
-                li += CountLineEnds(text + pos, h - pos, scanPrevCR);
-                pos = h;
-                if (hitLines.empty() || hitLines.back() != li) {
-                    hitLines.push_back(li);
-                    hitLineMatch.push_back(h);
-                }
-            }
-            for (; m < matches.size(); ++m) {
-                li += CountLineEnds(text + pos, matches[m].first - pos, scanPrevCR);
-                pos = matches[m].first;
-                matchLines.push_back(li);
-            }
-            // Only whether the text ended in a CR carries over; the rest is not needed.
-            if (textSize > pos) scanPrevCR = text[textSize - 1] == '\r';
-        }
+        scratch.mapToLines(text, textSize, line.index, scanPrevCR);
 
         // Walk the file's lines up to the last one with a hit; count the rest.
         const uint8_t* bytes = reader.bytes();
@@ -622,11 +625,11 @@ FileScanner::Status FileScanner::lineScan(ScanInput& input, size_t prefilled, co
             }
             if (space == ScanSpace::Raw && !line.hit && nextHit != hitLines.end() && *nextHit > line.index) {
                 // The lines before the next hit line were counted already: jump to it.
-                i = line.jumpTo(bytes, i, hitLineMatch[size_t(nextHit - hitLines.begin())], *nextHit, base);
+                i = line.jumpTo(bytes, i, scratch.hitLineMatch[size_t(nextHit - hitLines.begin())], *nextHit, base);
             }
             const size_t j = line.endOf(bytes, i, region, base);
             const bool hitHere = nextHit != hitLines.end() && *nextHit == line.index;
-            if (hitHere) collectTerms(line.index);
+            if (hitHere) scratch.collectTerms(terms_, space, line.index, line.start, base);
             if (j == region) {
                 line.hit = line.hit || hitHere;
                 break;

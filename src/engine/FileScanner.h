@@ -116,6 +116,9 @@ private:
                       const ScanProgress& progress);
     Status presenceScan(ScanInput& input, size_t prefilled, ScanSpace space, std::vector<uint32_t>& found, bool& rescue,
                         const AbortCheck& abort, const ScanProgress& progress);
+    // Runs the line databases over one buffer's text: the hits and matches go to the
+    // line scratch. True when the buffer had more matches than it remembers.
+    bool matchBuffer(const std::vector<hs_stream*>& streams, const uint8_t* text, size_t textSize, uint64_t streamBase);
     Status lineScan(ScanInput& input, size_t prefilled, const LineSink& sink, const AbortCheck& abort,
                     const ScanProgress& progress);
     // Reports the occurrences on one line with a hit: of the terms matched on it, or of
