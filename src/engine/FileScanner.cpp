@@ -417,7 +417,7 @@ FileScanner::Status FileScanner::scanOwnText(const OpenFile& file, size_t head, 
     if (head >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) {
         // A document reader may have read on from where the file was.
         if (::lseek(file.fd, 0, SEEK_SET) != 0) return Status::Unreadable;
-        readers::FileSource raw(file.fd);
+        readers::FileSource raw(file.fd, file.limit);
         readers::BomText text(raw);
         ScanInput input(text, file.fd, file.limit);
         return scan(input, "", 0);

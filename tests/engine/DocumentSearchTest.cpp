@@ -218,6 +218,24 @@ TEST_F(DocumentSearch, AnArchiveThatFailsPartWayKeepsWhatWasFoundBeforeAndSaysWh
     EXPECT_NE(out.trouble.reason.find("zeros.txt: expands"), std::string::npos) << out.trouble.reason;
 }
 
+TEST_F(DocumentSearch, ACancelStopsTheScanInsideADocument) {
+    folder_.write("big.gz", MakeArchive(Container::Single, {{"x", std::string(4 << 20, 'a') + "needle"}}, "gzip"));
+    const engine::TermSet terms({"needle"}, false);
+    engine::ScanLimits limits;
+    limits.readDocuments = true;
+    limits.readBuffer = 1 << 16;
+    engine::FileScanner scanner(terms, limits);
+    std::vector<uint32_t> found;
+    std::vector<engine::MemberTerms> members;
+    int asked = 0;
+    const int dir = ::open(folder_.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const auto status = scanner.findTerms(dir, "big.gz", found, members, [&] { return ++asked > 3; });
+    ::close(dir);
+    EXPECT_EQ(status, engine::FileScanner::Status::Aborted);
+    EXPECT_TRUE(found.empty());
+    EXPECT_LT(asked, 10);
+}
+
 TEST_F(DocumentSearch, PlainTextAndGoodDocumentsHaveNoTrouble) {
     folder_.write("a.txt", "needle");
     folder_.write("b.gz", MakeArchive(Container::Single, {{"x", "needle"}}, "gzip"));
