@@ -97,6 +97,14 @@ TEST_F(DocumentSearch, AFoundLineOfADecodedTextLongerThanTheBufferIsItsOwnText) 
             << inMemory;
 }
 
+// A dotless i upper-cases to an ASCII I: a plain file is searched again for it, a
+// decoded text (read once) is searched for it from the start.
+TEST_F(DocumentSearch, ADecodedCharacterThatUpperCasesToAsciiMatchesAnAsciiTerm) {
+    folder_.write("a.txt", Utf16(u"\u0130 K\u0131T", false));
+    folder_.write("b.txt", "\xEF\xBB\xBFK\xC4\xB1T");
+    EXPECT_EQ(search("kit"), found("a.txt", "KIT") + found("b.txt", "KIT"));
+}
+
 TEST_F(DocumentSearch, FilesWithoutAByteOrderMarkAreSearchedByteForByte) {
     // Not valid UTF-16 nor UTF-8: what matters is that nothing decodes it.
     folder_.write("a.txt", std::string("\xFF needle \xFE", 10));
