@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <filesystem>
 
 namespace {
 
@@ -21,6 +22,7 @@ struct Ask {
     bool caseSensitive = false;
     size_t readBuffer = 1 << 20;
     size_t maxLineInMemory = 8 << 20;
+    engine::readers::ReadLimits documentLimits = {};
 };
 
 class DocumentSearch : public testing::Test {
@@ -34,6 +36,7 @@ protected:
         options.caseSensitive = ask.caseSensitive;
         options.limits.readBuffer = ask.readBuffer;
         options.limits.maxLineInMemory = ask.maxLineInMemory;
+        options.limits.documents = ask.documentLimits;
         options.resultsFile = resultsPath();
         engine::ProgressCounters progress;
         engine::CancelGate gate;
@@ -183,6 +186,31 @@ TEST_F(DocumentSearch, ArchiveMembersHaveTheirOwnPathLinesNestedOnesJoinedAgain)
 TEST_F(DocumentSearch, AFileNamedLikeADocumentThatIsTextIsSearchedAsText) {
     folder_.write("notes.docx", "plain needle\n");
     EXPECT_EQ(search("needle", {.documents = true}), found("notes.docx", "NEEDLE"));
+}
+
+// Each ends with a reason inside the scanner; the search goes on past it, and a name
+// that climbs out of its archive is only a label under the archive's path.
+TEST_F(DocumentSearch, HostileFilesDoNotStopTheSearch) {
+    engine::readers::ReadLimits small;
+    small.maxRatio = 100;
+    small.ratioFloor = 1 << 20;
+    folder_.write("1-bomb.zip", MakeArchive(Container::Zip, {{"zeros.txt", std::string(3 << 20, '0') + "needle"}}));
+    folder_.write("2-locked.zip", MakeArchive(Container::Zip, {{"secret.txt", "needle"}}, nullptr, "pw"));
+    folder_.write("3-climb.tar", MakeArchive(Container::Tar, {{"../../out.txt", "needle"}}));
+    folder_.write("4-cut.zip",
+                  MakeArchive(Container::Zip, {{"a.txt", std::string(100000, 'x') + "needle"}}).substr(0, 200));
+    const std::string deep = MakeArchive(Container::StoredZip, {{"d.txt", "needle"}});
+    folder_.write(
+        "5-deep.zip",
+        MakeArchive(Container::StoredZip,
+                    {{"1.zip", MakeArchive(Container::StoredZip,
+                                           {{"2.zip", MakeArchive(Container::StoredZip, {{"3.zip", deep}})}})}}));
+    folder_.write("6-good.txt", "needle");
+    EXPECT_EQ(search("needle", {.documents = true, .showFoundText = true, .documentLimits = small}),
+              " \r\n" + p("3-climb.tar/../../out.txt") + "\r\n  Line: 1     needle\r\n \r\n" +
+                  p("5-deep.zip/1.zip/2.zip/3.zip/d.txt") + "\r\n  Line: 1     needle\r\n \r\n" + p("6-good.txt") +
+                  "\r\n  Line: 1     needle\r\n");
+    EXPECT_FALSE(std::filesystem::exists(folder_.path() + "/../out.txt"));
 }
 
 // The trouble a document gave, as the scanner tells it to its caller.
