@@ -123,10 +123,12 @@ void frmMain::CreateMenus() {
     MenuFileEditHistory_ =
         fileMenu_->addAction(QStringLiteral("Edit Folder &History"), this, &frmMain::EditFolderHistory);
     MenuFileEditHistory_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    MenuFileSeparator_ = fileMenu_->addSeparator();
+    // An option of every search, in a group of its own between the commands and Exit.
     MenuFileSearchDocuments_ = fileMenu_->addAction(QStringLiteral("Search Inside &Documents"));
     MenuFileSearchDocuments_->setCheckable(true);
     connect(MenuFileSearchDocuments_, &QAction::toggled, this, [](bool on) { globals.gblSearchDocuments = on; });
-    MenuFileSeparator_ = fileMenu_->addSeparator();
+    fileMenu_->addSeparator();
     MenuFileExit_ = fileMenu_->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
 
     // The titles are drawn on the window's own grey.

@@ -571,7 +571,10 @@ private slots:
         };
         QVERIFY(StartProgram());
         QAction* entry = window_->MenuFileSearchDocuments();
-        QVERIFY(window_->fileMenu()->actions().contains(entry));
+        const QList<QAction*> entries = window_->fileMenu()->actions();
+        QCOMPARE(entries.indexOf(entry), entries.indexOf(window_->MenuFileSeparator()) + 1);
+        QVERIFY(entries[entries.indexOf(entry) + 1]->isSeparator());
+        QCOMPARE(entries.indexOf(window_->MenuFileExit()), entries.indexOf(entry) + 2);
         QCOMPARE(entry->text(), QStringLiteral("Search Inside &Documents"));
         QVERIFY(entry->isCheckable());
         QVERIFY(!entry->isChecked());
