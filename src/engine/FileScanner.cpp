@@ -1,7 +1,9 @@
 #include "FileScanner.h"
 
+#include "LineCursor.h"
 #include "LineEnds.h"
 #include "LineKeeper.h"
+#include "LineMatches.h"
 #include "LineOccurrences.h"
 #include "LineScan.h"
 #include "LineText.h"
@@ -93,153 +95,7 @@ int OnLineMatch(unsigned id, unsigned long long, unsigned long long to, unsigned
     return 0;
 }
 
-// Where the walk over a file's lines is: the current line's index and start, and
-// whether the byte before it was a CR (then an LF there ends no line of its own).
-struct LineCursor {
-    uint64_t index = 0; // line ends seen before the current line
-    uint64_t start = 0; // file offset where the current line starts
-    bool prevCR = false;
-    bool hit = false; // the current line holds a hit and goes on past the buffer
-
-    // Counts the lines of bytes[from, region) without reporting any; the current line
-    // is then the one the buffer ends in. Its start follows the last line-end byte,
-    // which may be the LF of a CR LF whose CR ended the previous buffer.
-    void countRest(const uint8_t* bytes, size_t from, size_t region, uint64_t base) {
-        index += CountLineEnds(bytes + from, region - from, prevCR);
-        size_t k = region;
-        while (k > from && bytes[k - 1] != '\r' && bytes[k - 1] != '\n') --k;
-        if (k > from) start = base + k;
-    }
-    // Jumps to line `line`, whose lines before were counted already: it starts after
-    // the last line end before byte `at` on it. Returns that start in the buffer.
-    size_t jumpTo(const uint8_t* bytes, size_t from, size_t at, uint64_t line, uint64_t base) {
-        size_t k = at;
-        while (k > from && bytes[k - 1] != '\r' && bytes[k - 1] != '\n') --k;
-        index = line;
-        prevCR = bytes[k - 1] == '\r';
-        start = base + k;
-        return k;
-    }
-    // Where the current line, from `from` on, ends in the buffer: `region` when it
-    // goes on past it.
-    size_t endOf(const uint8_t* bytes, size_t from, size_t region, uint64_t base) {
-        size_t j = from;
-        if (j < region) {
-            // The LF of a CR LF whose CR ended the previous line.
-            if (prevCR && bytes[j] == '\n') start = base + ++j;
-            prevCR = false;
-            j += FindLineEnd(bytes + j, region - j);
-        }
-        return j;
-    }
-    // Moves past the line end at `end`; returns where the next line starts in the buffer.
-    size_t next(const uint8_t* bytes, size_t end, uint64_t base) {
-        ++index;
-        prevCR = bytes[end] == '\r';
-        start = base + end + 1;
-        return end + 1;
-    }
-    // The current line in the buffer, or null when it began in an earlier one.
-    const uint8_t* inBuffer(const uint8_t* bytes, uint64_t base) const {
-        return start >= base ? bytes + (start - base) : nullptr;
-    }
-};
-
-// Keeps what of the current line this buffer holds, for a text that is read once:
-// the line that runs on into the next buffer may turn out to hold a term there.
-void KeepLineTail(LineKeeper& kept, const LineCursor& line, const uint8_t* bytes, size_t region, uint64_t base) {
-    if (line.start < base) {
-        kept.append(bytes, region);
-        return;
-    }
-    kept.restart();
-    const size_t from = size_t(line.start - base);
-    kept.append(bytes + from, region - from);
-}
-
 } // namespace
-
-// The line scan's working lists.
-struct FileScanner::LineScratch {
-    std::vector<size_t> hits;
-    std::vector<uint64_t> hitLines;
-    std::vector<size_t> hitLineMatch; // per hit line, where its first match ends in the text
-    std::vector<std::pair<size_t, unsigned>> matches;
-    std::vector<uint64_t> matchLines;
-    std::vector<uint64_t> skipUntil; // per database
-    // The terms found on the current line so far; all of them when unknown.
-    std::vector<uint8_t> linePresent;
-    std::vector<uint32_t> lineIds;   // the ids flagged in linePresent
-    std::vector<uint32_t> lineTerms; // their terms, in list order
-    LineOccurrences lineKnown;       // where they start on the line, in the raw space
-    bool lineAll = false;            // unknown: the line is searched for every term
-
-    // Past the matches a buffer remembers: its hit lines are searched for every term.
-    bool bufferAll = false;
-    size_t nextMatch = 0; // the first match not yet taken in by a line
-
-    // Which lines of the scanned text the hits and matches lie on, its first line
-    // being `firstLine`; `prevCR`: whether the text before ended in a CR.
-    void mapToLines(const uint8_t* text, size_t textSize, uint64_t firstLine, bool& prevCR);
-    // Takes in the terms matched on line `lineIndex` of this buffer, which starts at
-    // text offset `lineStart`; `base` is the buffer's.
-    void collectTerms(const TermSet& terms, ScanSpace space, uint64_t lineIndex, uint64_t lineStart, uint64_t base);
-};
-
-void FileScanner::LineScratch::collectTerms(const TermSet& terms, ScanSpace space, uint64_t lineIndex,
-                                            uint64_t lineStart, uint64_t base) {
-    if (bufferAll) lineAll = true;
-    for (; nextMatch < matches.size() && matchLines[nextMatch] <= lineIndex; ++nextMatch) {
-        const unsigned id = matches[nextMatch].second;
-        if (terms.isRescueId(id)) {
-            lineAll = true; // a character that upper-cases to ASCII: only a full look knows
-            continue;
-        }
-        if (!linePresent[id]) {
-            linePresent[id] = 1;
-            lineIds.push_back(id);
-        }
-        // A long term's prefix is no occurrence yet: the line scan looks for it.
-        if (space != ScanSpace::Raw || terms.confirmsRest(space, id)) continue;
-        const uint64_t matchStart = base + matches[nextMatch].first + 1 - terms.rawLength(id);
-        if (matchStart >= lineStart) lineKnown.add(id, matchStart - lineStart);
-    }
-}
-
-void FileScanner::LineScratch::mapToLines(const uint8_t* text, size_t textSize, uint64_t firstLine, bool& prevCR) {
-    hitLines.clear();
-    hitLineMatch.clear();
-    matchLines.clear();
-    nextMatch = 0;
-    if (bufferAll) matches.clear();
-    if (!std::is_sorted(matches.begin(), matches.end()))
-        std::stable_sort(matches.begin(), matches.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-    uint64_t li = firstLine;
-    size_t pos = 0;
-    size_t m = 0;
-    for (size_t h : hits) {
-        // The matches before this hit lie on lines already found.
-        for (; m < matches.size() && matches[m].first < h; ++m) {
-            li += CountLineEnds(text + pos, matches[m].first - pos, prevCR);
-            pos = matches[m].first;
-            matchLines.push_back(li);
-        }
-        li += CountLineEnds(text + pos, h - pos, prevCR);
-        pos = h;
-        if (hitLines.empty() || hitLines.back() != li) {
-            hitLines.push_back(li);
-            hitLineMatch.push_back(h);
-        }
-    }
-    for (; m < matches.size(); ++m) {
-        li += CountLineEnds(text + pos, matches[m].first - pos, prevCR);
-        pos = matches[m].first;
-        matchLines.push_back(li);
-    }
-    // Only whether the text ended in a CR carries over; the rest is not needed.
-    if (textSize > pos) prevCR = text[textSize - 1] == '\r';
-}
 
 struct FileScanner::OpenFile {
     int fd = -1;
@@ -333,7 +189,7 @@ FileScanner::FileScanner(const TermSet& terms, ScanLimits limits)
     : terms_(terms),
       limits_(limits),
       buffer_(std::max<size_t>(limits.readBuffer, 16)),
-      lineScratch_(std::make_unique<LineScratch>()),
+      lineScratch_(std::make_unique<LineMatches>()),
       keptLine_(std::make_unique<LineKeeper>(limits.maxLineInMemory)) {
     lineScratch_->linePresent.assign(terms_.uniqueCount(), 0);
 }
@@ -504,7 +360,7 @@ FileScanner::Status FileScanner::presenceScan(ScanInput& input, size_t prefilled
 
 bool FileScanner::recordLine(const ScanInput& input, ScanSpace space, uint64_t start, uint64_t end, int64_t number,
                              const uint8_t* inBuffer, const LineSink& sink) {
-    LineScratch& scratch = *lineScratch_;
+    LineMatches& scratch = *lineScratch_;
     auto emit = [&](size_t t, std::string_view snippet) { return sink(number, t, snippet); };
     scratch.lineTerms.clear();
     for (uint32_t id : scratch.lineIds) {
@@ -550,7 +406,7 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
 
 bool FileScanner::matchBuffer(const std::vector<hs_stream_t*>& streams, const uint8_t* text, size_t textSize,
                               uint64_t streamBase) {
-    LineScratch& scratch = *lineScratch_;
+    LineMatches& scratch = *lineScratch_;
     scratch.hits.clear();
     scratch.matches.clear();
     LinesContext ctx{text, textSize, streamBase, nullptr, &scratch.hits, &scratch.matches, limits_.matchesPerBuffer,
@@ -577,7 +433,7 @@ FileScanner::Status FileScanner::lineScan(ScanInput& input, size_t prefilled, co
 
     // Kept from file to file: most files are small, and allocating these anew for each
     // one showed in profiles.
-    LineScratch& scratch = *lineScratch_;
+    LineMatches& scratch = *lineScratch_;
     const std::vector<uint64_t>& hitLines = scratch.hitLines;
     scratch.skipUntil.assign(streams.size(), 0);
     for (uint32_t id : scratch.lineIds) scratch.linePresent[id] = 0; // a line an aborted scan left behind
@@ -649,7 +505,7 @@ FileScanner::Status FileScanner::lineScan(ScanInput& input, size_t prefilled, co
             }
             break;
         }
-        if (!input.seekable()) KeepLineTail(*keptLine_, line, bytes, region, base);
+        if (!input.seekable()) line.keepTail(*keptLine_, bytes, region, base);
         if (progress.reached) progress.reached(int64_t(line.index + 1));
         if (progress.read) progress.read(input.fileBytesRead());
         if (abort && abort()) return Status::Aborted;

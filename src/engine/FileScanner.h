@@ -17,6 +17,7 @@ struct hs_stream;
 namespace engine {
 
 class LineKeeper;
+struct LineMatches;
 class ScanInput;
 
 // How much a scanner holds in memory at once, and what it never reads.
@@ -103,7 +104,6 @@ public:
 private:
     struct OpenFile;
     struct BufferReader;
-    struct LineScratch;
     // Scans one text of a file; `prefilled` of its first bytes are in the read buffer.
     using TextScan = std::function<Status(ScanInput& input, const std::string& member, size_t prefilled)>;
     using LineSink = std::function<bool(int64_t lineNumber, size_t termIndex, std::string_view snippet)>;
@@ -141,7 +141,7 @@ private:
     std::vector<uint8_t> present_;
     std::string keyed_;
     std::vector<uint8_t> longLine_;
-    std::unique_ptr<LineScratch> lineScratch_;
+    std::unique_ptr<LineMatches> lineScratch_;
     std::unique_ptr<LineKeeper> keptLine_;
     uint64_t lastSize_ = 0;
     DocumentTrouble trouble_;
