@@ -23,6 +23,7 @@ struct ProgramGlobals {
     QString gblOpenWith;
     bool gblShowQuickStart = false;
     bool gblUseFileAssociations = false;
+    bool gblSearchDocuments = false; // search inside documents, compressed files and archives
 
     // Set from the main window's option at every search run.
     bool gblCaseSensitive = false;

@@ -8,6 +8,7 @@ struct SearchInput {
     bool searchSubFolders = false;
     bool caseSensitive = false;
     bool showFoundText = false;
+    bool documents = false; // search inside documents, compressed files and archives
 };
 
 // The folder a search reads and the mask its files must match: the main window's file

@@ -30,6 +30,7 @@ void Settings::Load() {
     if (ReadFlag(kShowQuickStart, kYes, kYes)) globals.gblShowQuickStart = true;
     globals.gblOpenWith = Read(kOpenWith, platform::DefaultOpenWithText());
     if (ReadFlag(kUseFileAssociations, kFalse, kTrue)) globals.gblUseFileAssociations = true;
+    if (ReadFlag(kSearchDocuments, kFalse, kTrue)) globals.gblSearchDocuments = true;
 }
 
 void Settings::Save(const QString& directory, const QString& filePattern) {
@@ -38,6 +39,7 @@ void Settings::Save(const QString& directory, const QString& filePattern) {
     Write(kOpenWith, globals.gblOpenWith);
     Write(kUseFileAssociations, globals.gblUseFileAssociations ? kTrue : kFalse);
     Write(kFilePattern, filePattern);
+    Write(kSearchDocuments, globals.gblSearchDocuments ? kTrue : kFalse);
 }
 
 void Settings::SaveShowQuickStart() {

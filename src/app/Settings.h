@@ -12,8 +12,9 @@ inline const QString kFilePattern = QStringLiteral("File Pattern");
 inline const QString kShowQuickStart = QStringLiteral("Show Quick Start");
 inline const QString kOpenWith = QStringLiteral("Open With");
 inline const QString kUseFileAssociations = QStringLiteral("Use File Associations");
+inline const QString kSearchDocuments = QStringLiteral("Search Documents");
 
-// "Use File Associations" is written and read as TRUE or FALSE.
+// "Use File Associations" and "Search Documents" are written and read as TRUE or FALSE.
 inline const QString kTrue = QStringLiteral("TRUE");
 inline const QString kFalse = QStringLiteral("FALSE");
 // "Show Quick Start" is written as Yes or No, and read as YES once upper-cased.
@@ -25,13 +26,13 @@ inline const QString kNo = QStringLiteral("No");
 // Every read and write of the start-up settings in the settings file globals.gblIniFile.
 class Settings {
 public:
-    // Reads the five start-up settings into their globals, each with its default when
+    // Reads the six start-up settings into their globals, each with its default when
     // missing. Nothing is validated here: the windows deal with a folder or program that
     // no longer exists. A flag only ever turns on here.
     static void Load();
 
     // Writes what the main window's close keeps: its folder and file mask, and the
-    // viewer's program choices from their globals.
+    // viewer's program choices and whether documents are searched from their globals.
     static void Save(const QString& directory, const QString& filePattern);
 
     // Writes globals.gblShowQuickStart, as the Quick Start window's tick box left it.

@@ -38,6 +38,8 @@ std::optional<Request> ParseCommandLine(int argc, char** argv, int& exitCode) {
                  "compare exactly (default: without regard to case)");
     app.add_flag("-s,--show-found-text", request.options.showFoundText,
                  "record every occurrence with its line number and text");
+    app.add_flag("-d,--documents", request.options.documents,
+                 "search the text of PDFs, office documents, books, compressed files and archives");
     app.add_option("-o,--output", request.outputPath, "write the results file there (default: standard output)");
     app.add_option("--skipped", request.skippedPath,
                    "write what could not be searched there, a line \"path<TAB>reason\" each; \"-\" for "

@@ -1,11 +1,19 @@
 #include "FileScanner.h"
 
+#include "LineCursor.h"
 #include "LineEnds.h"
+#include "LineKeeper.h"
+#include "LineMatches.h"
 #include "LineOccurrences.h"
 #include "LineScan.h"
 #include "LineText.h"
 #include "RestConfirmer.h"
+#include "ScanInput.h"
 #include "SearchError.h"
+#include "engine/readers/BomText.h"
+#include "engine/readers/DocumentReader.h"
+#include "engine/readers/FileSource.h"
+#include "engine/readers/Sniff.h"
 
 #include <hs/hs.h>
 
@@ -87,76 +95,7 @@ int OnLineMatch(unsigned id, unsigned long long, unsigned long long to, unsigned
     return 0;
 }
 
-// Where the walk over a file's lines is: the current line's index and start, and
-// whether the byte before it was a CR (then an LF there ends no line of its own).
-struct LineCursor {
-    uint64_t index = 0; // line ends seen before the current line
-    uint64_t start = 0; // file offset where the current line starts
-    bool prevCR = false;
-    bool hit = false; // the current line holds a hit and goes on past the buffer
-
-    // Counts the lines of bytes[from, region) without reporting any; the current line
-    // is then the one the buffer ends in. Its start follows the last line-end byte,
-    // which may be the LF of a CR LF whose CR ended the previous buffer.
-    void countRest(const uint8_t* bytes, size_t from, size_t region, uint64_t base) {
-        index += CountLineEnds(bytes + from, region - from, prevCR);
-        size_t k = region;
-        while (k > from && bytes[k - 1] != '\r' && bytes[k - 1] != '\n') --k;
-        if (k > from) start = base + k;
-    }
-    // Jumps to line `line`, whose lines before were counted already: it starts after
-    // the last line end before byte `at` on it. Returns that start in the buffer.
-    size_t jumpTo(const uint8_t* bytes, size_t from, size_t at, uint64_t line, uint64_t base) {
-        size_t k = at;
-        while (k > from && bytes[k - 1] != '\r' && bytes[k - 1] != '\n') --k;
-        index = line;
-        prevCR = bytes[k - 1] == '\r';
-        start = base + k;
-        return k;
-    }
-    // Where the current line, from `from` on, ends in the buffer: `region` when it
-    // goes on past it.
-    size_t endOf(const uint8_t* bytes, size_t from, size_t region, uint64_t base) {
-        size_t j = from;
-        if (j < region) {
-            // The LF of a CR LF whose CR ended the previous line.
-            if (prevCR && bytes[j] == '\n') start = base + ++j;
-            prevCR = false;
-            j += FindLineEnd(bytes + j, region - j);
-        }
-        return j;
-    }
-    // Moves past the line end at `end`; returns where the next line starts in the buffer.
-    size_t next(const uint8_t* bytes, size_t end, uint64_t base) {
-        ++index;
-        prevCR = bytes[end] == '\r';
-        start = base + end + 1;
-        return end + 1;
-    }
-    // The current line in the buffer, or null when it began in an earlier one.
-    const uint8_t* inBuffer(const uint8_t* bytes, uint64_t base) const {
-        return start >= base ? bytes + (start - base) : nullptr;
-    }
-};
-
 } // namespace
-
-// The line scan's working lists.
-struct FileScanner::LineScratch {
-    std::vector<size_t> hits;
-    std::vector<uint64_t> hitLines;
-    std::vector<size_t> hitLineMatch; // per hit line, where its first match ends in the text
-    std::vector<std::pair<size_t, unsigned>> matches;
-    std::vector<uint64_t> matchLines;
-    std::vector<uint64_t> skipUntil; // per database
-    // The terms found on the current line so far; all of them when unknown.
-    std::vector<uint8_t> linePresent;
-    std::vector<uint32_t> lineIds;   // the ids flagged in linePresent
-    std::vector<uint32_t> lineTerms; // their terms, in list order
-    LineOccurrences lineKnown;       // where they start on the line, in the raw space
-    bool lineAll = false;            // unknown: the line is searched for every term
-    HeldTerms held;                  // by the file, as far as its lines were scanned
-};
 
 struct FileScanner::OpenFile {
     int fd = -1;
@@ -203,28 +142,17 @@ struct FileScanner::OpenFile {
         }
         return done;
     }
-    // The file's lines as a progress display counts them: a last line without an end counts.
-    int64_t lineCount() const {
-        std::vector<uint8_t> block(1 << 16);
-        uint64_t lines = 0, at = 0;
-        bool cr = false;
-        uint8_t last = '\n';
-        while (const size_t got = read(block.data(), block.size(), at)) {
-            lines += CountLineEnds(block.data(), got, cr);
-            last = block[got - 1];
-            at += got;
-        }
-        return int64_t(lines + (last != '\r' && last != '\n'));
-    }
 };
 
-// Reads a file buffer by buffer and gives the text the matcher scans: the bytes as
+// Reads an input buffer by buffer and gives the text the matcher scans: the bytes as
 // read, or in the keyed space their keyed form, where a character cut by the end of
-// the buffer is carried over to the front of the next one.
+// the buffer is carried over to the front of the next one. The first `prefilled`
+// bytes are in the buffer already.
 struct FileScanner::BufferReader {
-    BufferReader(const OpenFile& file, std::vector<uint8_t>& buffer, std::string& keyed, const TermSet& terms,
-                 ScanSpace space)
-        : file_(file),
+    BufferReader(ScanInput& input, size_t prefilled, std::vector<uint8_t>& buffer, std::string& keyed,
+                 const TermSet& terms, ScanSpace space)
+        : input_(input),
+          prefilled_(prefilled),
           buffer_(buffer),
           keyed_(keyed),
           terms_(terms),
@@ -234,10 +162,14 @@ struct FileScanner::BufferReader {
         const size_t carry = size - region;
         std::memmove(buffer_.data(), buffer_.data() + region, carry);
         base += region;
-        const size_t got = file_.read(buffer_.data() + carry, buffer_.size() - carry, offset);
-        offset += got;
+        size_t got = prefilled_;
+        if (got > 0)
+            input_.skipRead(got);
+        else
+            got = input_.read(buffer_.data() + carry, buffer_.size() - carry);
+        prefilled_ = 0;
         size = carry + got;
-        atEnd = got == 0 || offset >= file_.limit;
+        atEnd = got == 0 || input_.ended();
         region = size;
         text = buffer_.data();
         textSize = size;
@@ -252,16 +184,16 @@ struct FileScanner::BufferReader {
     bool finished() const { return atEnd && region == size; }
     const uint8_t* bytes() const { return buffer_.data(); }
 
-    uint64_t base = 0;   // file offset of bytes()[0]
-    uint64_t offset = 0; // file offset of the next read
-    size_t size = 0;     // bytes in the buffer
-    size_t region = 0;   // of them, those the text covers; the rest is carried over
+    uint64_t base = 0; // text offset of bytes()[0]
+    size_t size = 0;   // bytes in the buffer
+    size_t region = 0; // of them, those the text covers; the rest is carried over
     bool atEnd = false;
     const uint8_t* text = nullptr;
     size_t textSize = 0;
 
 private:
-    const OpenFile& file_;
+    ScanInput& input_;
+    size_t prefilled_;
     std::vector<uint8_t>& buffer_;
     std::string& keyed_;
     const TermSet& terms_;
@@ -272,7 +204,8 @@ FileScanner::FileScanner(const TermSet& terms, ScanLimits limits)
     : terms_(terms),
       limits_(limits),
       buffer_(std::max<size_t>(limits.readBuffer, 16)),
-      lineScratch_(std::make_unique<LineScratch>()) {
+      lineScratch_(std::make_unique<LineMatches>()),
+      keptLine_(std::make_unique<LineKeeper>(limits.maxLineInMemory)) {
     lineScratch_->linePresent.assign(terms_.uniqueCount(), 0);
     lineScratch_->held.reset(terms_.uniqueCount());
 }
@@ -304,37 +237,121 @@ hs_stream_t* FileScanner::freshStream(const hs_database_t* db) {
     return stream;
 }
 
-FileScanner::Status FileScanner::findTerms(int dirFd, const std::string& name, std::vector<uint32_t>& found,
-                                           const AbortCheck& abort, const ScanProgress& progress) {
-    found.clear();
+FileScanner::Status FileScanner::scanTexts(int dirFd, const std::string& name, const AbortCheck& abort,
+                                           const TextScan& scan) {
+    // First of all: a file that is not read holds none of what the one before held.
+    lineScratch_->held.clear();
     OpenFile file{.skip = &lastSkip_};
     lastSize_ = 0;
+    trouble_ = {};
     if (!file.open(dirFd, name, limits_.neverRead)) return Status::Unreadable;
     lastSize_ = file.limit;
+    // The first buffer, read once: it says what the file is and is the first the scan takes.
+    const size_t head = file.read(buffer_.data(), buffer_.size(), 0);
+    if (limits_.readDocuments && readers::SniffFormat(buffer_.data(), head) != readers::Format::Text) {
+        bool readAsBytes = false;
+        const Status status = scanDocument(file, abort, scan, readAsBytes);
+        if (!readAsBytes) return status;
+        // Nothing of the document was scanned, so the buffer still holds the head.
+    }
+    return scanOwnText(file, head, scan);
+}
+
+FileScanner::Status FileScanner::scanDocument(const OpenFile& file, const AbortCheck& abort, const TextScan& scan,
+                                              bool& readAsBytes) {
+    using Reader = readers::DocumentReader;
+    bool handedOut = false;
+    Status status = Status::Done;
+    const Reader reader(limits_.documents, abort);
+    const Reader::Result result = reader.read(file.fd, [&](const std::string& member, readers::TextSource& text) {
+        handedOut = true;
+        ScanInput input(text, file.fd, file.limit);
+        status = scan(input, member, 0);
+        return status == Status::Done;
+    });
+    if (status != Status::Done) return status;
+    if (result.status == Reader::Status::Cancelled) return Status::Aborted;
+    if (result.status == Reader::Status::Failed) {
+        // Texts already searched stay found; a file none came out of is searched as it
+        // was before documents were read at all.
+        readAsBytes = !handedOut;
+        trouble_ = {readAsBytes, result.reason};
+    }
+    readAsBytes = readAsBytes || result.status == Reader::Status::NotDocument;
+    return Status::Done;
+}
+
+FileScanner::Status FileScanner::scanOwnText(const OpenFile& file, size_t head, const TextScan& scan) {
+    const uint8_t* b = buffer_.data();
+    if (head >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+        std::memmove(buffer_.data(), buffer_.data() + 3, head - 3);
+        ScanInput input(file.fd, file.limit, 3);
+        return scanFileBytes(input, head - 3, scan);
+    }
+    if (head >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) {
+        // A document reader may have read on from where the file was.
+        if (::lseek(file.fd, 0, SEEK_SET) != 0) return Status::Unreadable;
+        readers::FileSource raw(file.fd, file.limit);
+        readers::BomText text(raw);
+        ScanInput input(text, file.fd, file.limit);
+        return scan(input, "", 0);
+    }
+    ScanInput input(file.fd, file.limit, 0);
+    return scanFileBytes(input, head, scan);
+}
+
+FileScanner::Status FileScanner::scanFileBytes(ScanInput& input, size_t prefilled, const TextScan& scan) {
+    const Status status = scan(input, "", prefilled);
+    if (input.readFailed()) lastSkip_ = SkipReason::ReadError;
+    return status;
+}
+
+FileScanner::Status FileScanner::findTerms(int dirFd, const std::string& name, std::vector<uint32_t>& found,
+                                           std::vector<MemberTerms>& members, const AbortCheck& abort,
+                                           const ScanProgress& progress) {
+    found.clear();
+    members.clear();
     // Marks per unique id, kept from file to file and cleared by what was found, so that
     // a long term list costs a small file no pass over all its terms.
     present_.resize(terms_.uniqueCount());
+    return scanTexts(dirFd, name, abort, [&](ScanInput& input, const std::string& member, size_t prefilled) {
+        if (member.empty()) return presenceOf(input, prefilled, found, abort, progress);
+        std::vector<uint32_t> ids;
+        const Status status = presenceOf(input, prefilled, ids, abort, progress);
+        if (!ids.empty()) members.push_back({member, std::move(ids)});
+        return status;
+    });
+}
+
+FileScanner::Status FileScanner::presenceOf(ScanInput& input, size_t prefilled, std::vector<uint32_t>& found,
+                                            const AbortCheck& abort, const ScanProgress& progress) {
+    // A text read once cannot be scanned again keyed when it turns out to hold a
+    // character only the keyed space gets right: it is scanned keyed from the start.
+    const bool mayRescue = terms_.preferredSpace() == ScanSpace::Raw && !terms_.caseSensitive();
+    const ScanSpace space = input.seekable() || !mayRescue ? terms_.preferredSpace() : ScanSpace::Keyed;
     bool rescue = false;
-    Status status = presenceScan(file, terms_.preferredSpace(), found, rescue, abort, progress);
-    if (status == Status::Done && rescue) {
+    Status status = presenceScan(input, prefilled, space, found, rescue, abort, progress);
+    if (status == Status::Done && rescue && input.seekable()) {
         for (uint32_t id : found) present_[id] = 0;
         found.clear();
-        status = presenceScan(file, ScanSpace::Keyed, found, rescue, abort, progress);
+        input.restart();
+        status = presenceScan(input, 0, ScanSpace::Keyed, found, rescue, abort, progress);
     }
     for (uint32_t id : found) present_[id] = 0;
     std::sort(found.begin(), found.end());
     return status;
 }
 
-FileScanner::Status FileScanner::presenceScan(OpenFile& file, ScanSpace space, std::vector<uint32_t>& found,
-                                              bool& rescue, const AbortCheck& abort, const ScanProgress& progress) {
+FileScanner::Status FileScanner::presenceScan(ScanInput& input, size_t prefilled, ScanSpace space,
+                                              std::vector<uint32_t>& found, bool& rescue, const AbortCheck& abort,
+                                              const ScanProgress& progress) {
     const std::vector<const hs_database_t*>* dbs = terms_.presenceDatabases(space, abort);
     if (!dbs) return Status::Aborted;
     const std::vector<hs_stream_t*>& streams = freshStreams(*dbs);
     RestConfirmer confirmer(terms_, space);
     PresenceContext ctx{&terms_, space, &present_, &found, terms_.uniqueCount(), &confirmer};
 
-    BufferReader reader(file, buffer_, keyed_, terms_, space);
+    BufferReader reader(input, prefilled, buffer_, keyed_, terms_, space);
     for (;;) {
         reader.next();
         if (reader.size == 0) break;
@@ -358,16 +375,16 @@ FileScanner::Status FileScanner::presenceScan(OpenFile& file, ScanSpace space, s
         if (terminated) break;
         ctx.base += textSize;
         if (reader.finished()) break;
-        if (progress.read) progress.read(reader.offset);
+        if (progress.read) progress.read(input.fileBytesRead());
         if (abort && abort()) return Status::Aborted;
     }
     rescue = ctx.rescue;
     return Status::Done;
 }
 
-bool FileScanner::recordLine(const OpenFile& file, ScanSpace space, uint64_t start, uint64_t end, int64_t number,
-                             const uint8_t* inBuffer, const RecordSink& sink) {
-    LineScratch& scratch = *lineScratch_;
+bool FileScanner::recordLine(const ScanInput& input, ScanSpace space, uint64_t start, uint64_t end, int64_t number,
+                             const uint8_t* inBuffer, const LineSink& sink) {
+    LineMatches& scratch = *lineScratch_;
     auto emit = [&](size_t t, std::string_view snippet) { return sink(number, t, snippet); };
     HeldTerms* held = limits_.findHeld ? &scratch.held : nullptr;
     scratch.lineTerms.clear();
@@ -386,12 +403,15 @@ bool FileScanner::recordLine(const OpenFile& file, ScanSpace space, uint64_t sta
         if (useKnown) scratch.lineKnown.sort();
         goOn = ScanLine(SpanText(inBuffer, size_t(length)), terms_, emit, present,
                         useKnown ? &scratch.lineKnown : nullptr, held);
+    } else if (!input.seekable()) {
+        goOn = keptLine_->scan([&](const auto& text) { return ScanLine(text, terms_, emit, present, nullptr, held); });
     } else if (length <= limits_.maxLineInMemory) {
         longLine_.resize(size_t(length));
-        longLine_.resize(file.read(longLine_.data(), size_t(length), start));
+        longLine_.resize(input.readAt(longLine_.data(), size_t(length), start));
         goOn = ScanLine(SpanText(longLine_.data(), longLine_.size()), terms_, emit, present, nullptr, held);
     } else {
-        goOn = ScanLine(FileRangeText(file.fd, start, length), terms_, emit, present, nullptr, held);
+        goOn =
+            ScanLine(FileRangeText(input.fd(), input.fileOffset(start), length), terms_, emit, present, nullptr, held);
     }
     for (uint32_t id : scratch.lineIds) scratch.linePresent[id] = 0;
     scratch.lineIds.clear();
@@ -402,12 +422,36 @@ bool FileScanner::recordLine(const OpenFile& file, ScanSpace space, uint64_t sta
 
 FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, const RecordSink& sink,
                                            const AbortCheck& abort, const ScanProgress& progress) {
-    // First of all: a file that is not read holds none of what the one before held.
-    lineScratch_->held.clear();
-    OpenFile file{.skip = &lastSkip_};
-    lastSize_ = 0;
-    if (!file.open(dirFd, name, limits_.neverRead)) return Status::Unreadable;
-    lastSize_ = file.limit;
+    return scanTexts(dirFd, name, abort, [&](ScanInput& input, const std::string& member, size_t prefilled) {
+        const auto toSink = [&](int64_t number, size_t t, std::string_view snippet) {
+            return sink(member, number, t, snippet);
+        };
+        return lineScan(input, prefilled, toSink, abort, progress);
+    });
+}
+
+bool FileScanner::matchBuffer(const std::vector<hs_stream_t*>& streams, const uint8_t* text, size_t textSize,
+                              uint64_t streamBase) {
+    LineMatches& scratch = *lineScratch_;
+    scratch.hits.clear();
+    scratch.matches.clear();
+    LinesContext ctx{text, textSize, streamBase, nullptr, &scratch.hits, &scratch.matches, limits_.matchesPerBuffer,
+                     false};
+    if (textSize > 0) {
+        for (size_t d = 0; d < streams.size(); ++d) {
+            ctx.skipUntil = &scratch.skipUntil[d];
+            const hs_error_t rc = hs_scan_stream(streams[d], reinterpret_cast<const char*>(text), unsigned(textSize), 0,
+                                                 scratch_, OnLineMatch, &ctx);
+            if (rc != HS_SUCCESS) throw SearchError("scan failed: " + std::to_string(rc));
+        }
+    }
+    // Each database reports in order; together they need sorting.
+    if (streams.size() > 1) std::sort(scratch.hits.begin(), scratch.hits.end());
+    return ctx.overflow;
+}
+
+FileScanner::Status FileScanner::lineScan(ScanInput& input, size_t prefilled, const LineSink& sink,
+                                          const AbortCheck& abort, const ScanProgress& progress) {
     const ScanSpace space = terms_.preferredSpace();
     const std::vector<const hs_database_t*>* dbs = terms_.linesDatabases(space, abort);
     if (!dbs) return Status::Aborted;
@@ -415,54 +459,29 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
 
     // Kept from file to file: most files are small, and allocating these anew for each
     // one showed in profiles.
-    LineScratch& scratch = *lineScratch_;
-    std::vector<size_t>& hits = scratch.hits;
-    std::vector<uint64_t>& hitLines = scratch.hitLines;
-    std::vector<size_t>& hitLineMatch = scratch.hitLineMatch;
-    std::vector<std::pair<size_t, unsigned>>& matches = scratch.matches;
-    std::vector<uint64_t>& matchLines = scratch.matchLines;
-    std::vector<uint8_t>& linePresent = scratch.linePresent;
-    std::vector<uint32_t>& lineIds = scratch.lineIds;
-    LineOccurrences& lineKnown = scratch.lineKnown;
+    LineMatches& scratch = *lineScratch_;
+    const std::vector<uint64_t>& hitLines = scratch.hitLines;
     scratch.skipUntil.assign(streams.size(), 0);
-    for (uint32_t id : lineIds) linePresent[id] = 0; // a line an aborted scan left behind
-    lineIds.clear();
-    lineKnown.clear();
+    for (uint32_t id : scratch.lineIds) scratch.linePresent[id] = 0; // a line an aborted scan left behind
+    scratch.lineIds.clear();
+    scratch.lineKnown.clear();
     scratch.lineAll = false;
-    BufferReader reader(file, buffer_, keyed_, terms_, space);
+    BufferReader reader(input, prefilled, buffer_, keyed_, terms_, space);
+    keptLine_->restart();
     uint64_t streamBase = 0; // stream offset of the scanned text's first byte
-    LineCursor line;         // in the file
+    LineCursor line;         // in the input's text
     bool scanPrevCR = false; // in the scanned text (the same line ends, other offsets)
     bool counted = false;
-    LinesContext ctx{};
 
-    auto processLine = [&](uint64_t start, uint64_t end, uint64_t number, const uint8_t* inBuffer) -> bool {
+    auto processLine = [&](uint64_t end, const uint8_t* bytes, uint64_t base) -> bool {
         if (progress.count && !counted) {
             counted = true;
-            if (file.limit >= kLineProgressMinSize) progress.count(file.lineCount());
+            // A text read once has no line count ahead of its scan.
+            if (input.seekable() && input.size() >= kLineProgressMinSize) progress.count(input.lineCount());
         }
-        return recordLine(file, space, start, end, int64_t(number), inBuffer, sink);
-    };
-    // Takes in the terms matched on the line of index `lineIndex` in this buffer.
-    size_t nextMatch = 0;
-    bool bufferAll = false;
-    auto collectTerms = [&](uint64_t lineIndex) {
-        if (bufferAll) scratch.lineAll = true;
-        for (; nextMatch < matches.size() && matchLines[nextMatch] <= lineIndex; ++nextMatch) {
-            const unsigned id = matches[nextMatch].second;
-            if (terms_.isRescueId(id)) {
-                scratch.lineAll = true; // a character that upper-cases to ASCII: only a full look knows
-                continue;
-            }
-            if (!linePresent[id]) {
-                linePresent[id] = 1;
-                lineIds.push_back(id);
-            }
-            // A long term's prefix is no occurrence yet: the line scan looks for it.
-            if (space != ScanSpace::Raw || terms_.confirmsRest(space, id)) continue;
-            const uint64_t matchStart = reader.base + matches[nextMatch].first + 1 - terms_.rawLength(id);
-            if (matchStart >= line.start) lineKnown.add(id, matchStart - line.start);
-        }
+        const uint8_t* inBuffer = line.inBuffer(bytes, base);
+        if (!inBuffer && !input.seekable()) keptLine_->append(bytes, size_t(end - base));
+        return recordLine(input, space, line.start, end, int64_t(line.index + 1), inBuffer, sink);
     };
 
     for (;;) {
@@ -472,63 +491,9 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
         const uint8_t* text = reader.text;
         const size_t textSize = reader.textSize;
 
-        hits.clear();
-        matches.clear();
-        ctx.text = text;
-        ctx.size = textSize;
-        ctx.base = streamBase;
-        ctx.hits = &hits;
-        ctx.matches = &matches;
-        ctx.maxMatches = limits_.matchesPerBuffer;
-        ctx.overflow = false;
-        if (textSize > 0) {
-            for (size_t d = 0; d < streams.size(); ++d) {
-                ctx.skipUntil = &scratch.skipUntil[d];
-                const hs_error_t rc = hs_scan_stream(streams[d], reinterpret_cast<const char*>(text),
-                                                     unsigned(textSize), 0, scratch_, OnLineMatch, &ctx);
-                if (rc != HS_SUCCESS) throw SearchError("scan failed: " + std::to_string(rc));
-            }
-        }
+        scratch.bufferAll = matchBuffer(streams, text, textSize, streamBase);
         streamBase += textSize;
-        // Each database reports in order; together they need sorting.
-        if (streams.size() > 1) std::sort(hits.begin(), hits.end());
-
-        // Which lines the matches lie on, counted in the scanned text.
-        hitLines.clear();
-        hitLineMatch.clear();
-        matchLines.clear();
-        nextMatch = 0;
-        bufferAll = ctx.overflow;
-        if (bufferAll) matches.clear();
-        if (!std::is_sorted(matches.begin(), matches.end()))
-            std::stable_sort(matches.begin(), matches.end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
-        {
-            uint64_t li = line.index;
-            size_t pos = 0;
-            size_t m = 0;
-            for (size_t h : hits) {
-                // The matches before this hit lie on lines already found.
-                for (; m < matches.size() && matches[m].first < h; ++m) {
-                    li += CountLineEnds(text + pos, matches[m].first - pos, scanPrevCR);
-                    pos = matches[m].first;
-                    matchLines.push_back(li);
-                }
-                li += CountLineEnds(text + pos, h - pos, scanPrevCR);
-                pos = h;
-                if (hitLines.empty() || hitLines.back() != li) {
-                    hitLines.push_back(li);
-                    hitLineMatch.push_back(h);
-                }
-            }
-            for (; m < matches.size(); ++m) {
-                li += CountLineEnds(text + pos, matches[m].first - pos, scanPrevCR);
-                pos = matches[m].first;
-                matchLines.push_back(li);
-            }
-            // Only whether the text ended in a CR carries over; the rest is not needed.
-            if (textSize > pos) scanPrevCR = text[textSize - 1] == '\r';
-        }
+        scratch.mapToLines(text, textSize, line.index, scanPrevCR);
 
         // Walk the file's lines up to the last one with a hit; count the rest.
         const uint8_t* bytes = reader.bytes();
@@ -542,18 +507,17 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
             }
             if (space == ScanSpace::Raw && !line.hit && nextHit != hitLines.end() && *nextHit > line.index) {
                 // The lines before the next hit line were counted already: jump to it.
-                i = line.jumpTo(bytes, i, hitLineMatch[size_t(nextHit - hitLines.begin())], *nextHit, base);
+                i = line.jumpTo(bytes, i, scratch.hitLineMatch[size_t(nextHit - hitLines.begin())], *nextHit, base);
             }
             const size_t j = line.endOf(bytes, i, region, base);
             const bool hitHere = nextHit != hitLines.end() && *nextHit == line.index;
-            if (hitHere) collectTerms(line.index);
+            if (hitHere) scratch.collectTerms(terms_, space, line.index, line.start, base);
             if (j == region) {
                 line.hit = line.hit || hitHere;
                 break;
             }
             if (line.hit || hitHere) {
-                if (!processLine(line.start, base + j, line.index + 1, line.inBuffer(bytes, base)))
-                    return Status::Aborted;
+                if (!processLine(base + j, bytes, base)) return Status::Aborted;
                 line.hit = false;
                 if (hitHere) ++nextHit;
             }
@@ -563,12 +527,13 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
         if (reader.finished()) {
             const uint64_t end = base + region;
             if (line.hit && line.start < end) {
-                if (!processLine(line.start, end, line.index + 1, line.inBuffer(bytes, base))) return Status::Aborted;
+                if (!processLine(end, bytes, base)) return Status::Aborted;
             }
             break;
         }
+        if (!input.seekable()) line.keepTail(*keptLine_, bytes, region, base);
         if (progress.reached) progress.reached(int64_t(line.index + 1));
-        if (progress.read) progress.read(reader.offset);
+        if (progress.read) progress.read(input.fileBytesRead());
         if (abort && abort()) return Status::Aborted;
     }
     return Status::Done;

@@ -2,6 +2,7 @@
 #include "FileIdentity.h"
 #include "SkipReason.h"
 #include "TermSet.h"
+#include "engine/readers/ReadBudget.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,10 @@ struct hs_scratch;
 struct hs_stream;
 
 namespace engine {
+
+class LineKeeper;
+struct LineMatches;
+class ScanInput;
 
 // How much a scanner holds in memory at once, and what it never reads.
 struct ScanLimits {
@@ -37,6 +42,23 @@ struct ScanLimits {
     // for counting the files of each term: a term under an earlier hit's snippet has
     // no record there.
     bool findHeld = true;
+    // Read documents, compressed files and archives for their text, within `documents`.
+    bool readDocuments = false;
+    readers::ReadLimits documents;
+};
+
+// The unique terms one text inside a file holds (ascending), with its path in the file.
+struct MemberTerms {
+    std::string member;
+    std::vector<uint32_t> found;
+};
+
+// Why the last file, which looked like a document, compressed file or archive, was not
+// read whole as one: its plain bytes were searched instead (`readAsBytes`), or only
+// the texts before the trouble were. No reason: nothing went wrong.
+struct DocumentTrouble {
+    bool readAsBytes = false;
+    std::string reason;
 };
 
 // How far the scan of a file is, for a progress display: `read` receives the bytes
@@ -55,8 +77,10 @@ class FileScanner {
 public:
     // Asked between buffers of a long file: true abandons the file at once.
     using AbortCheck = std::function<bool()>;
-    // Receives each line record in file order; false stops the scan.
-    using RecordSink = std::function<bool(int64_t lineNumber, size_t termIndex, std::string_view snippet)>;
+    // Receives each line record in file order, with the path of the text it is in
+    // inside the file ("" for the file's own text); false stops the scan.
+    using RecordSink =
+        std::function<bool(const std::string& member, int64_t lineNumber, size_t termIndex, std::string_view snippet)>;
 
     enum class Status { Done, Unreadable, Aborted };
 
@@ -65,11 +89,14 @@ public:
     FileScanner(const FileScanner&) = delete;
     FileScanner& operator=(const FileScanner&) = delete;
 
-    // Which unique terms the file holds anywhere: their ids, ascending. A file that
-    // cannot be opened or is not a regular file holds none.
+    // Which unique terms the file holds anywhere: their ids, ascending; read as a
+    // document, its own text's in `found` and each text inside it that holds any in
+    // `members`, in the order they are in the file. A file that cannot be opened or
+    // is not a regular file holds none.
     // Files are opened by name relative to the open folder `dirFd` (or AT_FDCWD).
-    Status findTerms(int dirFd, const std::string& name, std::vector<uint32_t>& found, const AbortCheck& abort,
-                     const ScanProgress& progress = {});
+    // A file that starts with a byte order mark is searched as its UTF-8 text.
+    Status findTerms(int dirFd, const std::string& name, std::vector<uint32_t>& found,
+                     std::vector<MemberTerms>& members, const AbortCheck& abort, const ScanProgress& progress = {});
 
     // Every occurrence the line scan reports, with its line number (lines end at CR,
     // LF or CR LF).
@@ -86,18 +113,37 @@ public:
     // Why the file last scanned was not read whole, or was not read as what it is;
     // none when it was. The file our own results go to is no such loss.
     const std::optional<SkipReason>& lastSkip() const { return lastSkip_; }
+    // What went wrong reading the file last opened as a document.
+    const DocumentTrouble& documentTrouble() const { return trouble_; }
 
 private:
     struct OpenFile;
     struct BufferReader;
-    struct LineScratch;
-    Status presenceScan(OpenFile& file, ScanSpace space, std::vector<uint32_t>& found, bool& rescue,
+    // Scans one text of a file; `prefilled` of its first bytes are in the read buffer.
+    using TextScan = std::function<Status(ScanInput& input, const std::string& member, size_t prefilled)>;
+    using LineSink = std::function<bool(int64_t lineNumber, size_t termIndex, std::string_view snippet)>;
+    // Opens the file and hands `scan` each of its texts: the file's own (its bytes, or
+    // what its byte order mark says they are), or those of the document it is.
+    Status scanTexts(int dirFd, const std::string& name, const AbortCheck& abort, const TextScan& scan);
+    Status scanDocument(const OpenFile& file, const AbortCheck& abort, const TextScan& scan, bool& readAsBytes);
+    Status scanOwnText(const OpenFile& file, size_t head, const TextScan& scan);
+    // Scans a file's own bytes, noting a read that failed part-way.
+    Status scanFileBytes(ScanInput& input, size_t prefilled, const TextScan& scan);
+    Status presenceOf(ScanInput& input, size_t prefilled, std::vector<uint32_t>& found, const AbortCheck& abort,
+                      const ScanProgress& progress);
+    Status presenceScan(ScanInput& input, size_t prefilled, ScanSpace space, std::vector<uint32_t>& found, bool& rescue,
                         const AbortCheck& abort, const ScanProgress& progress);
+    // Runs the line databases over one buffer's text: the hits and matches go to the
+    // line scratch. True when the buffer had more matches than it remembers.
+    bool matchBuffer(const std::vector<hs_stream*>& streams, const uint8_t* text, size_t textSize, uint64_t streamBase);
+    Status lineScan(ScanInput& input, size_t prefilled, const LineSink& sink, const AbortCheck& abort,
+                    const ScanProgress& progress);
     // Reports the occurrences on one line with a hit: of the terms matched on it, or of
     // all when that is unknown. The line comes from the buffer when it lies there whole
-    // (`inBuffer`), else back from the file. Forgets the line's terms after.
-    bool recordLine(const OpenFile& file, ScanSpace space, uint64_t start, uint64_t end, int64_t number,
-                    const uint8_t* inBuffer, const RecordSink& sink);
+    // (`inBuffer`), else back from the file, or from the kept line of a text read once.
+    // Forgets the line's terms after.
+    bool recordLine(const ScanInput& input, ScanSpace space, uint64_t start, uint64_t end, int64_t number,
+                    const uint8_t* inBuffer, const LineSink& sink);
     // A stream of `db` at its start, with scratch space that fits it.
     hs_stream* freshStream(const hs_database* db);
     // A fresh stream for each of `dbs`, valid until the next call.
@@ -112,9 +158,11 @@ private:
     std::vector<uint8_t> present_;
     std::string keyed_;
     std::vector<uint8_t> longLine_;
-    std::unique_ptr<LineScratch> lineScratch_;
+    std::unique_ptr<LineMatches> lineScratch_;
+    std::unique_ptr<LineKeeper> keptLine_;
     uint64_t lastSize_ = 0;
     std::optional<SkipReason> lastSkip_;
+    DocumentTrouble trouble_;
 };
 
 } // namespace engine

@@ -16,4 +16,8 @@ std::string WithTrailingSlash(std::string folder) {
     return folder;
 }
 
+std::string MemberPath(const std::string& file, const std::string& member) {
+    return member.empty() ? file : file + "/" + member;
+}
+
 } // namespace engine

@@ -126,6 +126,7 @@ SearchOutcome Run::search(OutputFile& results) {
         ScanLimits limits = options_.limits;
         if (results.identity().known()) limits.neverRead.push_back(results.identity());
         limits.findHeld = options_.countTerms;
+        limits.readDocuments = options_.documents;
         pool_ = std::make_unique<ScanPool>(*terms_, limits, options_.showFoundText, options_.lineProgress, threads,
                                            progress_, [this](size_t seq, LineRecord&& record) {
                                                // Streamed occurrences are reported on a scanning thread while this
@@ -370,10 +371,17 @@ void Run::consumeFile(size_t seq, const std::string& name, const std::string& pa
 }
 
 bool Run::reportFoundTerms(const std::string& path, const FileResult& result) {
-    // The terms the file holds, in list order: a file costs what it holds, not a look
+    if (!reportTextTerms(path, result.found)) return false;
+    for (const MemberTerms& member : result.members)
+        if (!reportTextTerms(MemberPath(path, member.member), member.found)) return false;
+    return true;
+}
+
+bool Run::reportTextTerms(const std::string& path, const std::vector<uint32_t>& ids) {
+    // The terms the text holds, in list order: a text costs what it holds, not a look
     // at every term of a long list.
     std::vector<uint32_t> found;
-    for (uint32_t id : result.found) {
+    for (uint32_t id : ids) {
         const std::span<const uint32_t> same = terms_->termsOfUnique(id);
         found.insert(found.end(), same.begin(), same.end());
     }
@@ -394,11 +402,12 @@ bool Run::reportFoundTerms(const std::string& path, const FileResult& result) {
 }
 
 void Run::reportLine(size_t seq, const LineRecord& record) {
-    if (headWritten_ != seq) {
-        // The entry head goes out with the first occurrence: a file holds a term
-        // exactly when its line scan reports at least one.
+    if (headWritten_ != seq || headMember_ != record.member) {
+        // The entry head goes out with the first occurrence: a file (or a text inside
+        // it) holds a term exactly when its line scan reports at least one.
         headWritten_ = seq;
-        sink_->fileFound(writingPath_);
+        headMember_ = record.member;
+        sink_->fileFound(MemberPath(writingPath_, record.member));
         ++progress_.totalFound;
         progress_.setFoundTerm(terms_->foundForm(record.termIndex));
     }

@@ -56,6 +56,8 @@ private:
     void reportSkipped(const std::string& path, SkipReason reason);
     void consumeFile(size_t seq, const std::string& name, const std::string& path);
     bool reportFoundTerms(const std::string& path, const FileResult& result);
+    // Reports the unique terms `ids` one text holds, under `path`.
+    bool reportTextTerms(const std::string& path, const std::vector<uint32_t>& ids);
     bool reportFoundLines(size_t seq, const FileResult& result);
     // Reports one occurrence, with the file before its first one.
     void reportLine(size_t seq, const LineRecord& record);
@@ -89,6 +91,7 @@ private:
     size_t foldersPending_ = 0;
     std::string writingPath_;       // of the file being written
     size_t headWritten_ = SIZE_MAX; // sequence number of the last file whose entry head is out
+    std::string headMember_;        // and the text inside it the head names
     bool aborted_ = false;
     // Whether a cancel was pending when the writer finished its last step.
     bool pendingAfterLastStep_ = false;

@@ -191,16 +191,16 @@ void ScanPool::scan(FileScanner& scanner, Job& job) {
     try {
         FileScanner::Status status;
         if (!showFoundText_) {
-            status = scanner.findTerms(job.folder->fd(), job.name, result.found, abort, progress);
+            status = scanner.findTerms(job.folder->fd(), job.name, result.found, result.members, abort, progress);
         } else {
             bool streaming = false;
-            auto sink = [&](int64_t lineNumber, size_t termIndex, std::string_view snippet) {
+            auto sink = [&](const std::string& member, int64_t lineNumber, size_t termIndex, std::string_view snippet) {
                 showLineCount();
                 job.lineNumber = lineNumber;
                 if (atHead()) progress_.lineNumber = lineNumber;
-                LineRecord record{lineNumber, termIndex, std::string(snippet)};
+                LineRecord record{member, lineNumber, termIndex, std::string(snippet)};
                 if (!streaming) {
-                    const size_t bytes = snippet.size() + sizeof(LineRecord);
+                    const size_t bytes = member.size() + snippet.size() + sizeof(LineRecord);
                     result.bufferedBytes += bytes;
                     const size_t all = bufferedBytes_ += bytes;
                     result.records.push_back(std::move(record));
@@ -236,6 +236,8 @@ void ScanPool::scan(FileScanner& scanner, Job& job) {
     }
     result.size = scanner.lastSize();
     result.skipped = scanner.lastSkip();
+    // A document that gave no text was searched as its plain bytes: not read as what it is.
+    if (!result.skipped && scanner.documentTrouble().readAsBytes) result.skipped = SkipReason::BytesOnly;
 }
 
 } // namespace engine

@@ -22,6 +22,7 @@ class ProgressCounters;
 
 // One occurrence found by the line scan.
 struct LineRecord {
+    std::string member; // the text inside the file it is in: "" for the file's own
     int64_t lineNumber;
     size_t termIndex;
     std::string snippet;
@@ -29,12 +30,13 @@ struct LineRecord {
 
 // What scanning one file gave.
 struct FileResult {
-    std::vector<uint32_t> found;     // without found text: the unique terms it holds, ascending
-    std::vector<LineRecord> records; // with found text: the occurrences, in file order
-    std::vector<uint32_t> held;      // with found text: the unique terms it holds, when asked for
-    size_t bufferedBytes = 0;        // what `records` holds while the file waits for its turn
-    uint64_t size = 0;               // the file's size when it was opened
-    int64_t lineCount = 0;           // lines counted for the progress display; 0 when not counted
+    std::vector<uint32_t> found;      // without found text: the unique terms it holds, ascending
+    std::vector<MemberTerms> members; // the same for each text inside a document that holds any
+    std::vector<LineRecord> records;  // with found text: the occurrences, in file order
+    std::vector<uint32_t> held;       // with found text: the unique terms it holds, when asked for
+    size_t bufferedBytes = 0;         // what `records` holds while the file waits for its turn
+    uint64_t size = 0;                // the file's size when it was opened
+    int64_t lineCount = 0;            // lines counted for the progress display; 0 when not counted
     bool aborted = false;
     std::optional<SkipReason> skipped; // why it was not read whole, or not as what it is
     std::optional<SearchError> error;  // why the scan failed; the search cannot go on

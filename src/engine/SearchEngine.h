@@ -24,6 +24,9 @@ struct SearchOptions {
     bool searchSubFolders = false;
     bool caseSensitive = false;
     bool showFoundText = false;
+    // Search the text of documents, compressed files and archives (each member with a
+    // path line of its own) instead of their bytes.
+    bool documents = false;
     // Where the results go: `results`, opened (and locked) by the caller for the
     // length of the run, else the file at `resultsFile`, opened here as a shell's ">"
     // opens it. Either is emptied only when the search starts writing, and never read.

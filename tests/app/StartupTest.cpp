@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 #include "app/Globals.h"
+#include "app/IniFile.h"
 #include "app/Settings.h"
 
 #include <QDir>
@@ -137,6 +138,22 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"OtherTexts", "[General]\r\nShow Quick Start=1\r\nUse File Associations=YES\r\n", false, false},
         SettingsCase{"OneMeansNothing", "[General]\r\nUse File Associations=1\r\n", true, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, SearchDocumentsIsOffUnlessStoredAsTrue) {
+    Resolve();
+    for (const auto& [ini, on] : {std::pair<QByteArray, bool>{"", false},
+                                  {"[General]\r\nSearch Documents=FALSE\r\n", false},
+                                  {"[General]\r\nSearch Documents=true\r\n", true}}) {
+        WriteFile(globals.gblIniFile, ini);
+        globals.gblSearchDocuments = false;
+        Settings::Load();
+        EXPECT_EQ(globals.gblSearchDocuments, on) << ini.constData();
+    }
+    globals.gblSearchDocuments = true;
+    Settings::Save(QStringLiteral("/"), QStringLiteral("*.*"));
+    EXPECT_EQ(ReadIniString(settings::kGeneral, settings::kSearchDocuments, {}, globals.gblIniFile), settings::kTrue);
+    globals.gblSearchDocuments = false;
+}
 
 TEST_F(StartupTest, SettingsDefaultsAndStoredValues) {
     Resolve();

@@ -2,6 +2,7 @@
 #include "RunSearch.h"
 
 #include "TestFolder.h"
+#include "readers/ArchiveFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,17 @@ TEST_F(CommandLine, ShowFoundTextWritesLineRecordsToTheOutputFile) {
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(o.err, "");
     EXPECT_EQ(ReadFile(output), " \r\n" + data() + "/a.txt\r\n  Line: 2     beta gamma\r\n");
+}
+
+TEST_F(CommandLine, DocumentsReadsArchiveMembersWithTheirOwnPathLines) {
+    folder_.write("data/bundle.zip", MakeArchive(Container::Zip, {{"docs/inner.txt", "one\ngamma ray\n"}}));
+    const std::string member = data() + "/bundle.zip/docs/inner.txt";
+    for (const char* flag : {"-d", "--documents"}) {
+        const Outcome o = RunSearch({flag, "-q", "-s", "-c", "-e", "gamma", "-m", "*.zip", data()});
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(o.out, " \r\n" + member + "\r\n  Line: 2     gamma ray\r\n");
+    }
+    EXPECT_EQ(RunSearch({"-q", "-e", "gamma", "-m", "*.zip", data()}).status, 1);
 }
 
 struct ExitCase {

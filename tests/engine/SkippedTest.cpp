@@ -34,7 +34,7 @@ struct Skipped {
     engine::SkipCounts counts;
 };
 
-Skipped SearchSkipping(const std::string& folder, bool showFoundText, unsigned threads) {
+Skipped SearchSkipping(const std::string& folder, bool showFoundText, unsigned threads, bool documents = false) {
     Collect collect;
     engine::SearchOptions options;
     options.folder = folder;
@@ -42,6 +42,7 @@ Skipped SearchSkipping(const std::string& folder, bool showFoundText, unsigned t
     options.searchSubFolders = true;
     options.showFoundText = showFoundText;
     options.threads = threads;
+    options.documents = documents;
     options.resultsFile = "/dev/null";
     options.skipped = &collect;
     options.totals = engine::SearchOptions::Totals::CountWhileSearching;
@@ -62,7 +63,8 @@ std::optional<engine::SkipReason> ScanReason(const std::string& folder, const st
     engine::FileScanner scanner(*terms);
     const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     std::vector<uint32_t> found;
-    scanner.findTerms(dirFd, name, found, {});
+    std::vector<engine::MemberTerms> members;
+    scanner.findTerms(dirFd, name, found, members, {});
     close(dirFd);
     return scanner.lastSkip();
 }
@@ -153,6 +155,19 @@ TEST_F(SkippedTree, EveryReasonInTheResultsOrderInBothModesWhateverTheThreads) {
         }
         return failures;
     });
+}
+
+TEST(SkippedFiles, ADocumentReadOnlyAsBytesIsListedWhenDocumentsAreSearched) {
+    TestFolder folder;
+    folder.write("bad.pdf", "%PDF-1.4\nnot a pdf, but a needle\n");
+    folder.write("plain.txt", "a needle");
+    for (const bool showFoundText : {false, true}) {
+        const Skipped asked = SearchSkipping(folder.path(), showFoundText, 2, true);
+        EXPECT_EQ(asked.lines, folder.path() + "/bad.pdf\tread as bytes only\n") << "found text " << showFoundText;
+        EXPECT_EQ(asked.counts.of(engine::SkipReason::BytesOnly), 1);
+        // Without documents nothing was meant to be read as one.
+        EXPECT_EQ(SearchSkipping(folder.path(), showFoundText, 2).lines, "");
+    }
 }
 
 TEST(SkippedFiles, KernelFileSystemAsTheStartFolderIsReported) {

@@ -124,6 +124,11 @@ void frmMain::CreateMenus() {
         fileMenu_->addAction(QStringLiteral("Edit Folder &History"), this, &frmMain::EditFolderHistory);
     MenuFileEditHistory_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     MenuFileSeparator_ = fileMenu_->addSeparator();
+    // An option of every search, in a group of its own between the commands and Exit.
+    MenuFileSearchDocuments_ = fileMenu_->addAction(QStringLiteral("Search Inside &Documents"));
+    MenuFileSearchDocuments_->setCheckable(true);
+    connect(MenuFileSearchDocuments_, &QAction::toggled, this, [](bool on) { globals.gblSearchDocuments = on; });
+    fileMenu_->addSeparator();
     MenuFileExit_ = fileMenu_->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
 
     // The titles are drawn on the window's own grey.
@@ -208,6 +213,7 @@ void frmMain::Load() {
     File1_->setPattern(globals.gblFilePattern);
     UpdateFileCount();
     txtFileMask_->setText(globals.gblFilePattern);
+    MenuFileSearchDocuments_->setChecked(globals.gblSearchDocuments);
     LoadTermsFile(globals.gblDataPath + QStringLiteral("terms.txt"));
     LoadFolders();
     show();
@@ -223,6 +229,7 @@ SearchInput frmMain::input() const {
     input.searchSubFolders = Ticked(chkSearchSubFolders_);
     input.caseSensitive = Ticked(chkCaseSensitive_);
     input.showFoundText = Ticked(chkShowFoundText_);
+    input.documents = MenuFileSearchDocuments_->isChecked();
     return input;
 }
 

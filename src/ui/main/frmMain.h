@@ -39,6 +39,8 @@ public:
     QMenu* helpMenu() const { return helpMenu_; }
     QAction* MenuFileRefresh() const { return MenuFileRefresh_; }
     QAction* MenuFileEditHistory() const { return MenuFileEditHistory_; }
+    // Checked: searches read documents, compressed files and archives for their text.
+    QAction* MenuFileSearchDocuments() const { return MenuFileSearchDocuments_; }
     QAction* MenuFileSeparator() const { return MenuFileSeparator_; }
     QAction* MenuFileExit() const { return MenuFileExit_; }
 
@@ -106,6 +108,7 @@ private:
     QMenu* helpMenu_ = nullptr;
     QAction* MenuFileRefresh_ = nullptr;
     QAction* MenuFileEditHistory_ = nullptr;
+    QAction* MenuFileSearchDocuments_ = nullptr;
     QAction* MenuFileSeparator_ = nullptr;
     QAction* MenuFileExit_ = nullptr;
 

@@ -1,5 +1,6 @@
 #include "frmDisplay.h"
 
+#include "ContainingFile.h"
 #include "DocumentOpener.h"
 #include "ErrorPrompt.h"
 #include "FileCommands.h"
@@ -232,11 +233,14 @@ void frmDisplay::OpenSelectedEntry() {
     if (lookup.outcome != PathLineLookup::Outcome::Open) {
         return;
     }
+    const QByteArray file = ContainingFile(lookup.path);
+    // A line of a text inside an archive is no line of the archive.
+    const int64_t line = file == lookup.path ? lookup.line : 0;
     // Lossless, so a name that is not valid UTF-8 reaches the program as its bytes.
-    const QString path = DecodeLossless(lookup.path);
+    const QString path = DecodeLossless(file);
     if (optOpenWith[0]->isChecked()) {
         OpenByAssociation(path);
-    } else if (const auto call = OpenWithCall(txtOpenWith->text(), path, lookup.line)) {
+    } else if (const auto call = OpenWithCall(txtOpenWith->text(), path, line)) {
         StartDetached(*call);
     }
 }

@@ -91,6 +91,7 @@ private:
         SetProgramIdentity();
         globals.gblShowQuickStart = false;
         globals.gblUseFileAssociations = false;
+        globals.gblSearchDocuments = false;
         ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA),
                              nullptr);
         Settings::Load();
@@ -561,6 +562,35 @@ private slots:
         w->RefreshFileList();
         QCOMPARE(File1(w)->fileNames(), QStringList{QStringLiteral("c.log")});
         QCOMPARE(lblFiles(w)->text(), QStringLiteral("Files (1)"));
+    }
+
+    void searchInsideDocumentsIsAFileMenuTickKeptInTheSettingsFile() {
+        const auto stored = [] {
+            return ReadIniString(QStringLiteral("General"), QStringLiteral("Search Documents"), QString(),
+                                 globals.gblIniFile);
+        };
+        QVERIFY(StartProgram());
+        QAction* entry = window_->MenuFileSearchDocuments();
+        const QList<QAction*> entries = window_->fileMenu()->actions();
+        QCOMPARE(entries.indexOf(entry), entries.indexOf(window_->MenuFileSeparator()) + 1);
+        QVERIFY(entries[entries.indexOf(entry) + 1]->isSeparator());
+        QCOMPARE(entries.indexOf(window_->MenuFileExit()), entries.indexOf(entry) + 2);
+        QCOMPARE(entry->text(), QStringLiteral("Search Inside &Documents"));
+        QVERIFY(entry->isCheckable());
+        QVERIFY(!entry->isChecked());
+        QVERIFY(!window_->input().documents);
+
+        entry->trigger();
+        QVERIFY(window_->input().documents);
+        QVERIFY(Restart());
+        QCOMPARE(stored(), QStringLiteral("TRUE"));
+        QVERIFY(window_->MenuFileSearchDocuments()->isChecked());
+        QVERIFY(window_->input().documents);
+
+        window_->MenuFileSearchDocuments()->trigger();
+        QVERIFY(Restart());
+        QCOMPARE(stored(), QStringLiteral("FALSE"));
+        QVERIFY(!window_->MenuFileSearchDocuments()->isChecked());
     }
 
     void editFolderHistoryReloadsTheList() {

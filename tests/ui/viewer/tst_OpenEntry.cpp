@@ -129,6 +129,26 @@ private slots:
         QVERIFY(!QFile::exists(m_marker));
     }
 
+    // A path line of a text inside an archive opens the archive, at its top.
+    void archiveMemberOpensItsArchive_data() {
+        QTest::addColumn<QString>("member");
+        QTest::newRow("member") << QStringLiteral("/docs/inner.txt");
+        QTest::newRow("nested member") << QStringLiteral("/inner.zip/deep/c.txt");
+        QTest::newRow("archive itself") << QString();
+    }
+    void archiveMemberOpensItsArchive() {
+        QFETCH(QString, member);
+        const QString archive = m_sandbox->Path(QStringLiteral("bundle.zip"));
+        WriteBytes(archive, "PK\x05\x06");
+        WriteRecordingProgram(m_bin, QStringLiteral("recorder"), m_record);
+        const auto viewer =
+            ViewerOnEntry(archive + member, false, QStringLiteral("recorder -l %l %f"), "  Line: 7     needle");
+        QVERIFY(DoubleClickSelected(viewer.get()));
+        QTRY_VERIFY(QFile::exists(m_record));
+        const QString line = member.isEmpty() ? QStringLiteral("7") : QStringLiteral("1");
+        QCOMPARE(RecordedArguments(m_record), (QStringList{QStringLiteral("-l"), line, archive}));
+    }
+
     void enterDoesWhatDoubleClickDoes() {
         WriteRecordingProgram(m_bin, QStringLiteral("recorder"), m_record);
         const auto viewer = ViewerOnEntry(QStringLiteral("/data/a b.txt"), false, QStringLiteral("recorder"));

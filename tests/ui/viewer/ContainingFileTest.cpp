@@ -1,0 +1,42 @@
+#include "ui/viewer/ContainingFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ContainingCase {
+    const char* name;
+    const char* pathLine; // below the test's folder
+    const char* opens;    // below the test's folder
+};
+
+class ContainingFileTable : public testing::TestWithParam<ContainingCase> {};
+
+// A folder with a file "bundle.zip", a folder "docs" and a file "docs/a.txt".
+TEST_P(ContainingFileTable, IsTheLongestLeadingPartThatIsAFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("docs")));
+    for (const char* name : {"bundle.zip", "docs/a.txt"}) {
+        QFile file(dir.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QByteArray root = dir.path().toUtf8() + '/';
+    EXPECT_EQ(viewer::ContainingFile(root + GetParam().pathLine), root + GetParam().opens);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContainingFileTable,
+    testing::Values(ContainingCase{"AFileIsItself", "docs/a.txt", "docs/a.txt"},
+                    ContainingCase{"AMemberIsItsArchive", "bundle.zip/docs/inner.txt", "bundle.zip"},
+                    ContainingCase{"ANestedMemberIsTheOutermostArchive", "bundle.zip/in.zip/a.txt", "bundle.zip"},
+                    ContainingCase{"AMemberWithDotDotIsItsArchive", "bundle.zip/../../x.txt", "bundle.zip"},
+                    ContainingCase{"AFolderIsItself", "docs", "docs"},
+                    ContainingCase{"AMissingFileInAFolderStaysAsItIs", "docs/gone.txt", "docs/gone.txt"},
+                    ContainingCase{"NothingThereStaysAsItIs", "gone/x.zip/a.txt", "gone/x.zip/a.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
