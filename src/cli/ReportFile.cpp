@@ -10,16 +10,12 @@
 namespace cli {
 namespace {
 
-engine::FileIdentity IdentityOf(const struct stat& st) {
-    if (!S_ISREG(st.st_mode)) return {};
-    return {uint64_t(st.st_dev), uint64_t(st.st_ino)};
-}
-
 // What is at `path` ("-": standard output) before anything opens it.
 engine::FileIdentity ExistingIdentity(const std::string& path) {
+    if (path != "-") return engine::FileIdentity::OfRegularFile(path);
     struct stat st {};
-    const int status = path == "-" ? fstat(STDOUT_FILENO, &st) : stat(path.c_str(), &st);
-    return status == 0 ? IdentityOf(st) : engine::FileIdentity{};
+    if (fstat(STDOUT_FILENO, &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return {uint64_t(st.st_dev), uint64_t(st.st_ino)};
 }
 
 } // namespace

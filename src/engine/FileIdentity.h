@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace engine {
 
@@ -9,6 +10,9 @@ struct FileIdentity {
     uint64_t inode = 0;
     bool known() const { return device != 0 || inode != 0; }
     bool operator==(const FileIdentity&) const = default;
+
+    // The regular file at `path`, links followed; unknown when there is none.
+    static FileIdentity OfRegularFile(const std::string& path);
 };
 
 } // namespace engine

@@ -103,6 +103,11 @@ void SearchRun::Search() {
     skipped_ = std::make_unique<SkippedRecording>(SkippedListFile());
     options.skipped = skipped_->Sink();
     if (skipped_->Identity().known()) options.limits.neverRead.push_back(skipped_->Identity());
+    // The last search's reports stay in the data folder until this one replaces them:
+    // a search of a tree that holds it must not find the old term summary's terms.
+    for (const QString& report : {TermSummaryFile::OfLastSearch().path(), SkippedListFile()})
+        if (const auto id = engine::FileIdentity::OfRegularFile(PathBytes(report)); id.known())
+            options.limits.neverRead.push_back(id);
     StartWorker(options);
 }
 

@@ -79,6 +79,7 @@ private slots:
     void whatWasNotReadIsKeptBesideTheResults();
     void termSummaryKeepsStepWithTheResults_data();
     void termSummaryKeepsStepWithTheResults();
+    void lastSearchReportsAreNotSearched();
 
 private:
     // Starts the search and waits until it has ended, once; false when it did not.
@@ -502,7 +503,6 @@ void tst_SearchRun::termSummaryKeepsStepWithTheResults() {
     if (!summary.isNull()) QCOMPARE(ReadBytes(summaryFile), summary);
 }
 
-QTEST_MAIN(tst_SearchRun)
 void tst_SearchRun::whatWasNotReadIsKeptBesideTheResults() {
     struct statfs fs {};
     if (statfs("/proc", &fs) != 0 || fs.f_type != 0x9fa0) QSKIP("no /proc here");
@@ -542,4 +542,20 @@ void tst_SearchRun::whatWasNotReadIsKeptBesideTheResults() {
              QStringList{QStringLiteral("skipped.txt")});
 }
 
+void tst_SearchRun::lastSearchReportsAreNotSearched() {
+    // The data folder inside the searched tree, with the last search's reports in it.
+    sandbox_->Write(QStringLiteral("a.txt"), "a needle\n");
+    sandbox_->Write(sandbox_->DataPath(QStringLiteral("found-terms.tsv")), "term\tfiles\nneedle\t1\n");
+    sandbox_->Write(sandbox_->DataPath(QStringLiteral("skipped.txt")), "/x/needle.txt\tvanished\n");
+    main_->folder.folder = sandbox_->DataPath(QString());
+    main_->input.searchSubFolders = true;
+    QFile::copy(sandbox_->Tree(QStringLiteral("a.txt")), sandbox_->DataPath(QStringLiteral("a.txt")));
+    MessageBoxScript script({Button::Ok, Button::Ok});
+    QVERIFY(RunToEnd());
+    const QByteArray results = ReadBytes(sandbox_->DataPath(QStringLiteral("found.txt")));
+    QVERIFY2(results.contains("a.txt"), results.constData());
+    QVERIFY2(!results.contains("found-terms.tsv") && !results.contains("skipped.txt"), results.constData());
+}
+
+QTEST_MAIN(tst_SearchRun)
 #include "tst_SearchRun.moc"
