@@ -61,6 +61,12 @@ std::string_view MessageText(RunMessage message) {
     }
 }
 
+// The counts this program adds to the summary say "0" where the found count, as the
+// window shows it, stays empty: a script reading them needs a number.
+std::string CountText(int64_t count, std::string_view separator) {
+    return count == 0 ? std::string("0") : engine::FormatGrouped(count, separator);
+}
+
 int Fail(const std::string& message) {
     std::cerr << "trawlix-search: " << message << "\n";
     return 2;
@@ -149,10 +155,9 @@ int main(int argc, char** argv) {
         std::cerr << "Files Searched: " << engine::FormatGrouped(result.totalFiles, sep) << "\n"
                   << "Bytes Searched: " << engine::FormatGrouped(result.totalBytes, sep) << "\n"
                   << "Total Found: " << engine::FormatGrouped(result.totalFound, sep) << "\n"
-                  << "Files Skipped: " << engine::FormatGrouped(result.skipped.total(), sep) << "\n";
+                  << "Files Skipped: " << CountText(result.skipped.total(), sep) << "\n";
         if (result.termReport)
-            std::cerr << "Terms Not Found: " << engine::FormatGrouped(int64_t(result.termReport->notFound()), sep)
-                      << "\n";
+            std::cerr << "Terms Not Found: " << CountText(int64_t(result.termReport->notFound()), sep) << "\n";
     }
     if (result.resultsError) return Fail(result.resultsError->what());
     if (!skippedWritten) return Fail(skipped.error());

@@ -80,9 +80,11 @@ TEST_F(SkippedOption, NeverOverwritesTheResultsOrTheTermsFile) {
 
 TEST_F(SkippedOption, AnOldListIsEmptiedWhenNothingIsLeftOut) {
     const std::string list = folder_.write("skipped.txt", "stale\tvanished\n");
-    const Outcome o = RunSearch({"-q", "-e", "needle", "--skipped", list, data()});
+    const Outcome o = RunSearch({"-e", "needle", "--skipped", list, data()});
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(ReadFile(list), "");
+    // Nothing left out and every term found: the summary says so in numbers.
+    EXPECT_NE(o.err.find("Files Skipped: 0\nTerms Not Found: 0\n"), std::string::npos) << o.err;
 }
 
 TEST_F(SkippedOption, TheListInsideTheSearchedTreeIsNeverSearched) {
