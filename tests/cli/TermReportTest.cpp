@@ -85,6 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TermReportRefusals,
     testing::Values(
         Refusal{"DashWithoutAResultsFile", {"--term-report", "-"}, "name a results file with -o"},
+        Refusal{"DashAlongWithTheSkippedList",
+                {"-o", "out.txt", "--term-report", "-", "--skipped", "-"},
+                "would both write to standard output"},
         Refusal{"TheTermsFile", {"-o", "out.txt", "--term-report", "terms.txt"}, "is the terms file"},
         Refusal{"TheResultsFile", {"-o", "found.txt", "--term-report", "found.txt"}, "is the results file"},
         Refusal{"TheResultsFileByALink", {"-o", "found.txt", "--term-report", "link-to-found"}, "is the results file"},
