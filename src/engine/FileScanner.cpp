@@ -241,6 +241,7 @@ FileScanner::Status FileScanner::scanTexts(int dirFd, const std::string& name, c
                                            const TextScan& scan) {
     // First of all: a file that is not read holds none of what the one before held.
     lineScratch_->held.clear();
+    heldByText_.clear();
     OpenFile file{.skip = &lastSkip_};
     lastSize_ = 0;
     trouble_ = {};
@@ -426,7 +427,11 @@ FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, c
         const auto toSink = [&](int64_t number, size_t t, std::string_view snippet) {
             return sink(member, number, t, snippet);
         };
-        return lineScan(input, prefilled, toSink, abort, progress);
+        const Status status = lineScan(input, prefilled, toSink, abort, progress);
+        HeldTerms& held = lineScratch_->held;
+        if (!held.ids().empty()) heldByText_.push_back({member, held.ids()});
+        held.clear();
+        return status;
     });
 }
 
@@ -537,10 +542,6 @@ FileScanner::Status FileScanner::lineScan(ScanInput& input, size_t prefilled, co
         if (abort && abort()) return Status::Aborted;
     }
     return Status::Done;
-}
-
-const std::vector<uint32_t>& FileScanner::heldTerms() const {
-    return lineScratch_->held.ids();
 }
 
 } // namespace engine

@@ -103,10 +103,11 @@ public:
     Status findLines(int dirFd, const std::string& name, const RecordSink& sink, const AbortCheck& abort,
                      const ScanProgress& progress = {});
 
-    // The unique terms the file of the last findLines() holds, when ScanLimits::findHeld
-    // asks for them: those its records name, and those that lie only under an earlier
-    // hit's snippet and so have none.
-    const std::vector<uint32_t>& heldTerms() const;
+    // The unique terms each text of the file of the last findLines() holds, when
+    // ScanLimits::findHeld asks for them: those its records name, and those that lie
+    // only under an earlier hit's snippet and so have none. Texts that hold none are
+    // left out.
+    const std::vector<MemberTerms>& heldTerms() const { return heldByText_; }
 
     // The size of the file last opened, as it was when opened; 0 when it could not be.
     uint64_t lastSize() const { return lastSize_; }
@@ -162,6 +163,7 @@ private:
     std::unique_ptr<LineKeeper> keptLine_;
     uint64_t lastSize_ = 0;
     std::optional<SkipReason> lastSkip_;
+    std::vector<MemberTerms> heldByText_;
     DocumentTrouble trouble_;
 };
 

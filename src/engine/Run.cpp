@@ -413,12 +413,14 @@ void Run::reportLine(size_t seq, const LineRecord& record) {
     }
     progress_.lineNumber = record.lineNumber;
     sink_->lineFound(record.lineNumber, record.snippet);
-    if (tally_) tally_->lineFound(seq, record.termIndex);
+    if (tally_) tally_->lineFound(record.termIndex);
 }
 
 bool Run::reportFoundLines(size_t seq, const FileResult& result) {
+    // Each text inside a document has an entry of its own, and so counts as a file.
     if (tally_)
-        for (const uint32_t id : result.held) tally_->heldFound(seq, id);
+        for (const MemberTerms& text : result.held)
+            for (const uint32_t id : text.found) tally_->textHolds(id);
     // A file without occurrences was tested for every term: a cancel point too.
     if (result.records.empty()) return !cancelled();
     for (const LineRecord& record : result.records) {

@@ -33,7 +33,7 @@ struct FileResult {
     std::vector<uint32_t> found;      // without found text: the unique terms it holds, ascending
     std::vector<MemberTerms> members; // the same for each text inside a document that holds any
     std::vector<LineRecord> records;  // with found text: the occurrences, in file order
-    std::vector<uint32_t> held;       // with found text: the unique terms it holds, when asked for
+    std::vector<MemberTerms> held;    // with found text: the unique terms each text holds, when asked for
     size_t bufferedBytes = 0;         // what `records` holds while the file waits for its turn
     uint64_t size = 0;                // the file's size when it was opened
     int64_t lineCount = 0;            // lines counted for the progress display; 0 when not counted

@@ -3,35 +3,22 @@
 #include "TermSet.h"
 
 namespace engine {
-namespace {
-
-constexpr size_t kNoFile = SIZE_MAX;
-
-} // namespace
-
 TermTally::TermTally(const TermSet& terms, bool withLines)
     : terms_(terms),
       withLines_(withLines),
       files_(withLines ? terms.uniqueCount() : terms.size(), 0) {
-    if (withLines) {
-        lines_.assign(terms.uniqueCount(), 0);
-        lastFile_.assign(terms.uniqueCount(), kNoFile);
-    }
+    if (withLines) lines_.assign(terms.uniqueCount(), 0);
 }
 
 void TermTally::termFound(size_t term) {
     ++files_[term];
 }
 
-void TermTally::lineFound(size_t file, size_t term) {
-    const uint32_t id = terms_.uniqueId(term);
-    ++lines_[id];
-    heldFound(file, id);
+void TermTally::lineFound(size_t term) {
+    ++lines_[terms_.uniqueId(term)];
 }
 
-void TermTally::heldFound(size_t file, uint32_t id) {
-    if (lastFile_[id] == file) return;
-    lastFile_[id] = file;
+void TermTally::textHolds(uint32_t id) {
     ++files_[id];
 }
 

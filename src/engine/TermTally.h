@@ -19,12 +19,12 @@ public:
 
     // A file's entry for list line `term` went out.
     void termFound(size_t term);
-    // A line record of list line `term` went out, from file number `file`; what is
-    // told of one file comes one after the other.
-    void lineFound(size_t file, size_t term);
-    // File number `file` holds unique term `id`, with records or without: a term under
-    // an earlier hit's snippet has none there.
-    void heldFound(size_t file, uint32_t id);
+    // A line record of list line `term` went out.
+    void lineFound(size_t term);
+    // A text with found lines (a file, or a text inside one with an entry of its own)
+    // holds unique term `id`, with records or without: a term under an earlier hit's
+    // snippet has none there. Told once per text and term.
+    void textHolds(uint32_t id);
 
     TermReport report() const;
 
@@ -35,8 +35,7 @@ private:
     // With it, per unique term: a record is filed under one of the lines that compare
     // equal (repeats, case variants), yet the file holds the term for all of them.
     std::vector<int64_t> files_;
-    std::vector<int64_t> lines_;   // per unique term
-    std::vector<size_t> lastFile_; // per unique term: the file its last record came from
+    std::vector<int64_t> lines_; // per unique term
 };
 
 } // namespace engine

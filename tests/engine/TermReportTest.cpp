@@ -1,6 +1,7 @@
 // The per-term counts a search hands back: files per line of the term list, and line
 // records with found text, in list order and the same whatever the number of threads.
 #include "TestFolder.h"
+#include "readers/ArchiveFixture.h"
 
 #include "engine/SearchEngine.h"
 #include "engine/TermReport.h"
@@ -157,6 +158,31 @@ TEST(TermCountsUnread, AFileNotReadCountsForNoTerm) {
     const engine::SearchResult result = engine::SearchEngine(progress, gate).run(options);
     ASSERT_TRUE(result.termReport);
     EXPECT_EQ(result.termReport->text(), "term\tfiles\tlines\nalpha\t1\t1\nbeta\t1\t0\n");
+}
+
+TEST(TermCountsDocuments, EachTextInAnArchiveCountsAsAFileInBothModes) {
+    // Two members hold "alpha"; "beta" is in one member only under the snippet of the
+    // line's "alpha", and in a plain file. With found text, as without, each member is
+    // an entry of its own and counts as a file.
+    TestFolder folder;
+    folder.write("bundle.zip", MakeArchive(Container::Zip, {{"one.txt", "alpha\n"}, {"two.txt", "beta alpha\n"}}));
+    folder.write("plain.txt", "beta\n");
+    for (const bool showFoundText : {false, true}) {
+        engine::SearchOptions options;
+        options.folder = folder.path();
+        options.termsText = "alpha\nbeta\ngamma";
+        options.showFoundText = showFoundText;
+        options.documents = true;
+        options.resultsFile = folder.path() + ".found.txt";
+        engine::ProgressCounters progress;
+        engine::CancelGate gate;
+        const engine::SearchResult result = engine::SearchEngine(progress, gate).run(options);
+        std::remove(options.resultsFile.c_str());
+        ASSERT_TRUE(result.termReport);
+        EXPECT_EQ(result.termReport->text(), showFoundText
+                                                 ? "term\tfiles\tlines\nalpha\t2\t2\nbeta\t2\t1\ngamma\t0\t0\n"
+                                                 : "term\tfiles\nalpha\t2\nbeta\t2\ngamma\t0\n");
+    }
 }
 
 } // namespace
