@@ -6,6 +6,7 @@
 #include <hs/hs.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace engine {
@@ -28,6 +29,19 @@ uint32_t ExpectedLength(uint8_t lead) {
     if (lead >= 0xE0 && lead <= 0xEF) return 3;
     if (lead >= 0xF0 && lead <= 0xF4) return 4;
     return 1;
+}
+
+// The end of the run of ASCII bytes at `p`, looked at eight bytes at a time.
+const uint8_t* AsciiRunEnd(const uint8_t* p, const uint8_t* end) {
+    constexpr uint64_t kHighBits = 0x8080808080808080ull;
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & kHighBits) break;
+        p += 8;
+    }
+    while (p < end && *p < 0x80) ++p;
+    return p;
 }
 
 } // namespace
@@ -225,8 +239,17 @@ size_t TermSet::ToKeyed(const uint8_t* data, size_t size, bool atEnd, std::strin
     while (p < end) {
         const uint8_t b = *p;
         if (b < 0x80) {
-            out += char(caseless && b >= 'a' && b <= 'z' ? b - 32 : b);
-            ++p;
+            // Most text is runs of ASCII: each run is copied in one step, not byte by byte.
+            const uint8_t* runEnd = AsciiRunEnd(p, end);
+            const size_t at = out.size();
+            out.resize(at + size_t(runEnd - p));
+            char* o = out.data() + at;
+            if (caseless) {
+                for (; p < runEnd; ++p) *o++ = char(*p >= 'a' && *p <= 'z' ? *p - 32 : *p);
+            } else {
+                std::memcpy(o, p, size_t(runEnd - p));
+                p = runEnd;
+            }
             continue;
         }
         const utf8::Char c = utf8::Decode(p, data + size);
