@@ -73,9 +73,8 @@ TEST_P(KeyedText, FindsTermsAroundAndAcrossAsciiRuns) {
 
 INSTANTIATE_TEST_SUITE_P(AllModes, KeyedText,
                          testing::Values(Mode{false, false, 1 << 20}, Mode{true, false, 1 << 20},
-                                         Mode{false, true, 1 << 20}, Mode{true, true, 1 << 20},
-                                         Mode{false, false, 61}, Mode{true, false, 61}, Mode{false, true, 61},
-                                         Mode{true, true, 61}),
+                                         Mode{false, true, 1 << 20}, Mode{true, true, 1 << 20}, Mode{false, false, 61},
+                                         Mode{true, false, 61}, Mode{false, true, 61}, Mode{true, true, 61}),
                          [](const auto& info) {
                              return std::string(info.param.caseSensitive ? "CaseSensitive" : "Caseless") +
                                     (info.param.showFoundText ? "FoundText" : "FoundTerms") +
