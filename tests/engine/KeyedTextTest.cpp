@@ -3,6 +3,7 @@
 // found where the plain reference finds them, whatever the lengths of the runs around
 // them and wherever the read buffers cut the text.
 #include "ReferenceSearch.h"
+#include "SearchModes.h"
 #include "TestFolder.h"
 
 #include "engine/SearchEngine.h"
@@ -29,16 +30,10 @@ std::string MixedRuns() {
     return text;
 }
 
-struct Mode {
-    bool caseSensitive;
-    bool showFoundText;
-    size_t readBuffer;
-};
-
-class KeyedText : public testing::TestWithParam<Mode> {};
+class KeyedText : public testing::TestWithParam<SearchMode> {};
 
 TEST_P(KeyedText, FindsTermsAroundAndAcrossAsciiRuns) {
-    const Mode mode = GetParam();
+    const SearchMode mode = GetParam();
     const std::string text = MixedRuns();
     // Terms cut from the text at many places and lengths, so that they start, end and
     // cross every kind of run boundary; a few in other case and one absent.
@@ -54,31 +49,13 @@ TEST_P(KeyedText, FindsTermsAroundAndAcrossAsciiRuns) {
     }
     TestFolder folder;
     const std::string path = folder.write("a.txt", text);
-    engine::SearchOptions options;
-    options.folder = folder.path();
-    options.termsText = termsText;
-    options.caseSensitive = mode.caseSensitive;
-    options.showFoundText = mode.showFoundText;
-    options.resultsFile = folder.path() + ".found";
-    options.limits.readBuffer = mode.readBuffer;
-    engine::ProgressCounters progress;
-    engine::CancelGate gate;
-    engine::SearchEngine searchEngine(progress, gate);
-    ASSERT_NO_THROW(searchEngine.run(options));
-    const std::string actual = ReadFile(options.resultsFile);
-    std::remove(options.resultsFile.c_str());
+    std::string actual;
+    ASSERT_NO_THROW(actual = SearchedText(folder.path(), termsText, mode));
     EXPECT_EQ(actual, reference::Search({{path, text}}, engine::BuildTermList(termsText), mode.caseSensitive,
                                         mode.showFoundText));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllModes, KeyedText,
-                         testing::Values(Mode{false, false, 1 << 20}, Mode{true, false, 1 << 20},
-                                         Mode{false, true, 1 << 20}, Mode{true, true, 1 << 20}, Mode{false, false, 61},
-                                         Mode{true, false, 61}, Mode{false, true, 61}, Mode{true, true, 61}),
-                         [](const auto& info) {
-                             return std::string(info.param.caseSensitive ? "CaseSensitive" : "Caseless") +
-                                    (info.param.showFoundText ? "FoundText" : "FoundTerms") +
-                                    (info.param.readBuffer < 4096 ? "SmallBuffers" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(AllModes, KeyedText, testing::ValuesIn(EverySearchMode(61)),
+                         [](const auto& info) { return SearchModeName(info.param); });
 
 } // namespace

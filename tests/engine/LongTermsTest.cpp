@@ -2,6 +2,7 @@
 // finds them, in every mode, whether the rest after the matcher's prefix lies in the
 // same read buffer or in later ones.
 #include "ReferenceSearch.h"
+#include "SearchModes.h"
 #include "TestFolder.h"
 
 #include "engine/SearchEngine.h"
@@ -56,35 +57,18 @@ std::vector<Case> Cases() {
     };
 }
 
-struct Mode {
-    bool caseSensitive;
-    bool showFoundText;
-    size_t readBuffer;
-};
-
-class LongTerms : public testing::TestWithParam<Mode> {};
+class LongTerms : public testing::TestWithParam<SearchMode> {};
 
 TEST_P(LongTerms, AreFoundWhereThePlainDefinitionFindsThem) {
-    const Mode mode = GetParam();
+    const SearchMode mode = GetParam();
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
         TestFolder folder;
         const std::string path = folder.write("a.txt", c.content);
         const std::string termsText = "short\n" + c.term + "\n";
-        engine::SearchOptions options;
-        options.folder = folder.path();
-        options.termsText = termsText;
-        options.caseSensitive = mode.caseSensitive;
-        options.showFoundText = mode.showFoundText;
-        options.resultsFile = folder.path() + ".found";
-        options.limits.readBuffer = mode.readBuffer;
-        engine::ProgressCounters progress;
-        engine::CancelGate gate;
-        engine::SearchEngine searchEngine(progress, gate);
         engine::SearchResult result;
-        ASSERT_NO_THROW(result = searchEngine.run(options));
-        const std::string actual = ReadFile(options.resultsFile);
-        std::remove(options.resultsFile.c_str());
+        std::string actual;
+        ASSERT_NO_THROW(actual = SearchedText(folder.path(), termsText, mode, &result));
         const bool finds = mode.caseSensitive ? c.caseSensitiveFinds : c.caselessFinds;
         EXPECT_EQ(result.totalFound, finds ? 1 : 0);
         EXPECT_EQ(actual, reference::Search({{path, c.content}}, engine::BuildTermList(termsText), mode.caseSensitive,
@@ -92,15 +76,7 @@ TEST_P(LongTerms, AreFoundWhereThePlainDefinitionFindsThem) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllModes, LongTerms,
-                         testing::Values(Mode{false, false, 1 << 20}, Mode{true, false, 1 << 20},
-                                         Mode{false, true, 1 << 20}, Mode{true, true, 1 << 20},
-                                         Mode{false, false, 1000}, Mode{true, false, 1000}, Mode{false, true, 1000},
-                                         Mode{true, true, 1000}),
-                         [](const auto& info) {
-                             return std::string(info.param.caseSensitive ? "CaseSensitive" : "Caseless") +
-                                    (info.param.showFoundText ? "FoundText" : "FoundTerms") +
-                                    (info.param.readBuffer < 4096 ? "SmallBuffers" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(AllModes, LongTerms, testing::ValuesIn(EverySearchMode(1000)),
+                         [](const auto& info) { return SearchModeName(info.param); });
 
 } // namespace
