@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -58,9 +59,11 @@ Request Parse(const QStringList& args) {
             paths.append(a);
     }
     if (paths.size() != 3 || request.runs < 1) Fail("usage: window-search [-c] [-s] [-r] [--runs N] TERMS FOLDER DATA");
-    request.terms = paths[0];
-    request.folder = paths[1].endsWith(QLatin1Char('/')) ? paths[1] : paths[1] + QLatin1Char('/');
-    request.data = paths[2].endsWith(QLatin1Char('/')) ? paths[2] : paths[2] + QLatin1Char('/');
+    // Made absolute, as the program's own folders always are: with a relative data
+    // folder the run never reached the results viewer.
+    request.terms = QFileInfo(paths[0]).absoluteFilePath();
+    request.folder = QFileInfo(paths[1]).absoluteFilePath() + QLatin1Char('/');
+    request.data = QFileInfo(paths[2]).absoluteFilePath() + QLatin1Char('/');
     return request;
 }
 
