@@ -2,6 +2,7 @@
 
 #include "FolderPath.h"
 #include "Globals.h"
+#include "LastSearch.h"
 
 #include "platform/StandardFolders.h"
 
@@ -72,7 +73,7 @@ void ResolveDataLocations(const QString& programFolder, const QString& applicati
     const QString dataFolder = applicationDataFolder + QLatin1Char('/') + globals.gblProgName;
     if (!QFileInfo::exists(dataFolder)) QDir().mkpath(dataFolder);
     globals.gblDataPath = dataFolder + QLatin1Char('/');
-    globals.gblFoundFile = globals.gblDataPath + QStringLiteral("found.txt");
+    globals.gblFoundFile = LastSearchResultsFile();
     globals.gblFoldersFile = globals.gblDataPath + QStringLiteral("folders.dat");
 
     MoveOldDataFiles(globals.gblAppPath, globals.gblDataPath, notify);

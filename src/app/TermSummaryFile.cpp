@@ -1,6 +1,7 @@
 #include "TermSummaryFile.h"
 
 #include "Globals.h"
+#include "LastSearch.h"
 
 #include "platform/AtomicFile.h"
 
@@ -9,17 +10,8 @@
 
 namespace {
 
-// Where the window's search writes its results, in the data folder; the summary lies beside it.
-const QString kResultsName = QStringLiteral("found.txt");
+// Beside the results of the window's search, in the data folder.
 const QString kSummaryName = QStringLiteral("found-terms.tsv");
-
-bool SameFile(const QString& a, const QString& b) {
-    const QFileInfo first(a), second(b);
-    if (first.absoluteFilePath() == second.absoluteFilePath()) return true;
-    // A link, or a path spelled another way, to the same file.
-    const QString canonical = first.canonicalFilePath();
-    return !canonical.isEmpty() && canonical == second.canonicalFilePath();
-}
 
 } // namespace
 
@@ -28,7 +20,7 @@ TermSummaryFile TermSummaryFile::OfLastSearch() {
 }
 
 std::optional<TermSummaryFile> TermSummaryFile::For(const QString& resultsFile) {
-    if (!SameFile(resultsFile, globals.gblDataPath + kResultsName)) return std::nullopt;
+    if (!IsLastSearchResults(resultsFile)) return std::nullopt;
     return OfLastSearch();
 }
 

@@ -4,8 +4,8 @@
 #include "SkippedRecording.h"
 #include "StatusForm.h"
 #include "app/Globals.h"
+#include "app/LastSearch.h"
 #include "app/LosslessText.h"
-#include "app/SkippedList.h"
 #include "app/TermSummaryFile.h"
 #include "engine/GroupedNumbers.h"
 #include "engine/OutputFile.h"
@@ -59,10 +59,6 @@ SearchRun::~SearchRun() {
     delete form_.data();
 }
 
-QString SearchRun::ResultsFile() {
-    return globals.gblDataPath + QStringLiteral("found.txt");
-}
-
 void SearchRun::Search() {
     if (IsRunning()) return;
     cancelConfirmed_ = false;
@@ -113,7 +109,7 @@ void SearchRun::Search() {
 
 bool SearchRun::OpenResultsFile() {
     results_ = std::make_unique<engine::OutputFile>();
-    if (results_->open(PathBytes(ResultsFile())) || !results_->busy())
+    if (results_->open(PathBytes(LastSearchResultsFile())) || !results_->busy())
         return true; // a file that cannot be created is reported when the search ends
     QMessageBox::critical(host_.window, QStringLiteral("Results File In Use"),
                           QStringLiteral("Another search is writing its results to the same file. Wait until it "
@@ -188,14 +184,14 @@ void SearchRun::Finish() {
     RunFacts facts;
     if (failure_.isEmpty()) facts.outcome = result.outcome;
     facts.cancelConfirmed = cancelConfirmed_;
-    facts.resultsFile = ResultsFileStateOf(ResultsFile());
+    facts.resultsFile = ResultsFileStateOf(LastSearchResultsFile());
     facts.resultsError = result.resultsError.has_value();
     CarryOut(DecideRunEnding(facts), result);
     emit finished();
 }
 
 void SearchRun::CarryOut(const RunEnding& ending, const engine::SearchResult& result) {
-    if (ending.recordResultsFile) globals.gblFoundFile = ResultsFile();
+    if (ending.recordResultsFile) globals.gblFoundFile = LastSearchResultsFile();
     if (ending.warnNotSaved)
         QMessageBox::warning(MessageParent(), QStringLiteral("Results Not Saved"),
                              QStringLiteral("The search results could not be saved.\n\n") +

@@ -53,10 +53,6 @@ public:
     // The counters of the running (or last) search.
     const engine::ProgressCounters& Progress() const { return progress_; }
 
-    // Where every search writes its results: "found.txt" in the data folder, never a
-    // file the user opened or saved in the results viewer.
-    static QString ResultsFile();
-
 signals:
     // The run has ended: its messages are answered and its progress window is gone.
     void finished();

@@ -3,7 +3,7 @@
 #include "SkippedListDialog.h"
 #include "SkippedListModel.h"
 
-#include "app/SkippedList.h"
+#include "app/LastSearch.h"
 #include "app/WindowLook.h"
 #include "engine/GroupedNumbers.h"
 
@@ -29,7 +29,7 @@ SkippedNote::SkippedNote(const QColor& ground, QWidget* parent) : QLabel(parent)
 }
 
 void SkippedNote::ShowFor(const QString& resultsFile) {
-    const qint64 count = HasSkippedList(resultsFile) ? CountSkippedLines(SkippedListFile()) : 0;
+    const qint64 count = IsLastSearchResults(resultsFile) ? CountSkippedLines(SkippedListFile()) : 0;
     if (m_dialog) m_dialog->close();
     if (count == 0) {
         hide();
