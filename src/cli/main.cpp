@@ -121,9 +121,9 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<cli::ProgressLine> line;
     if (!request->quiet && isatty(STDERR_FILENO)) line = std::make_unique<cli::ProgressLine>(progress, sep);
-    // Totals are counted before the search only where a progress display shows them.
+    // Totals are counted early (alongside the search) only where a progress display shows them.
     using Totals = engine::SearchOptions::Totals;
-    options.totals = line ? Totals::CountFirst : request->quiet ? Totals::FilesOnly : Totals::CountWhileSearching;
+    options.totals = line ? Totals::CountAlongside : request->quiet ? Totals::FilesOnly : Totals::CountWhileSearching;
 
     engine::SearchEngine searchEngine(progress, gate);
     engine::SearchResult result;

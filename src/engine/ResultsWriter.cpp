@@ -54,6 +54,13 @@ void ResultsWriter::abandon() {
     recordEnds_.clear();
 }
 
+void ResultsWriter::startOver() {
+    buffer_.clear();
+    recordEnds_.clear();
+    if (file_ && !deferred_ && written_ > 0) file_->truncateTo(0);
+    written_ = 0;
+}
+
 void ResultsWriter::fileFound(std::string_view path) {
     put(" \r\n");
     if (path.find_first_of("\r\n") == std::string_view::npos) {

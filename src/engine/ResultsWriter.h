@@ -31,6 +31,9 @@ public:
     void begin(OutputFile& file, bool onFirstWrite);
     // Drops everything: nothing is emptied, nothing written.
     void abandon();
+    // Drops what was found so far: the file is as when begin() was called, or empty
+    // when something already reached it (devices and FIFOs keep what they were sent).
+    void startOver();
 
     void fileFound(std::string_view path) override;
     void termFound(std::string_view term) override;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <span>
 
 namespace engine {
@@ -99,11 +100,13 @@ SearchOutcome Run::search(OutputFile& results) {
 
     progress_.phase = ProgressCounters::Phase::Counting;
     std::vector<FileEntry> files;
-    const bool countFirst = !options_.searchSubFolders || options_.totals == SearchOptions::Totals::CountFirst;
-    // A cancel that cut the count short ends the run without a walk (and without a word).
-    bool countCut = false;
+    using Totals = SearchOptions::Totals;
+    const Totals totals = options_.searchSubFolders ? options_.totals : Totals::CountFirst;
+    const bool countFirst = totals == Totals::CountFirst;
     if (options_.searchSubFolders) {
-        if (countFirst) countCut = !countFolderTotals(folder);
+        // A cancel that cut a count first short ends the run without a walk.
+        if (countFirst) countCut_ = !countFolderTotals(folder);
+        if (totals == Totals::CountAlongside) countAlongside(folder);
     } else {
         files = ListFolderFiles(folder, options_.mask);
         int64_t bytes = 0;
@@ -113,7 +116,8 @@ SearchOutcome Run::search(OutputFile& results) {
     }
     if (countFirst && progress_.totalFiles == 0) return SearchOutcome::NoFiles;
 
-    progress_.phase = ProgressCounters::Phase::Searching;
+    // Alongside, the count says when the search is under way as the progress shows it.
+    if (totals != Totals::CountAlongside) progress_.phase = ProgressCounters::Phase::Searching;
     writer_ = std::make_unique<ResultsWriter>(options_.groupSeparator);
     sink_ = writer_.get();
     // Without a count first, the old results stay until it is sure there is something to search.
@@ -133,18 +137,21 @@ SearchOutcome Run::search(OutputFile& results) {
                                                // thread waits for that very file, so the sink is never shared. The
                                                // cancel points around them are the same as for buffered ones; nothing
                                                // found after a failed write could be kept.
-                                               if (sink_->failed() || cancel_.check()) return false;
+                                               if (sink_->failed() || cancelAsked()) return false;
                                                reportLine(seq, record);
-                                               return !sink_->failed() && !cancel_.check();
+                                               return !sink_->failed() && !cancelAsked();
                                            });
     }
     if (options_.searchSubFolders) {
-        if (!countCut) searchFolderTree(folder);
+        if (!countCut_) searchFolderTree(folder);
     } else {
         queueFolder(std::make_shared<const std::string>(folder), FolderHandle::Open(folder), files, false);
     }
     while (!stopped_ && !pending_.empty()) consumeNext();
     pool_.reset();
+    awaitTotals();
+    if (countCut_) return endCutCount();
+    tellSkipped();
     if (!countFirst && progress_.totalFiles == 0) {
         writer_->abandon();
         progress_.phase = ProgressCounters::Phase::Done;
@@ -158,11 +165,11 @@ SearchOutcome Run::search(OutputFile& results) {
     return progress_.totalFound > 0 ? SearchOutcome::Found : SearchOutcome::NothingFound;
 }
 
-bool Run::countFolderTotals(const std::string& folder) {
+bool Run::countFolderTotals(const std::string& folder, const std::stop_token& stop) {
     FolderWalk walk(folder, true);
     while (walk.next()) {
         for (const FileEntry& f : walk.listing().files) {
-            if (cancel_.pending()) return false;
+            if (cancel_.pending() || stop.stop_requested()) return false;
             const int64_t files = ++progress_.totalFiles;
             const int64_t bytes = progress_.totalBytes += int64_t(f.size);
             if (files % 1000 == 0) {
@@ -170,9 +177,54 @@ bool Run::countFolderTotals(const std::string& folder) {
                 progress_.countedBytesShown = bytes;
             }
         }
-        if (cancel_.pending()) return false;
+        if (cancel_.pending() || stop.stop_requested()) return false;
     }
     return true;
+}
+
+void Run::countAlongside(const std::string& folder) {
+    counter_ = std::jthread([this, folder](const std::stop_token& stop) {
+        try {
+            if (countFolderTotals(folder, stop))
+                progress_.phase = ProgressCounters::Phase::Searching;
+            else
+                countCut_ = true;
+        } catch (...) {
+            // Fails the search as a count first would, on the search's own thread.
+            countFailure_ = std::current_exception();
+        }
+    });
+}
+
+void Run::awaitTotals() {
+    if (!counter_.joinable()) return;
+    counter_.join();
+    if (countFailure_) std::rethrow_exception(countFailure_);
+}
+
+bool Run::cancelCutsCount() {
+    if (countCut_) return true;
+    if (progress_.phase != ProgressCounters::Phase::Counting || !cancel_.pending()) return false;
+    countCut_ = true;
+    return true;
+}
+
+bool Run::cancelAsked() {
+    return cancelCutsCount() || cancel_.check();
+}
+
+SearchOutcome Run::endCutCount() {
+    heldSkips_.clear();
+    if (tally_) tally_ = std::make_unique<TermTally>(*terms_, options_.showFoundText);
+    progress_.totalFound = 0;
+    writer_->startOver();
+    progress_.phase = ProgressCounters::Phase::Done;
+    if (progress_.totalFiles == 0) {
+        writer_->abandon();
+        return SearchOutcome::NoFiles;
+    }
+    writer_->close();
+    return SearchOutcome::Cancelled;
 }
 
 void Run::searchFolderTree(const std::string& start) {
@@ -181,8 +233,13 @@ void Run::searchFolderTree(const std::string& start) {
                     [this](const std::string& path, SkipReason reason) { queueSkip(path, reason); });
     pendingAfterLastStep_ = cancel_.pending();
     while (!stopped_ && walk.next()) {
+        // Without terms the walk meets no other cancel point.
+        if (cancelCutsCount()) {
+            halt();
+            return;
+        }
         const FolderListing& listing = walk.listing();
-        if (totals != SearchOptions::Totals::CountFirst) {
+        if (totals == SearchOptions::Totals::CountWhileSearching || totals == SearchOptions::Totals::FilesOnly) {
             // Counted here instead of in a pass before the search: every file of the tree.
             int64_t bytes = 0;
             for (const FileEntry& f : listing.files) bytes += int64_t(f.size);
@@ -274,7 +331,7 @@ bool Run::cancelled() {
     if (stopped_) return true;
     // Nothing found after a failed write could be kept: the search ends there.
     // (The terms are prepared before there is a writer.)
-    if (!(sink_ && sink_->failed()) && !cancel_.check()) return false;
+    if (!(sink_ && sink_->failed()) && !cancelAsked()) return false;
     halt();
     return true;
 }
@@ -304,7 +361,7 @@ void Run::consumeNext() {
 }
 
 void Run::reachFolder(const std::string& folder) {
-    if (cancel_.stopRequested()) {
+    if (cancel_.stopRequested() || cancelCutsCount()) {
         halt();
         return;
     }
@@ -334,8 +391,16 @@ void Run::queueSkip(const std::string& path, SkipReason reason) {
 }
 
 void Run::reportSkipped(const std::string& path, SkipReason reason) {
-    skipped_.add(reason);
-    if (options_.skipped) options_.skipped->skipped(path, reason);
+    heldSkips_.emplace_back(path, reason);
+    if (progress_.phase != ProgressCounters::Phase::Counting) tellSkipped();
+}
+
+void Run::tellSkipped() {
+    for (const auto& [path, reason] : heldSkips_) {
+        skipped_.add(reason);
+        if (options_.skipped) options_.skipped->skipped(path, reason);
+    }
+    heldSkips_.clear();
 }
 
 void Run::consumeFile(size_t seq, const std::string& name, const std::string& path) {

@@ -1,11 +1,16 @@
 #pragma once
 #include "SearchEngine.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -39,8 +44,21 @@ private:
     SearchOutcome search(OutputFile& results);
     // The result as it stands: the counts, and why the results file is not whole.
     SearchResult ended(SearchOutcome outcome) const;
-    // Counts every file of the tree; false when a cancel cut the count short.
-    bool countFolderTotals(const std::string& folder);
+    // Counts every file of the tree; false when a cancel (or `stop`) cut the count short.
+    bool countFolderTotals(const std::string& folder, const std::stop_token& stop = {});
+    // Starts counting the totals on a thread of its own while the search goes on.
+    void countAlongside(const std::string& folder);
+    // Waits for the count alongside, if one runs; throws what it threw.
+    void awaitTotals();
+    // Whether a cancel belongs to the count: made while the totals are still being
+    // counted, it cuts the count and the search short without a question. Any thread.
+    bool cancelCutsCount();
+    // A cancel point of the search: asks when a cancel is pending, unless the count
+    // takes it; true when the search must stop. Any thread.
+    bool cancelAsked();
+    // A cancel during the count leaves what it leaves with the count first: nothing
+    // found, nothing left out, the results file empty (or untouched, without files).
+    SearchOutcome endCutCount();
     void searchFolderTree(const std::string& folder);
     // Queues the files of one folder for the scanners, after the folder's own step
     // when the walk reached it; writes what is ready meanwhile.
@@ -54,6 +72,8 @@ private:
     // Queues an entry of what was left out behind the steps the walk queued before it.
     void queueSkip(const std::string& path, SkipReason reason);
     void reportSkipped(const std::string& path, SkipReason reason);
+    // Tells what the search left out and was held back while the count went on.
+    void tellSkipped();
     void consumeFile(size_t seq, const std::string& name, const std::string& path);
     bool reportFoundTerms(const std::string& path, const FileResult& result);
     // Reports the unique terms `ids` one text holds, under `path`.
@@ -97,6 +117,14 @@ private:
     bool pendingAfterLastStep_ = false;
     bool stopped_ = false;
     SkipCounts skipped_;
+    // What was left out while the count alongside went on, in order: a cancel then
+    // would leave nothing of the search, so it is told once the totals are known.
+    std::vector<std::pair<std::string, SkipReason>> heldSkips_;
+    // A cancel cut the count short; set by whichever thread met it first.
+    std::atomic<bool> countCut_{false};
+    std::exception_ptr countFailure_; // what the count alongside threw
+    // Last, so that it is stopped and joined before anything it uses goes.
+    std::jthread counter_;
 };
 
 } // namespace engine

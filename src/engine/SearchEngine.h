@@ -41,10 +41,14 @@ struct SearchOptions {
     // a search that nobody asks the counts of spares their cost.
     bool countTerms = true;
     // When the totals of a search with subfolders are counted. A progress display needs
-    // them before the search starts; a summary at the end can have them counted along
-    // the way, sparing a separate pass over the tree; without either only the number
-    // of files is needed (to know whether there is anything to search at all).
-    enum class Totals { CountFirst, CountWhileSearching, FilesOnly };
+    // them early: counted first, before the search starts, or alongside it, by a pass of
+    // its own on another thread, so that the search need not wait for them. Until they
+    // are known the progress shows the count, and a cancel ends the run as a cancel
+    // during a count first does: silently, the results file emptied. A summary at the
+    // end can have them counted along the way, sparing a separate pass over the tree;
+    // without either only the number of files is needed (to know whether there is
+    // anything to search at all).
+    enum class Totals { CountFirst, CountAlongside, CountWhileSearching, FilesOnly };
     Totals totals = Totals::CountFirst;
     ScanLimits limits;
 };
@@ -60,7 +64,7 @@ enum class SearchOutcome {
     NoFiles,      // nothing to search: the old results file is untouched
     Found,        // something was found and written
     NothingFound, // the results file is empty
-    Cancelled,    // the user confirmed a cancel, or it was pending during the count
+    Cancelled,    // the user confirmed a cancel, or made one during the count
     Aborted       // a cancel was still pending when the writer reached a folder, with no
                   // cancel point between the click and that folder
 };

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <sys/resource.h>
@@ -34,6 +36,8 @@ struct Ask {
     engine::CancelGate::Confirm confirm = {};
     // Acts on the cancel gate before the run starts.
     std::function<void(engine::CancelGate&)> during = {};
+    // Runs on a thread of its own beside the search, from its start to its end.
+    std::function<void(const engine::ProgressCounters&, engine::CancelGate&)> watch = {};
 };
 
 class SearchEngineTest : public testing::Test {
@@ -53,7 +57,11 @@ protected:
         if (ask.during) ask.during(gate);
         engine::SearchEngine searchEngine(progress, gate);
         SearchRun run;
-        run.result = searchEngine.run(options);
+        {
+            std::jthread watcher;
+            if (ask.watch) watcher = std::jthread([&] { ask.watch(progress, gate); });
+            run.result = searchEngine.run(options);
+        }
         run.results = ReadFile(resultsPath());
         return run;
     }
@@ -119,7 +127,7 @@ TEST_F(SearchEngineTest, TotalsCountFilesTheMaskLeavesOutWhenEverTheyAreCounted)
     folder_.write("sub/b.log", "needle needle");
     folder_.write("sub/.hidden", "x");
     using Totals = engine::SearchOptions::Totals;
-    for (Totals totals : {Totals::CountFirst, Totals::CountWhileSearching, Totals::FilesOnly}) {
+    for (Totals totals : {Totals::CountFirst, Totals::CountAlongside, Totals::CountWhileSearching, Totals::FilesOnly}) {
         totals_ = totals;
         const SearchRun run = search("needle", {.subfolders = true, .mask = "*.txt"});
         EXPECT_EQ(run.result.totalFiles, 3);
@@ -132,7 +140,7 @@ TEST_F(SearchEngineTest, TotalsCountFilesTheMaskLeavesOutWhenEverTheyAreCounted)
 TEST_F(SearchEngineTest, TreeWithoutFilesLeavesTheOldResultsWhenEverItIsCounted) {
     folder_.mkdir("empty/deeper");
     using Totals = engine::SearchOptions::Totals;
-    for (Totals totals : {Totals::CountFirst, Totals::CountWhileSearching, Totals::FilesOnly}) {
+    for (Totals totals : {Totals::CountFirst, Totals::CountAlongside, Totals::CountWhileSearching, Totals::FilesOnly}) {
         totals_ = totals;
         folder_.write("../" + std::filesystem::path(resultsPath()).filename().string(), "old results");
         const SearchRun run = search("x", {.subfolders = true});
@@ -226,10 +234,48 @@ TEST_F(SearchEngineTest, CancelAnsweredNoGoesOnAndYesKeepsWhatWasFound) {
 
 TEST_F(SearchEngineTest, CancelPendingDuringTheCountEndsTheRunSilently) {
     folder_.write("sub/a.txt", "needle");
+    using Totals = engine::SearchOptions::Totals;
+    for (Totals totals : {Totals::CountFirst, Totals::CountAlongside}) {
+        totals_ = totals;
+        folder_.write("../" + std::filesystem::path(resultsPath()).filename().string(), "old results");
+        int asked = 0;
+        const SearchRun run = search("needle", {.subfolders = true,
+                                                .confirm = [&] { return ++asked, true; },
+                                                .during = [](engine::CancelGate& g) { g.raise(); }});
+        EXPECT_EQ(run.result.outcome, engine::SearchOutcome::NoFiles);
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(run.results, "old results");
+    }
+}
+
+TEST_F(SearchEngineTest, CancelWhileCountingAlongsideEmptiesWhatTheSearchAlreadyWrote) {
+    // The search writes far more than a buffer's worth from the first folder while the
+    // count still has to go through a folder of many files the mask leaves out.
+    for (int i = 0; i < 2000; ++i) folder_.write("a/" + std::to_string(i) + ".txt", "needle");
+    folder_.mkdir("z");
+    for (int i = 0; i < 60000; ++i) close(creat(p("z/" + std::to_string(i) + ".dat").c_str(), 0644));
+    totals_ = engine::SearchOptions::Totals::CountAlongside;
+    folder_.write("../" + std::filesystem::path(resultsPath()).filename().string(), "old results");
+    int asked = 0;
+    bool stillCounting = false;
     const SearchRun run = search(
-        "needle",
-        {.subfolders = true, .confirm = [] { return true; }, .during = [](engine::CancelGate& g) { g.raise(); }});
-    EXPECT_EQ(run.result.outcome, engine::SearchOutcome::NoFiles);
+        "needle", {.subfolders = true,
+                   .mask = "*.txt",
+                   .confirm = [&] { return ++asked, true; },
+                   .watch =
+                       [&](const engine::ProgressCounters& progress, engine::CancelGate& gate) {
+                           while (progress.totalFound < 2000 && progress.phase != engine::ProgressCounters::Phase::Done)
+                               std::this_thread::sleep_for(std::chrono::microseconds(200));
+                           stillCounting = progress.phase == engine::ProgressCounters::Phase::Counting;
+                           gate.raise();
+                       }});
+    ASSERT_TRUE(stillCounting) << "the count ended before the search had written its finds";
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(run.result.outcome, engine::SearchOutcome::Cancelled);
+    EXPECT_EQ(run.results, "");
+    EXPECT_EQ(run.result.totalFound, 0);
+    ASSERT_TRUE(run.result.termReport);
+    EXPECT_EQ(run.result.termReport->rows().at(0).files, 0);
 }
 
 } // namespace

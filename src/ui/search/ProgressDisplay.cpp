@@ -46,16 +46,16 @@ void ProgressDisplay::Begin(StatusForm* form, const QString& folder) {
 
 void ProgressDisplay::Sample(const engine::ProgressCounters& counters) {
     if (!form_) return;
-    const std::string folder = counters.folder();
-    if (!folder.empty()) form_->SetPath(QFile::decodeName(QByteArray::fromStdString(folder)));
-
     const auto phase = counters.phase.load();
     if (phase == engine::ProgressCounters::Phase::Idle || phase == engine::ProgressCounters::Phase::Counting) {
-        // The running count shows only at every thousandth file.
+        // The running count shows only at every thousandth file. While the count goes on
+        // beside the search, the window still shows the folder the search began at.
         if (const int64_t shown = counters.countedFilesShown; shown > 0)
             form_->SetReadingEntry(FromEngine(engine::CountingText(shown, counters.countedBytesShown, separator_)));
         return;
     }
+    const std::string folder = counters.folder();
+    if (!folder.empty()) form_->SetPath(QFile::decodeName(QByteArray::fromStdString(folder)));
     if (!searching_) StartSearching(counters);
 
     const int64_t filesRead = counters.filesRead;

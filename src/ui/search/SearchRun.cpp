@@ -96,6 +96,8 @@ void SearchRun::Search() {
     options.results = results_.get();
     options.groupSeparator = engine::SystemGroupSeparator();
     options.lineProgress = true;
+    // The search starts at once; the window shows the count until the totals are known.
+    options.totals = engine::SearchOptions::Totals::CountAlongside;
     skipped_ = std::make_unique<SkippedRecording>(SkippedListFile());
     options.skipped = skipped_->Sink();
     if (skipped_->Identity().known()) options.limits.neverRead.push_back(skipped_->Identity());

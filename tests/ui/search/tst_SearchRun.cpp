@@ -116,7 +116,13 @@ bool tst_SearchRun::RunToEnd() {
 
 QPushButton* tst_SearchRun::StartAndWaitUntilSearching() {
     run_->Search();
-    if (!WaitFor([this] { return run_->Progress().filesRead > 0; }) || run_->Form() == nullptr) return nullptr;
+    // Searching as the window shows it: the totals are known and a file is read. (The
+    // search reads files while the totals are still counted, but a cancel then ends the
+    // run as one during the count.)
+    const auto searching = [this] {
+        return run_->Progress().phase == Phase::Searching && run_->Progress().filesRead > 0;
+    };
+    if (!WaitFor(searching) || run_->Form() == nullptr) return nullptr;
     // The main window is hidden for as long as the search runs.
     if (!WaitFor([this] { return run_->Form()->isVisible(); }) || main_->window.isVisible()) return nullptr;
     return run_->Form()->findChild<QPushButton*>(QStringLiteral("btnCancel"));
@@ -350,13 +356,16 @@ void tst_SearchRun::closingTheMainWindowStopsTheSearch() {
 
 void tst_SearchRun::cancelPendingAtAFolderAborts() {
     // Many empty folders: the walk goes from folder to folder with nothing to scan, so
-    // a click is still pending when it reaches the next one.
+    // a click is still pending when it reaches the next one. A long file ahead of them
+    // holds the search back until the totals, counted alongside, are known.
     sandbox_->MakeEmptyFolders(20000);
+    sandbox_->WriteSparse(QStringLiteral("a/big.bin"), kLongFile);
     sandbox_->Write(QStringLiteral("z.txt"), "needle");
     main_->input.searchSubFolders = true;
     MessageBoxScript script({Button::Ok});
     run_->Search();
     QVERIFY(WaitFor([this] { return run_->Progress().phase == Phase::Searching; }));
+    QVERIFY(WaitFor([this] { return run_->Progress().bytesSearched > 0; }));
     QTest::mouseClick(run_->Form()->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(finished_->count(), 1, kRunTimeout);
 
