@@ -24,6 +24,17 @@ bool Is(const std::shared_ptr<FolderHandle>& handle, const FolderListing& listin
 
 } // namespace
 
+bool WalkedBefore(std::string_view a, std::string_view b) {
+    for (size_t at = 0;;) {
+        if (at >= a.size()) return false; // `a` is `b` or holds it
+        if (at >= b.size()) return true;  // `b` holds `a`
+        const size_t endA = a.find('/', at), endB = b.find('/', at);
+        const std::string_view nameA = a.substr(at, endA - at), nameB = b.substr(at, endB - at);
+        if (nameA != nameB) return NameLess(nameA, nameB);
+        at = endA + 1;
+    }
+}
+
 FolderWalk::FolderWalk(std::string start, bool withSizes, SkipReport skipped)
     : start_(std::move(start)),
       withSizes_(withSizes),

@@ -6,10 +6,16 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace engine {
+
+// Whether the folder `a` comes before the folder `b` in the walk's order; both paths
+// end in "/" and lie below the same start folder. A folder inside another comes
+// before it; else the first names that differ decide.
+bool WalkedBefore(std::string_view a, std::string_view b);
 
 // Walks a folder tree in scan order: every folder after all of its subfolders,
 // subfolders in name order, depth first, the start folder last. Each folder is

@@ -12,8 +12,10 @@
 #include "TermList.h"
 #include "TermSet.h"
 #include "TermTally.h"
+#include "WalkHandOver.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <exception>
 #include <span>
@@ -165,10 +167,17 @@ SearchOutcome Run::search(OutputFile& results) {
     return progress_.totalFound > 0 ? SearchOutcome::Found : SearchOutcome::NothingFound;
 }
 
-bool Run::countFolderTotals(const std::string& folder, const std::stop_token& stop) {
-    FolderWalk walk(folder, true);
+bool Run::countFolderTotals(const std::string& folder, WalkHandOver* handOver, const std::stop_token& stop) {
+    bool handing = handOver != nullptr;
+    FolderWalk::SkipReport skipped;
+    if (handing)
+        skipped = [&](const std::string& path, SkipReason reason) {
+            if (handing) handing = handOver->put({std::make_shared<const std::string>(path), {}, {}, reason});
+        };
+    FolderWalk walk(folder, true, skipped);
     while (walk.next()) {
-        for (const FileEntry& f : walk.listing().files) {
+        const FolderListing& listing = walk.listing();
+        for (const FileEntry& f : listing.files) {
             if (cancel_.pending() || stop.stop_requested()) return false;
             const int64_t files = ++progress_.totalFiles;
             const int64_t bytes = progress_.totalBytes += int64_t(f.size);
@@ -178,14 +187,18 @@ bool Run::countFolderTotals(const std::string& folder, const std::stop_token& st
             }
         }
         if (cancel_.pending() || stop.stop_requested()) return false;
+        if (handing)
+            handing =
+                handOver->put({std::make_shared<const std::string>(walk.path()), listing.handle, searched(listing)});
     }
     return true;
 }
 
 void Run::countAlongside(const std::string& folder) {
+    handOver_ = std::make_unique<WalkHandOver>(options_.handOver);
     counter_ = std::jthread([this, folder](const std::stop_token& stop) {
         try {
-            if (countFolderTotals(folder, stop))
+            if (countFolderTotals(folder, handOver_.get(), stop))
                 progress_.phase = ProgressCounters::Phase::Searching;
             else
                 countCut_ = true;
@@ -193,6 +206,7 @@ void Run::countAlongside(const std::string& folder) {
             // Fails the search as a count first would, on the search's own thread.
             countFailure_ = std::current_exception();
         }
+        handOver_->finish();
     });
 }
 
@@ -228,11 +242,54 @@ SearchOutcome Run::endCutCount() {
 }
 
 void Run::searchFolderTree(const std::string& start) {
-    const SearchOptions::Totals totals = options_.totals;
-    FolderWalk walk(start, totals == SearchOptions::Totals::CountWhileSearching,
-                    [this](const std::string& path, SkipReason reason) { queueSkip(path, reason); });
     pendingAfterLastStep_ = cancel_.pending();
+    if (!handOver_) {
+        walkFolderTree(start, {});
+        return;
+    }
+    searchHandedOver();
+    if (const std::shared_ptr<const std::string> after = handOver_->endedAfter(); after && !stopped_)
+        walkFolderTree(start, *after);
+}
+
+void Run::searchHandedOver() {
+    WalkStep step;
+    while (!stopped_) {
+        // While the walk has nothing new, what is found is written meanwhile.
+        const WalkHandOver::Taken taken = handOver_->take(step, pending_.empty());
+        if (taken == WalkHandOver::Taken::Over) return;
+        if (taken == WalkHandOver::Taken::NotYet) {
+            consumeNext();
+            continue;
+        }
+        // Without terms the walk meets no other cancel point.
+        if (cancelCutsCount()) {
+            halt();
+            return;
+        }
+        if (step.skip) {
+            queueSkip(*step.path, *step.skip);
+            continue;
+        }
+        std::shared_ptr<FolderHandle> handle = step.handle ? step.handle : FolderHandle::Open(*step.path);
+        if (!handle) {
+            queueSkip(*step.path, FolderSkipReason(errno));
+            continue;
+        }
+        queueFolder(step.path, handle, step.files, true);
+    }
+}
+
+void Run::walkFolderTree(const std::string& start, const std::string& after) {
+    const SearchOptions::Totals totals = options_.totals;
+    // Past `after` only: what comes before it in the walk was handed over.
+    const auto ahead = [&after](const std::string& path) { return after.empty() || WalkedBefore(after, path); };
+    FolderWalk walk(start, totals == SearchOptions::Totals::CountWhileSearching,
+                    [this, &ahead](const std::string& path, SkipReason reason) {
+                        if (ahead(path)) queueSkip(path, reason);
+                    });
     while (!stopped_ && walk.next()) {
+        if (!ahead(walk.path())) continue;
         // Without terms the walk meets no other cancel point.
         if (cancelCutsCount()) {
             halt();
@@ -246,12 +303,16 @@ void Run::searchFolderTree(const std::string& start) {
             progress_.totalFiles += int64_t(listing.files.size());
             progress_.totalBytes += bytes;
         }
-        // The folder's files as the file list shows them: the mask applied, hidden ones out.
-        std::vector<FileEntry> files;
-        for (const FileEntry& f : listing.files)
-            if (f.name.front() != '.' && mask_->matches(f.name)) files.push_back(f);
-        queueFolder(std::make_shared<const std::string>(walk.path()), listing.handle, files, true);
+        queueFolder(std::make_shared<const std::string>(walk.path()), listing.handle, searched(listing), true);
     }
+}
+
+std::vector<FileEntry> Run::searched(const FolderListing& listing) const {
+    // The folder's files as the file list shows them: the mask applied, hidden ones out.
+    std::vector<FileEntry> files;
+    for (const FileEntry& f : listing.files)
+        if (f.name.front() != '.' && mask_->matches(f.name)) files.push_back(f);
+    return files;
 }
 
 void Run::queueFolder(const std::shared_ptr<const std::string>& folder, const std::shared_ptr<FolderHandle>& handle,

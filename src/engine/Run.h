@@ -22,7 +22,9 @@ class ScanPool;
 class SearchSink;
 class TermSet;
 class TermTally;
+class WalkHandOver;
 struct FileEntry;
+struct FolderListing;
 struct FileResult;
 struct LineRecord;
 
@@ -44,9 +46,12 @@ private:
     SearchOutcome search(OutputFile& results);
     // The result as it stands: the counts, and why the results file is not whole.
     SearchResult ended(SearchOutcome outcome) const;
-    // Counts every file of the tree; false when a cancel (or `stop`) cut the count short.
-    bool countFolderTotals(const std::string& folder, const std::stop_token& stop = {});
-    // Starts counting the totals on a thread of its own while the search goes on.
+    // Counts every file of the tree, handing its folders over to the search when asked;
+    // false when a cancel (or `stop`) cut the count short.
+    bool countFolderTotals(const std::string& folder, WalkHandOver* handOver = nullptr,
+                           const std::stop_token& stop = {});
+    // Starts counting the totals on a thread of its own while the search goes on, with
+    // the folders it walks handed over to the search.
     void countAlongside(const std::string& folder);
     // Waits for the count alongside, if one runs; throws what it threw.
     void awaitTotals();
@@ -60,6 +65,12 @@ private:
     // found, nothing left out, the results file empty (or untouched, without files).
     SearchOutcome endCutCount();
     void searchFolderTree(const std::string& folder);
+    // Searches the folders the count alongside hands over, until it is over or stops.
+    void searchHandedOver();
+    // Walks the tree and searches it, past the folder `after` when one is given.
+    void walkFolderTree(const std::string& start, const std::string& after);
+    // The files of a folder the search reads.
+    std::vector<FileEntry> searched(const FolderListing& listing) const;
     // Queues the files of one folder for the scanners, after the folder's own step
     // when the walk reached it; writes what is ready meanwhile.
     void queueFolder(const std::shared_ptr<const std::string>& folder, const std::shared_ptr<FolderHandle>& handle,
@@ -122,7 +133,8 @@ private:
     std::vector<std::pair<std::string, SkipReason>> heldSkips_;
     // A cancel cut the count short; set by whichever thread met it first.
     std::atomic<bool> countCut_{false};
-    std::exception_ptr countFailure_; // what the count alongside threw
+    std::exception_ptr countFailure_;        // what the count alongside threw
+    std::unique_ptr<WalkHandOver> handOver_; // from the count alongside to the search
     // Last, so that it is stopped and joined before anything it uses goes.
     std::jthread counter_;
 };

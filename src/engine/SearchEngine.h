@@ -5,6 +5,7 @@
 #include "SearchError.h"
 #include "SkipReason.h"
 #include "TermReport.h"
+#include "WalkHandOver.h"
 
 #include <cstdint>
 #include <memory>
@@ -50,6 +51,8 @@ struct SearchOptions {
     // anything to search at all).
     enum class Totals { CountFirst, CountAlongside, CountWhileSearching, FilesOnly };
     Totals totals = Totals::CountFirst;
+    // How far the count alongside may walk ahead of the search, handing it the folders.
+    HandOverLimits handOver;
     ScanLimits limits;
 };
 

@@ -249,26 +249,29 @@ TEST_F(SearchEngineTest, CancelPendingDuringTheCountEndsTheRunSilently) {
 }
 
 TEST_F(SearchEngineTest, CancelWhileCountingAlongsideEmptiesWhatTheSearchAlreadyWrote) {
-    // The search writes far more than a buffer's worth from the first folder while the
-    // count still has to go through a folder of many files the mask leaves out.
-    for (int i = 0; i < 2000; ++i) folder_.write("a/" + std::to_string(i) + ".txt", "needle");
+    // The search writes far more than a buffer's worth from the first folder (long names
+    // make long entries) while the count still has to go through a folder of many files
+    // the mask leaves out.
+    constexpr int kHits = 400;
+    for (int i = 0; i < kHits; ++i) folder_.write("a/" + std::string(200, 'n') + std::to_string(i) + ".txt", "needle");
     folder_.mkdir("z");
     for (int i = 0; i < 60000; ++i) close(creat(p("z/" + std::to_string(i) + ".dat").c_str(), 0644));
     totals_ = engine::SearchOptions::Totals::CountAlongside;
     folder_.write("../" + std::filesystem::path(resultsPath()).filename().string(), "old results");
     int asked = 0;
     bool stillCounting = false;
-    const SearchRun run = search(
-        "needle", {.subfolders = true,
-                   .mask = "*.txt",
-                   .confirm = [&] { return ++asked, true; },
-                   .watch =
-                       [&](const engine::ProgressCounters& progress, engine::CancelGate& gate) {
-                           while (progress.totalFound < 2000 && progress.phase != engine::ProgressCounters::Phase::Done)
-                               std::this_thread::sleep_for(std::chrono::microseconds(200));
-                           stillCounting = progress.phase == engine::ProgressCounters::Phase::Counting;
-                           gate.raise();
-                       }});
+    const SearchRun run =
+        search("needle",
+               {.subfolders = true,
+                .mask = "*.txt",
+                .confirm = [&] { return ++asked, true; },
+                .watch =
+                    [&](const engine::ProgressCounters& progress, engine::CancelGate& gate) {
+                        while (progress.totalFound < kHits && progress.phase != engine::ProgressCounters::Phase::Done)
+                            std::this_thread::sleep_for(std::chrono::microseconds(200));
+                        stillCounting = progress.phase == engine::ProgressCounters::Phase::Counting;
+                        gate.raise();
+                    }});
     ASSERT_TRUE(stillCounting) << "the count ended before the search had written its finds";
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(run.result.outcome, engine::SearchOutcome::Cancelled);
