@@ -49,6 +49,34 @@ size_t FindLineEnd(const uint8_t* p, size_t n) {
     return n;
 }
 
+std::vector<size_t> LineStarts(const uint8_t* p, size_t n) {
+    std::vector<size_t> starts;
+    if (n == 0) return starts;
+    starts.push_back(0);
+    // The LF of a CR LF moves the start of the line after it; any other end begins one.
+    const auto ended = [&](size_t at) {
+        if (p[at] == '\n' && at > 0 && p[at - 1] == '\r')
+            starts.back() = at + 1;
+        else
+            starts.push_back(at + 1);
+    };
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        for (unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+             mask != 0; mask &= mask - 1)
+            ended(i + unsigned(__builtin_ctz(mask)));
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == '\r' || p[i] == '\n') ended(i);
+    // A last line end begins no line.
+    if (starts.back() == n) starts.pop_back();
+    return starts;
+}
+
 std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());

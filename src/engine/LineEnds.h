@@ -19,4 +19,8 @@ size_t FindLineEnd(const uint8_t* p, size_t n);
 // Splits text into lines ending at CR, LF or CR LF; a final line without an end counts.
 std::vector<std::string_view> SplitLines(std::string_view text);
 
+// Where each line of SplitLines begins, found in one pass over the whole buffer: a
+// results file of a million lines is indexed without a call per line.
+std::vector<size_t> LineStarts(const uint8_t* p, size_t n);
+
 } // namespace engine

@@ -129,7 +129,7 @@ TEST(ProgressTexts, ReadAsTheProgressWindowShowsThem) {
 
 namespace {
 
-TEST(LineEnds, CountAndFindAgreeWithTheLineSplitterWhereverABufferIsCut) {
+TEST(LineEnds, CountFindAndStartsAgreeWithTheLineSplitterWhereverABufferIsCut) {
     std::mt19937 rng(7);
     const char alphabet[] = {'a', '\r', '\n', ' '};
     for (int round = 0; round < 2000; ++round) {
@@ -148,6 +148,9 @@ TEST(LineEnds, CountAndFindAgreeWithTheLineSplitterWhereverABufferIsCut) {
         ASSERT_EQ(counted, expected) << "cut " << cut << " in [" << text << "]";
         const size_t first = engine::FindLineEnd(p, text.size());
         ASSERT_EQ(first, std::min(text.find_first_of("\r\n"), text.size()));
+        std::vector<size_t> starts;
+        for (const std::string_view line : lines) starts.push_back(size_t(line.data() - text.data()));
+        ASSERT_EQ(engine::LineStarts(p, text.size()), starts) << "in [" << text << "]";
     }
 }
 

@@ -18,5 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ends + (openLast ? 1 : 0) != lines.size()) std::abort();
     const size_t first = engine::FindLineEnd(data, size);
     if (first != std::min(text.find_first_of("\r\n"), size)) std::abort();
+    const std::vector<size_t> starts = engine::LineStarts(data, size);
+    if (starts.size() != lines.size()) std::abort();
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (starts[i] != size_t(lines[i].data() - text.data())) std::abort();
     return 0;
 }

@@ -38,30 +38,20 @@ void ResultsModel::setFileContent(QByteArray fileContent) {
     m_longestRow = -1;
     m_rowSizeHint = QSize();
 
-    const char* const begin = m_content.constData();
-    const qsizetype size = m_content.size();
-    qsizetype longest = -1;
-    bool firstLine = true;
-    qsizetype pos = 0;
-    while (pos < size) {
-        const qsizetype start = pos;
-        pos += qsizetype(engine::FindLineEnd(reinterpret_cast<const uint8_t*>(begin) + pos, size_t(size - pos)));
-        const qsizetype length = pos - start;
-        if (pos < size) {
-            pos += (begin[pos] == '\r' && pos + 1 < size && begin[pos + 1] == '\n') ? 2 : 1;
-        }
-        if (firstLine) {
-            firstLine = false;
-            continue;
-        }
-        if (length > longest) {
-            longest = length;
-            m_longestRow = qsizetype(m_starts.size());
-        }
-        m_starts.push_back(start);
+    m_starts = engine::LineStarts(reinterpret_cast<const uint8_t*>(m_content.constData()), size_t(m_content.size()));
+    // The first line is not listed.
+    if (!m_starts.empty()) {
+        m_starts.erase(m_starts.begin());
     }
-    m_starts.push_back(size);
+    m_starts.push_back(size_t(m_content.size()));
     m_starts.shrink_to_fit();
+    qsizetype longest = -1;
+    for (qsizetype row = 0; row + 1 < qsizetype(m_starts.size()); ++row) {
+        if (const qsizetype length = lineBytes(row).size(); length > longest) {
+            longest = length;
+            m_longestRow = row;
+        }
+    }
     endResetModel();
 }
 
@@ -82,8 +72,8 @@ QByteArrayView ResultsModel::lineBytes(qsizetype row) const {
     if (row < 0 || row + 1 >= qsizetype(m_starts.size())) {
         return {};
     }
-    const qsizetype start = m_starts[size_t(row)];
-    qsizetype end = m_starts[size_t(row) + 1];
+    const auto start = qsizetype(m_starts[size_t(row)]);
+    auto end = qsizetype(m_starts[size_t(row) + 1]);
     const char* data = m_content.constData();
     if (end > start && data[end - 1] == '\n') {
         --end;

@@ -47,7 +47,7 @@ private:
     QByteArray m_content;
     // Start of each listed line, plus the content's end: line i spans
     // [m_starts[i], m_starts[i + 1]) including its line end.
-    std::vector<qsizetype> m_starts;
+    std::vector<size_t> m_starts;
     qsizetype m_longestRow = -1;
     QSize m_rowSizeHint;
 };
