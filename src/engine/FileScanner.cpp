@@ -481,8 +481,10 @@ FileScanner::Status FileScanner::lineScan(ScanInput& input, size_t prefilled, co
     auto processLine = [&](uint64_t end, const uint8_t* bytes, uint64_t base) -> bool {
         if (progress.count && !counted) {
             counted = true;
-            // A text read once has no line count ahead of its scan.
-            if (input.seekable() && input.size() >= kLineProgressMinSize) progress.count(input.lineCount());
+            // A text read once has no line count ahead of its scan. What the buffer holds
+            // from the start is not read twice: most files are in it whole.
+            if (input.seekable() && input.size() >= kLineProgressMinSize)
+                progress.count(input.lineCount(bytes, base == 0 ? reader.size : 0));
         }
         const uint8_t* inBuffer = line.inBuffer(bytes, base);
         if (!inBuffer && !input.seekable()) keptLine_->append(bytes, size_t(end - base));

@@ -57,15 +57,18 @@ size_t ScanInput::readAt(uint8_t* out, size_t max, uint64_t at) const {
     return done;
 }
 
-int64_t ScanInput::lineCount() const {
-    std::vector<uint8_t> block(1 << 16);
-    uint64_t lines = 0, at = 0;
+int64_t ScanInput::lineCount(const uint8_t* head, size_t headSize) const {
     bool cr = false;
-    uint8_t last = '\n';
-    while (const size_t got = readAt(block.data(), block.size(), at)) {
-        lines += CountLineEnds(block.data(), got, cr);
-        last = block[got - 1];
-        at += got;
+    uint64_t lines = CountLineEnds(head, headSize, cr);
+    uint8_t last = headSize > 0 ? head[headSize - 1] : '\n';
+    uint64_t at = headSize;
+    if (at < size()) {
+        std::vector<uint8_t> block(1 << 16);
+        while (const size_t got = readAt(block.data(), block.size(), at)) {
+            lines += CountLineEnds(block.data(), got, cr);
+            last = block[got - 1];
+            at += got;
+        }
     }
     return int64_t(lines + (last != '\r' && last != '\n'));
 }

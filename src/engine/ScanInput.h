@@ -41,8 +41,9 @@ public:
     bool readFailed() const { return readFailed_; }
     // Reads from the start again.
     void restart() { offset_ = 0; }
-    // The text's lines as a progress display counts them: a last line without an end counts.
-    int64_t lineCount() const;
+    // The text's lines as a progress display counts them: a last line without an end
+    // counts. `head` holds its first `headSize` bytes, read already; only the rest is read.
+    int64_t lineCount(const uint8_t* head, size_t headSize) const;
 
 private:
     int fd_;

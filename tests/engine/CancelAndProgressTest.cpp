@@ -215,20 +215,26 @@ TEST(ProgressAtCancelPoints, LongFilesShowTheirLinesOnlyWhenTheLineScanReadsThem
             folder.write(name, "needle\r\n");
         }
     }
-    engine::SearchOptions options = OptionsFor(folder);
-    options.showFoundText = true;
-    options.threads = 3;
-    const std::vector<Seen> seen = SeenAtEveryCancelPoint(options);
-    std::remove(options.resultsFile.c_str());
+    // Files in the read buffer whole, and files counted partly from it, partly read again
+    // (an odd buffer size cuts a CR LF in two).
+    for (const size_t readBuffer : {size_t(1) << 20, size_t(4099)}) {
+        SCOPED_TRACE("read buffer " + std::to_string(readBuffer));
+        engine::SearchOptions options = OptionsFor(folder);
+        options.showFoundText = true;
+        options.threads = 3;
+        options.limits.readBuffer = readBuffer;
+        const std::vector<Seen> seen = SeenAtEveryCancelPoint(options);
+        std::remove(options.resultsFile.c_str());
 
-    std::set<std::string> shownWithLines;
-    for (const Seen& s : seen) {
-        if (s.lineCount == 0) continue;
-        EXPECT_TRUE(longWithHit.count(s.file)) << s.file << " shows a line count";
-        EXPECT_EQ(s.lineCount, 20001) << s.file;
-        shownWithLines.insert(s.file);
+        std::set<std::string> shownWithLines;
+        for (const Seen& s : seen) {
+            if (s.lineCount == 0) continue;
+            EXPECT_TRUE(longWithHit.count(s.file)) << s.file << " shows a line count";
+            EXPECT_EQ(s.lineCount, 20001) << s.file;
+            shownWithLines.insert(s.file);
+        }
+        EXPECT_EQ(shownWithLines, longWithHit);
     }
-    EXPECT_EQ(shownWithLines, longWithHit);
 }
 
 class BytesDuringALongFileTest : public testing::TestWithParam<bool> {};
