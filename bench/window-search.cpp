@@ -118,7 +118,8 @@ double TimedSearch(frmMain& window, SearchRun& run) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a display is asked for, where a run can be watched.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const Request request = Parse(QApplication::arguments());
 
