@@ -1,6 +1,8 @@
 #include "FolderWalk.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -25,14 +27,19 @@ bool Is(const std::shared_ptr<FolderHandle>& handle, const FolderListing& listin
 } // namespace
 
 bool WalkedBefore(std::string_view a, std::string_view b) {
-    for (size_t at = 0;;) {
-        if (at >= a.size()) return false; // `a` is `b` or holds it
-        if (at >= b.size()) return true;  // `b` holds `a`
-        const size_t endA = a.find('/', at), endB = b.find('/', at);
-        const std::string_view nameA = a.substr(at, endA - at), nameB = b.substr(at, endB - at);
-        if (nameA != nameB) return NameLess(nameA, nameB);
-        at = endA + 1;
-    }
+    // Where they differ, found a block at a time: the paths of a deep tree are long, and
+    // a walk that resumes after a folder compares many of them.
+    constexpr size_t kBlock = 256;
+    const size_t shorter = std::min(a.size(), b.size());
+    size_t same = 0;
+    while (same + kBlock <= shorter && std::memcmp(a.data() + same, b.data() + same, kBlock) == 0) same += kBlock;
+    while (same < shorter && a[same] == b[same]) ++same;
+    // The names they share end at a "/"; the first name after them decides.
+    const size_t slash = same == 0 ? std::string_view::npos : a.rfind('/', same - 1);
+    const size_t at = slash == std::string_view::npos ? 0 : slash + 1;
+    if (at >= a.size()) return false; // `a` is `b` or holds it
+    if (at >= b.size()) return true;  // `b` holds `a`
+    return NameLess(a.substr(at, a.find('/', at) - at), b.substr(at, b.find('/', at) - at));
 }
 
 FolderWalk::FolderWalk(std::string start, bool withSizes, SkipReport skipped)

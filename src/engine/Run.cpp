@@ -200,7 +200,7 @@ void Run::countAlongside(const std::string& folder) {
         try {
             if (countFolderTotals(folder, handOver_.get(), stop))
                 progress_.phase = ProgressCounters::Phase::Searching;
-            else
+            else if (!stop.stop_requested())
                 countCut_ = true;
         } catch (...) {
             // Fails the search as a count first would, on the search's own thread.
@@ -212,6 +212,9 @@ void Run::countAlongside(const std::string& folder) {
 
 void Run::awaitTotals() {
     if (!counter_.joinable()) return;
+    // A search that stopped (a failed write, a cut count) needs no totals: a count of a
+    // huge tree is not waited for.
+    if (stopped_) counter_.request_stop();
     counter_.join();
     if (countFailure_) std::rethrow_exception(countFailure_);
 }
@@ -282,8 +285,11 @@ void Run::searchHandedOver() {
 
 void Run::walkFolderTree(const std::string& start, const std::string& after) {
     const SearchOptions::Totals totals = options_.totals;
-    // Past `after` only: what comes before it in the walk was handed over.
-    const auto ahead = [&after](const std::string& path) { return after.empty() || WalkedBefore(after, path); };
+    // Past `after` only: what comes before it in the walk was handed over. The walk
+    // never goes back, so once past it, all that follows is too (and deep paths are
+    // not compared again and again).
+    bool past = after.empty();
+    const auto ahead = [&](const std::string& path) { return past = past || WalkedBefore(after, path); };
     FolderWalk walk(start, totals == SearchOptions::Totals::CountWhileSearching,
                     [this, &ahead](const std::string& path, SkipReason reason) {
                         if (ahead(path)) queueSkip(path, reason);

@@ -104,16 +104,6 @@ TEST_P(DeepTreeTest, FindsTheFilesAtEveryDepthAndWritesTheirWholePaths) {
     options.showFoundText = showFoundText;
     options.threads = 2;
     options.resultsFile = folder.path() + ".found.txt";
-    engine::ProgressCounters progress;
-    engine::CancelGate gate;
-    engine::SearchResult result;
-    {
-        // Far fewer than one per level.
-        const DescriptorLimit limit(256);
-        OnSmallStack([&] { result = engine::SearchEngine(progress, gate).run(options); });
-    }
-    const std::string results = ReadFile(options.resultsFile);
-    std::remove(options.resultsFile.c_str());
 
     std::string expected;
     // The deepest first: every folder comes after its subfolders.
@@ -123,10 +113,28 @@ TEST_P(DeepTreeTest, FindsTheFilesAtEveryDepthAndWritesTheirWholePaths) {
         expected += " \r\n" + path + "/hit.txt\r\n";
         expected += showFoundText ? "  Line: 1     needle\r\n" : "  Found: \"NEEDLE\"\r\n";
     }
-    EXPECT_EQ(result.outcome, engine::SearchOutcome::Found);
-    EXPECT_EQ(result.totalFiles, int64_t(kDepthsWithAFile.size()));
-    EXPECT_EQ(result.totalFound, int64_t(kDepthsWithAFile.size()));
-    EXPECT_TRUE(results == expected) << "results of " << results.size() << " bytes, " << expected.size() << " expected";
+    // Counted alongside, the folders come from the counting walk, which cannot hand
+    // over paths this long without their descriptors: the search walks on itself.
+    using Totals = engine::SearchOptions::Totals;
+    for (const Totals totals : {Totals::CountFirst, Totals::CountAlongside}) {
+        SCOPED_TRACE(totals == Totals::CountFirst ? "count first" : "count alongside");
+        options.totals = totals;
+        engine::ProgressCounters progress;
+        engine::CancelGate gate;
+        engine::SearchResult result;
+        {
+            // Far fewer than one per level.
+            const DescriptorLimit limit(256);
+            OnSmallStack([&] { result = engine::SearchEngine(progress, gate).run(options); });
+        }
+        const std::string results = ReadFile(options.resultsFile);
+        std::remove(options.resultsFile.c_str());
+        EXPECT_EQ(result.outcome, engine::SearchOutcome::Found);
+        EXPECT_EQ(result.totalFiles, int64_t(kDepthsWithAFile.size()));
+        EXPECT_EQ(result.totalFound, int64_t(kDepthsWithAFile.size()));
+        EXPECT_TRUE(results == expected) << "results of " << results.size() << " bytes, " << expected.size()
+                                         << " expected";
+    }
 }
 
 // Below the folders that stay open, a link leads out of the tree and deep down

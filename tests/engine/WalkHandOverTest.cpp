@@ -101,6 +101,13 @@ TEST(WalkedBefore, OrdersFoldersAsTheWalkReachesThem) {
         SCOPED_TRACE(std::string(c.a) + " before " + c.b);
         EXPECT_EQ(engine::WalkedBefore(c.a, c.b), c.before);
     }
+    // The same past a long shared stretch, as in a deep tree.
+    std::string deep = "/s/";
+    for (int level = 0; level < 300; ++level) deep += "d/";
+    EXPECT_TRUE(engine::WalkedBefore(deep + "a/", deep + "b/"));
+    EXPECT_TRUE(engine::WalkedBefore(deep + "d/", deep));
+    EXPECT_FALSE(engine::WalkedBefore(deep, deep + "d/"));
+    EXPECT_FALSE(engine::WalkedBefore(deep + "b/", deep + "a/x/"));
 }
 
 } // namespace
