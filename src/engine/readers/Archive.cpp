@@ -2,6 +2,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <sys/stat.h>
@@ -48,6 +49,16 @@ Archive::Archive(int fd) : a_(archive_read_new()) {
     if (!SevenZipHeaderFits(fd))
         error_ = "damaged 7z header: it claims more than the file holds";
     else if (::lseek(fd, 0, SEEK_SET) != 0 || archive_read_open_fd(a_, fd, 64 * 1024) != ARCHIVE_OK)
+        openFailed();
+}
+
+void Archive::openFailed() {
+    // A compressed file that holds nothing decompresses without a fault, and then no
+    // format takes the empty text (the raw one wants a byte): an archive without members.
+    // libarchive reports a format nobody recognises as EILSEQ.
+    if (archive_errno(a_) == EILSEQ && archive_filter_count(a_) > 1)
+        empty_ = true;
+    else
         setError("cannot be opened as an archive");
 }
 
@@ -61,7 +72,7 @@ void Archive::setError(const char* fallback) {
 }
 
 bool Archive::next() {
-    if (!error_.empty()) return false;
+    if (empty_ || !error_.empty()) return false;
     const int r = archive_read_next_header(a_, &entry_);
     if (r == ARCHIVE_EOF) return false;
     if (r < ARCHIVE_WARN) {

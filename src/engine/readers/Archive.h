@@ -36,10 +36,12 @@ public:
 
 private:
     void setError(const char* fallback);
+    void openFailed();
 
     struct archive* a_ = nullptr;
     struct archive_entry* entry_ = nullptr;
     std::string error_;
+    bool empty_ = false; // a compressed file of nothing
 };
 
 } // namespace engine::readers

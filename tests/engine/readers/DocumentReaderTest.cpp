@@ -130,6 +130,12 @@ INSTANTIATE_TEST_SUITE_P(
                                    return MakeArchive(Container::Single, {{"x", kPlain}}, "gzip");
                                },
                                {{"", kPlain}}},
+                    // Nothing inside: nothing to search, and nothing wrong either.
+                    FormatCase{"EmptyGzip",
+                               [] {
+                                   return MakeArchive(Container::Single, {{"x", ""}}, "gzip");
+                               },
+                               {}},
                     FormatCase{"Bzip2",
                                [] {
                                    return MakeArchive(Container::Single, {{"x", kPlain}}, "bzip2");
