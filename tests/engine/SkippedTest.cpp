@@ -1,12 +1,12 @@
 // What a search leaves out: every file and folder it could not read, with its reason,
 // in the results' order whatever the number of threads.
 #include "RunAsNobody.h"
+#include "SkipLines.h"
 #include "TestFolder.h"
 
 #include "engine/FileScanner.h"
 #include "engine/SearchEngine.h"
 #include "engine/SkipListWriter.h"
-#include "engine/SkipSink.h"
 #include "engine/TermSet.h"
 
 #include <gtest/gtest.h>
@@ -20,22 +20,13 @@
 
 namespace {
 
-// Keeps every entry as the skipped list would write it.
-class Collect : public engine::SkipSink {
-public:
-    void skipped(std::string_view path, engine::SkipReason reason) override {
-        lines.append(path).append("\t").append(engine::SkipReasonText(reason)).append("\n");
-    }
-    std::string lines;
-};
-
 struct Skipped {
     std::string lines;
     engine::SkipCounts counts;
 };
 
 Skipped SearchSkipping(const std::string& folder, bool showFoundText, unsigned threads, bool documents = false) {
-    Collect collect;
+    SkipLines collect;
     engine::SearchOptions options;
     options.folder = folder;
     options.termsText = "needle";

@@ -1,12 +1,11 @@
 // The count alongside hands the folders it walks to the search: whatever it can hand
 // over, and wherever it has to stop, the search finds, writes and leaves out exactly
 // what a search with the totals counted first does.
+#include "SkipLines.h"
 #include "TestFolder.h"
 
 #include "engine/FolderWalk.h"
 #include "engine/SearchEngine.h"
-#include "engine/SkipReason.h"
-#include "engine/SkipSink.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +15,6 @@
 
 namespace {
 
-class Collect : public engine::SkipSink {
-public:
-    void skipped(std::string_view path, engine::SkipReason reason) override {
-        lines.append(path).append("\t").append(engine::SkipReasonText(reason)).append("\n");
-    }
-    std::string lines;
-};
-
 struct Searched {
     std::string results;
     std::string skipped;
@@ -32,7 +23,7 @@ struct Searched {
 };
 
 Searched Search(const TestFolder& folder, engine::SearchOptions::Totals totals, engine::HandOverLimits limits) {
-    Collect collect;
+    SkipLines collect;
     engine::SearchOptions options;
     options.folder = folder.path();
     options.termsText = "needle";
