@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <exception>
 #include <span>
 
 namespace engine {
@@ -54,7 +53,8 @@ private:
 Run::Run(const SearchOptions& options, ProgressCounters& progress, CancelGate& cancel)
     : options_(options),
       progress_(progress),
-      cancel_(cancel) {}
+      cancel_(cancel),
+      count_(progress, cancel) {}
 
 Run::~Run() = default;
 
@@ -107,8 +107,10 @@ SearchOutcome Run::search(OutputFile& results) {
     const bool countFirst = totals == Totals::CountFirst;
     if (options_.searchSubFolders) {
         // A cancel that cut a count first short ends the run without a walk.
-        if (countFirst) countCut_ = !countFolderTotals(folder);
-        if (totals == Totals::CountAlongside) countAlongside(folder);
+        if (countFirst) count_.count(folder);
+        if (totals == Totals::CountAlongside)
+            count_.startAlongside(folder, options_.handOver,
+                                  [this](const FolderListing& listing) { return searched(listing); });
     } else {
         files = ListFolderFiles(folder, options_.mask);
         int64_t bytes = 0;
@@ -145,14 +147,14 @@ SearchOutcome Run::search(OutputFile& results) {
                                            });
     }
     if (options_.searchSubFolders) {
-        if (!countCut_) searchFolderTree(folder);
+        if (!count_.cutByCancel()) searchFolderTree(folder);
     } else {
         queueFolder(std::make_shared<const std::string>(folder), FolderHandle::Open(folder), files, false);
     }
     while (!stopped_ && !pending_.empty()) consumeNext();
     pool_.reset();
-    awaitTotals();
-    if (countCut_) return endCutCount();
+    count_.await(!stopped_);
+    if (count_.cutByCancel()) return endCutCount();
     tellSkipped();
     if (!countFirst && progress_.totalFiles == 0) {
         writer_->abandon();
@@ -167,67 +169,8 @@ SearchOutcome Run::search(OutputFile& results) {
     return progress_.totalFound > 0 ? SearchOutcome::Found : SearchOutcome::NothingFound;
 }
 
-bool Run::countFolderTotals(const std::string& folder, WalkHandOver* handOver, const std::stop_token& stop) {
-    bool handing = handOver != nullptr;
-    FolderWalk::SkipReport skipped;
-    if (handing)
-        skipped = [&](const std::string& path, SkipReason reason) {
-            if (handing) handing = handOver->put({std::make_shared<const std::string>(path), {}, {}, reason});
-        };
-    FolderWalk walk(folder, true, skipped);
-    while (walk.next()) {
-        const FolderListing& listing = walk.listing();
-        for (const FileEntry& f : listing.files) {
-            if (cancel_.pending() || stop.stop_requested()) return false;
-            const int64_t files = ++progress_.totalFiles;
-            const int64_t bytes = progress_.totalBytes += int64_t(f.size);
-            if (files % 1000 == 0) {
-                progress_.countedFilesShown = files;
-                progress_.countedBytesShown = bytes;
-            }
-        }
-        if (cancel_.pending() || stop.stop_requested()) return false;
-        if (handing)
-            handing =
-                handOver->put({std::make_shared<const std::string>(walk.path()), listing.handle, searched(listing)});
-    }
-    return true;
-}
-
-void Run::countAlongside(const std::string& folder) {
-    handOver_ = std::make_unique<WalkHandOver>(options_.handOver);
-    counter_ = std::jthread([this, folder](const std::stop_token& stop) {
-        try {
-            if (countFolderTotals(folder, handOver_.get(), stop))
-                progress_.phase = ProgressCounters::Phase::Searching;
-            else if (!stop.stop_requested())
-                countCut_ = true;
-        } catch (...) {
-            // Fails the search as a count first would, on the search's own thread.
-            countFailure_ = std::current_exception();
-        }
-        handOver_->finish();
-    });
-}
-
-void Run::awaitTotals() {
-    if (!counter_.joinable()) return;
-    // A search that stopped (a failed write, a cut count) needs no totals: a count of a
-    // huge tree is not waited for.
-    if (stopped_) counter_.request_stop();
-    counter_.join();
-    if (countFailure_) std::rethrow_exception(countFailure_);
-}
-
-bool Run::cancelCutsCount() {
-    if (countCut_) return true;
-    if (progress_.phase != ProgressCounters::Phase::Counting || !cancel_.pending()) return false;
-    countCut_ = true;
-    return true;
-}
-
 bool Run::cancelAsked() {
-    return cancelCutsCount() || cancel_.check();
+    return count_.cutByCancel() || cancel_.check();
 }
 
 SearchOutcome Run::endCutCount() {
@@ -246,27 +189,28 @@ SearchOutcome Run::endCutCount() {
 
 void Run::searchFolderTree(const std::string& start) {
     pendingAfterLastStep_ = cancel_.pending();
-    if (!handOver_) {
+    WalkHandOver* handOver = count_.handOver();
+    if (!handOver) {
         walkFolderTree(start, {});
         return;
     }
-    searchHandedOver();
-    if (const std::shared_ptr<const std::string> after = handOver_->endedAfter(); after && !stopped_)
+    searchHandedOver(*handOver);
+    if (const std::shared_ptr<const std::string> after = handOver->endedAfter(); after && !stopped_)
         walkFolderTree(start, *after);
 }
 
-void Run::searchHandedOver() {
+void Run::searchHandedOver(WalkHandOver& handOver) {
     WalkStep step;
     while (!stopped_) {
         // While the walk has nothing new, what is found is written meanwhile.
-        const WalkHandOver::Taken taken = handOver_->take(step, pending_.empty());
+        const WalkHandOver::Taken taken = handOver.take(step, pending_.empty());
         if (taken == WalkHandOver::Taken::Over) return;
         if (taken == WalkHandOver::Taken::NotYet) {
             consumeNext();
             continue;
         }
         // Without terms the walk meets no other cancel point.
-        if (cancelCutsCount()) {
+        if (count_.cutByCancel()) {
             halt();
             return;
         }
@@ -297,7 +241,7 @@ void Run::walkFolderTree(const std::string& start, const std::string& after) {
     while (!stopped_ && walk.next()) {
         if (!ahead(walk.path())) continue;
         // Without terms the walk meets no other cancel point.
-        if (cancelCutsCount()) {
+        if (count_.cutByCancel()) {
             halt();
             return;
         }
@@ -428,7 +372,7 @@ void Run::consumeNext() {
 }
 
 void Run::reachFolder(const std::string& folder) {
-    if (cancel_.stopRequested() || cancelCutsCount()) {
+    if (cancel_.stopRequested() || count_.cutByCancel()) {
         halt();
         return;
     }

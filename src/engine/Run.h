@@ -1,15 +1,12 @@
 #pragma once
 #include "SearchEngine.h"
+#include "TreeCount.h"
 
-#include <atomic>
 #include <cstdint>
 #include <deque>
-#include <exception>
 #include <memory>
 #include <optional>
-#include <stop_token>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,7 +19,6 @@ class ScanPool;
 class SearchSink;
 class TermSet;
 class TermTally;
-class WalkHandOver;
 struct FileEntry;
 struct FolderListing;
 struct FileResult;
@@ -46,18 +42,6 @@ private:
     SearchOutcome search(OutputFile& results);
     // The result as it stands: the counts, and why the results file is not whole.
     SearchResult ended(SearchOutcome outcome) const;
-    // Counts every file of the tree, handing its folders over to the search when asked;
-    // false when a cancel (or `stop`) cut the count short.
-    bool countFolderTotals(const std::string& folder, WalkHandOver* handOver = nullptr,
-                           const std::stop_token& stop = {});
-    // Starts counting the totals on a thread of its own while the search goes on, with
-    // the folders it walks handed over to the search.
-    void countAlongside(const std::string& folder);
-    // Waits for the count alongside, if one runs; throws what it threw.
-    void awaitTotals();
-    // Whether a cancel belongs to the count: made while the totals are still being
-    // counted, it cuts the count and the search short without a question. Any thread.
-    bool cancelCutsCount();
     // A cancel point of the search: asks when a cancel is pending, unless the count
     // takes it; true when the search must stop. Any thread.
     bool cancelAsked();
@@ -66,7 +50,7 @@ private:
     SearchOutcome endCutCount();
     void searchFolderTree(const std::string& folder);
     // Searches the folders the count alongside hands over, until it is over or stops.
-    void searchHandedOver();
+    void searchHandedOver(WalkHandOver& handOver);
     // Walks the tree and searches it, past the folder `after` when one is given.
     void walkFolderTree(const std::string& start, const std::string& after);
     // The files of a folder the search reads.
@@ -131,12 +115,8 @@ private:
     // What was left out while the count alongside went on, in order: a cancel then
     // would leave nothing of the search, so it is told once the totals are known.
     std::vector<std::pair<std::string, SkipReason>> heldSkips_;
-    // A cancel cut the count short; set by whichever thread met it first.
-    std::atomic<bool> countCut_{false};
-    std::exception_ptr countFailure_;        // what the count alongside threw
-    std::unique_ptr<WalkHandOver> handOver_; // from the count alongside to the search
-    // Last, so that it is stopped and joined before anything it uses goes.
-    std::jthread counter_;
+    // Last, so that a count alongside stops before what it uses goes.
+    TreeCount count_;
 };
 
 } // namespace engine
