@@ -1,9 +1,12 @@
 // The fast engine against the plain reference on arbitrary bytes: input = one byte
-// of mode flags, the terms box, a NUL, then the file's content.
+// of mode flags, the terms box, a NUL, then the file's content (searched as the text
+// after its byte order mark, when it has one).
 #include "ReferenceSearch.h"
 
 #include "engine/SearchEngine.h"
 #include "engine/TermList.h"
+#include "engine/readers/BomText.h"
+#include "engine/readers/StringSource.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +24,21 @@ std::string Folder() {
         return tmpl;
     }();
     return folder;
+}
+
+// The text the engine searches in a file: after a byte order mark, and UTF-16 decoded.
+// The decoding has a fuzzer of its own; this one compares the matching and the lines.
+std::string SearchedText(const std::string& content) {
+    engine::readers::StringSource bytes(content);
+    engine::readers::BomText text(bytes);
+    std::string all(4096, '\0');
+    size_t have = 0;
+    while (const size_t got = text.read(all.data() + have, all.size() - have)) {
+        have += got;
+        if (have == all.size()) all.resize(all.size() * 2);
+    }
+    all.resize(have);
+    return all;
 }
 
 } // namespace
@@ -63,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ostringstream actual;
     actual << in.rdbuf();
     const std::string expected =
-        reference::Search({{file, content}}, terms, options.caseSensitive, options.showFoundText);
+        reference::Search({{file, SearchedText(content)}}, terms, options.caseSensitive, options.showFoundText);
     if (actual.str() != expected) std::abort();
     return 0;
 }
