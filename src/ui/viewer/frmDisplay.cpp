@@ -50,8 +50,6 @@ constexpr int kDesignHeightTwips = 7980;
 constexpr int kMarginTwips = 120;
 constexpr int kListTopTwips = 1200;
 constexpr int kFrameHeightTwips = 1095;
-// Rows of the results list laid out at a time, a screenful many times over.
-constexpr int kLayoutBatch = 10000;
 
 const QString kCaption = QStringLiteral("Found Text");
 const QColor kBackColour(0xE0, 0xE0, 0xE0);
@@ -127,10 +125,6 @@ void frmDisplay::BuildControls() {
     List1->setObjectName(QStringLiteral("List1"));
     List1->setModel(m_model);
     List1->setUniformItemSizes(true);
-    // A list of a million lines shows its first screen at once and lays out the rest
-    // while the user already reads.
-    List1->setLayoutMode(QListView::Batched);
-    List1->setBatchSize(kLayoutBatch);
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -126,11 +126,10 @@ private slots:
         const auto viewer = ShownViewer();
         auto* list = viewer->findChild<QListView*>(QStringLiteral("List1"));
         QCOMPARE(list->model()->rowCount(), 1000000);
+        list->scrollToBottom();
         QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
-        // The first screen shows before the rows below it are laid out; they follow in
-        // batches while the window already takes input, and then the end is reached.
-        QTRY_VERIFY((list->scrollToBottom(), list->indexAt(QPoint(5, 5)).row() > 999000));
         QCOMPARE(list->model()->index(999998, 0).data().toString(), QStringLiteral("  Line: 999998     text"));
+        QVERIFY(list->indexAt(QPoint(5, 5)).row() > 999000);
     }
 
     void missingFileReportsAndAbortKeepsCaption() {
