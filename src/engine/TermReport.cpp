@@ -31,6 +31,11 @@ size_t TermReport::notFound() const {
 std::string TermReport::text() const {
     std::string out(withLines_ ? kLinesHeader : kFilesHeader);
     out += '\n';
+    return out + rowsText();
+}
+
+std::string TermReport::rowsText() const {
+    std::string out;
     for (const Row& row : rows_) {
         out += row.term;
         out += '\t';

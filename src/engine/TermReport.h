@@ -31,6 +31,8 @@ public:
     // text), then a row per line of the list, each line ending in LF. A term goes out
     // as it is; one that holds a tab still has its counts in the last fields.
     std::string text() const;
+    // The rows of text() without its header line.
+    std::string rowsText() const;
     // Reads text() back; nothing when `text` is not such a report.
     static std::optional<TermReport> Parse(std::string_view text);
 

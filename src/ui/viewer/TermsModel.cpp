@@ -81,25 +81,11 @@ QVariant TermsModel::headerData(int section, Qt::Orientation orientation, int ro
     }
 }
 
-QByteArray TermsModel::headerText() const {
-    return hasLines() ? QByteArrayLiteral("term\tfiles\tlines\n") : QByteArrayLiteral("term\tfiles\n");
-}
-
-QByteArray TermsModel::rowsText(const QList<int>& rows) const {
-    QByteArray text;
-    for (const int r : rows) {
-        if (r < 0 || r >= rowCount()) continue;
-        const engine::TermReport::Row& row = rowAt(r);
-        text += QByteArrayView(row.term.data(), qsizetype(row.term.size()));
-        text += '\t';
-        text += QByteArray::number(row.files);
-        if (hasLines()) {
-            text += '\t';
-            text += QByteArray::number(row.lines);
-        }
-        text += '\n';
-    }
-    return text;
+engine::TermReport TermsModel::reportOf(const QList<int>& rows) const {
+    std::vector<engine::TermReport::Row> picked;
+    for (const int r : rows)
+        if (r >= 0 && r < rowCount()) picked.push_back(rowAt(r));
+    return engine::TermReport(std::move(picked), hasLines());
 }
 
 } // namespace viewer

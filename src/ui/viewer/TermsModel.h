@@ -30,10 +30,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // Rows `rows` as tab-separated lines ending in LF, the terms as their own bytes.
-    QByteArray rowsText(const QList<int>& rows) const;
-    // The header line of that text.
-    QByteArray headerText() const;
+    // The report of the rows `rows`, in that order (for its text).
+    engine::TermReport reportOf(const QList<int>& rows) const;
 
 private:
     const engine::TermReport::Row& rowAt(int row) const { return m_report.rows()[size_t(m_order[size_t(row)])]; }

@@ -123,9 +123,9 @@ QList<int> frmTerms::ShownRows(bool selectedOnly) const {
 }
 
 void frmTerms::CopySelection() {
-    const QByteArray text = m_model->rowsText(ShownRows(true));
-    if (text.isEmpty()) return;
-    QApplication::clipboard()->setText(QString::fromUtf8(text));
+    const std::string text = m_model->reportOf(ShownRows(true)).rowsText();
+    if (text.empty()) return;
+    QApplication::clipboard()->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 
 void frmTerms::SaveAs() {
@@ -137,7 +137,8 @@ void frmTerms::SaveAs() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     // Written into as it is, as a shell's ">" would: a link keeps pointing where it did.
     QFile file(dialog.selectedFiles().front());
-    const QByteArray text = m_model->headerText() + m_model->rowsText(ShownRows(false));
+    const std::string report = m_model->reportOf(ShownRows(false)).text();
+    const QByteArray text(report.data(), qsizetype(report.size()));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size() || !file.flush()) {
         QMessageBox::critical(
             this, QStringLiteral("Terms Not Saved"),
