@@ -19,8 +19,15 @@ size_t FindLineEnd(const uint8_t* p, size_t n);
 // Splits text into lines ending at CR, LF or CR LF; a final line without an end counts.
 std::vector<std::string_view> SplitLines(std::string_view text);
 
-// Where each line of SplitLines begins, found in one pass over the whole buffer: a
-// results file of a million lines is indexed without a call per line.
+// Where each line of SplitLines begins, found in one pass over the whole buffer (in
+// pieces side by side when it is large): a results file of a million lines is indexed
+// without a call per line.
 std::vector<size_t> LineStarts(const uint8_t* p, size_t n);
+
+// One piece of LineStarts, so pieces of a large buffer of `n` bytes can be indexed
+// side by side: how many lines begin after a line end at [from, to), and where.
+size_t CountLineStartsIn(const uint8_t* p, size_t n, size_t from, size_t to);
+// `out` has room for CountLineStartsIn's many.
+void WriteLineStartsIn(const uint8_t* p, size_t n, size_t from, size_t to, size_t* out);
 
 } // namespace engine

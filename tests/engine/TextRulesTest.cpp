@@ -151,6 +151,29 @@ TEST(LineEnds, CountFindAndStartsAgreeWithTheLineSplitterWhereverABufferIsCut) {
         std::vector<size_t> starts;
         for (const std::string_view line : lines) starts.push_back(size_t(line.data() - text.data()));
         ASSERT_EQ(engine::LineStarts(p, text.size()), starts) << "in [" << text << "]";
+        const size_t before = engine::CountLineStartsIn(p, text.size(), 0, cut);
+        std::vector<size_t> pieced(1 + before + engine::CountLineStartsIn(p, text.size(), cut, text.size()));
+        engine::WriteLineStartsIn(p, text.size(), 0, cut, &pieced[1]);
+        engine::WriteLineStartsIn(p, text.size(), cut, text.size(), &pieced[1 + before]);
+        if (pieced.back() == text.size()) pieced.pop_back();
+        ASSERT_EQ(text.empty() ? std::vector<size_t>{} : pieced, starts) << "cut " << cut << " in [" << text << "]";
+    }
+}
+
+TEST(LineEnds, StartsOfABufferIndexedInPiecesSideBySideAreThoseOfTheSplitter) {
+    // Large enough to be split among threads: the pieces must come together in order.
+    // (Where a piece may end, a CR LF cut in two among them, the cut test above covers.)
+    std::mt19937 rng(11);
+    const char alphabet[] = {'a', '\r', '\n', 'b', 'c', 'd', 'e', 'f'};
+    std::string text;
+    for (size_t i = 0; i < (size_t(17) << 20); ++i) text += alphabet[rng() % 8];
+    for (const size_t length : {text.size(), text.size() - 1}) {
+        const std::string_view view(text.data(), length);
+        std::vector<size_t> starts;
+        for (const std::string_view line : engine::SplitLines(view))
+            starts.push_back(size_t(line.data() - view.data()));
+        ASSERT_EQ(engine::LineStarts(reinterpret_cast<const uint8_t*>(view.data()), length), starts)
+            << "length " << length;
     }
 }
 

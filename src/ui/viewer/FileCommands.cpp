@@ -5,8 +5,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 namespace viewer {
 
@@ -20,6 +26,76 @@ FileError LastSystemError(const QString& reasonWithoutNumber) {
         return {EIO, reasonWithoutNumber};
     }
     return {errno, QString::fromLocal8Bit(std::strerror(errno))};
+}
+
+// A large file is read in pieces side by side: most of such a read goes to filling
+// the pages of the new buffer, which the cores do no slower for sharing one file.
+constexpr qint64 kMinPiece = qint64(8) << 20;
+constexpr unsigned kMaxPieces = 8;
+
+struct PieceRead {
+    qint64 got = 0;
+    int error = 0; // errno of a failed read; 0 when the piece was whole or the file ended
+};
+
+PieceRead ReadPiece(int fd, char* to, qint64 offset, qint64 length) {
+    PieceRead piece;
+    while (piece.got < length) {
+        const ssize_t n = pread(fd, to + piece.got, size_t(length - piece.got), offset + piece.got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            piece.error = n < 0 ? errno : 0;
+            break;
+        }
+        piece.got += n;
+    }
+    return piece;
+}
+
+// Reads the first `size` bytes of the open file. On a failure, or a file that ended
+// sooner, `bytes` keeps what lies before the first gap and `whole` is false.
+struct SizedRead {
+    FileRead read;
+    bool whole = true;
+};
+
+SizedRead ReadInPieces(int fd, qint64 size) {
+    const unsigned threads = std::max(1U, std::thread::hardware_concurrency());
+    const auto pieces = unsigned(std::clamp<qint64>(size / kMinPiece, 1, std::min(threads, kMaxPieces)));
+    const auto bound = [&](unsigned piece) { return size * piece / pieces; };
+    SizedRead sized;
+    QByteArray& bytes = sized.read.bytes;
+    bytes = QByteArray(size, Qt::Uninitialized);
+    std::vector<PieceRead> got(pieces);
+    std::vector<std::thread> readers;
+    for (unsigned piece = 1; piece < pieces; ++piece) {
+        auto read = [&, piece] {
+            got[piece] = ReadPiece(fd, bytes.data() + bound(piece), bound(piece), bound(piece + 1) - bound(piece));
+        };
+        try {
+            readers.emplace_back(read);
+        } catch (const std::system_error&) {
+            read();
+        }
+    }
+    got[0] = ReadPiece(fd, bytes.data(), 0, bound(1));
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    for (unsigned piece = 0; piece < pieces; ++piece) {
+        if (got[piece].got < bound(piece + 1) - bound(piece)) {
+            bytes.truncate(bound(piece) + got[piece].got);
+            sized.whole = false;
+            if (got[piece].error != 0) {
+                errno = got[piece].error;
+                sized.read.error = LastSystemError(QString());
+            }
+            break;
+        }
+    }
+    return sized;
 }
 
 } // namespace
@@ -36,8 +112,21 @@ FileRead ReadFileBytes(const QString& path) {
         read.error = LastSystemError(file.errorString());
         return read;
     }
+    const qint64 size = file.isSequential() ? 0 : file.size();
+    if (size >= 2 * kMinPiece) {
+        SizedRead sized = ReadInPieces(file.handle(), size);
+        if (!sized.whole) {
+            return std::move(sized.read);
+        }
+        // What the file gained since its size was taken follows as a plain read would give it.
+        read.bytes = std::move(sized.read.bytes);
+        if (!file.seek(size)) {
+            read.error = LastSystemError(file.errorString());
+            return read;
+        }
+    }
     errno = 0;
-    read.bytes = file.readAll();
+    read.bytes += file.readAll();
     if (file.error() != QFileDevice::NoError) {
         read.error = LastSystemError(file.errorString());
     }

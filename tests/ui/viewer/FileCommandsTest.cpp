@@ -41,6 +41,18 @@ TEST_F(FileCommandsTest, ReadGivesEveryByte) {
     EXPECT_EQ(read.bytes, kAwkwardBytes);
 }
 
+TEST_F(FileCommandsTest, ReadOfALargeFileGivesEveryByteInOrder) {
+    // Large enough to be read in pieces side by side; no two pieces alike.
+    QByteArray content;
+    for (int block = 0; content.size() < (qsizetype(33) << 20) + 7; ++block) {
+        content += QByteArray::number(block).rightJustified(16, '.') + kAwkwardBytes;
+    }
+    Write(QStringLiteral("large.txt"), content);
+    const FileRead read = ReadFileBytes(PathOf(QStringLiteral("large.txt")));
+    EXPECT_FALSE(read.error.has_value());
+    EXPECT_TRUE(read.bytes == content);
+}
+
 TEST_F(FileCommandsTest, ReadOfMissingFileNamesTheSystemError) {
     const FileRead read = ReadFileBytes(PathOf(QStringLiteral("missing.txt")));
     ASSERT_TRUE(read.error.has_value());
