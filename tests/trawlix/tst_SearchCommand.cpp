@@ -8,10 +8,10 @@
 #include "ui/main/frmMain.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -32,7 +32,7 @@ QMainWindow* OpenViewer() {
 }
 
 QStringList ListedLines(const QMainWindow* viewer) {
-    const QAbstractItemModel* model = viewer->findChild<QListView*>(QStringLiteral("List1"))->model();
+    const QAbstractItemModel* model = viewer->findChild<QAbstractItemView*>(QStringLiteral("List1"))->model();
     QStringList lines;
     for (int row = 0; row < model->rowCount(); ++row) lines.append(model->index(row, 0).data().toString());
     return lines;

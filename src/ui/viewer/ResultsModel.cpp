@@ -36,17 +36,17 @@ void ResultsModel::setFileContent(QByteArray fileContent) {
     m_content = std::move(fileContent);
     m_starts.clear();
     m_longestRow = -1;
-    m_rowSizeHint = QSize();
 
     m_starts = engine::LineStarts(reinterpret_cast<const uint8_t*>(m_content.constData()), size_t(m_content.size()));
-    // The first line is not listed.
-    if (!m_starts.empty()) {
-        m_starts.erase(m_starts.begin());
-    }
-    m_starts.push_back(size_t(m_content.size()));
-    m_starts.shrink_to_fit();
     qsizetype longest = -1;
-    for (qsizetype row = 0; row + 1 < qsizetype(m_starts.size()); ++row) {
+    for (qsizetype row = 0; row < qsizetype(m_starts.size()) - 1; ++row) {
+        // A row's span with its line end is at least its length: most rows are passed
+        // over without trimming their line ends.
+        const size_t line = size_t(row) + 1;
+        const size_t end = line + 1 < m_starts.size() ? m_starts[line + 1] : size_t(m_content.size());
+        if (qsizetype(end - m_starts[line]) <= longest) {
+            continue;
+        }
         if (const qsizetype length = lineBytes(row).size(); length > longest) {
             longest = length;
             m_longestRow = row;
@@ -72,8 +72,10 @@ QByteArrayView ResultsModel::lineBytes(qsizetype row) const {
     if (row < 0 || row + 1 >= qsizetype(m_starts.size())) {
         return {};
     }
-    const auto start = qsizetype(m_starts[size_t(row)]);
-    auto end = qsizetype(m_starts[size_t(row) + 1]);
+    // The file's first line is not listed.
+    const auto line = size_t(row) + 1;
+    const auto start = qsizetype(m_starts[line]);
+    auto end = line + 1 < m_starts.size() ? qsizetype(m_starts[line + 1]) : m_content.size();
     const char* data = m_content.constData();
     if (end > start && data[end - 1] == '\n') {
         --end;
@@ -92,14 +94,6 @@ QString ResultsModel::displayText(qsizetype row) const {
     return WithVisibleControls(QString::fromUtf8(bytes.first(MaxDisplayBytes))) + QChar(0x2026);
 }
 
-void ResultsModel::setRowSizeHint(QSize size) {
-    // A reset, not dataChanged: views that size every row alike only measure again
-    // after a reset.
-    beginResetModel();
-    m_rowSizeHint = size;
-    endResetModel();
-}
-
 QVariant ResultsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) {
         return {};
@@ -107,7 +101,6 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole: return displayText(index.row());
     case LineBytesRole: return lineBytes(index.row()).toByteArray();
-    case Qt::SizeHintRole: return m_rowSizeHint.isValid() ? QVariant(m_rowSizeHint) : QVariant();
     default: return {};
     }
 }

@@ -3,7 +3,6 @@
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QSize>
 
 #include <vector>
 
@@ -39,17 +38,13 @@ public:
     QString displayText(qsizetype row) const;
     // The row with the most bytes (-1 when empty); the view sizes its rows after it.
     qsizetype longestRow() const { return m_longestRow; }
-    // One size for every row, so the view never measures a million rows; new content
-    // forgets it.
-    void setRowSizeHint(QSize size);
 
 private:
     QByteArray m_content;
-    // Start of each listed line, plus the content's end: line i spans
-    // [m_starts[i], m_starts[i + 1]) including its line end.
+    // Start of each line, the unlisted first one included: row i is line i + 1 and
+    // spans from its start to the next line's (or the content's end), line end included.
     std::vector<size_t> m_starts;
     qsizetype m_longestRow = -1;
-    QSize m_rowSizeHint;
 };
 
 } // namespace viewer

@@ -7,6 +7,7 @@
 #include "PathLineLookup.h"
 #include "ProgramCall.h"
 #include "ProgramFileFilter.h"
+#include "ResultsList.h"
 #include "ResultsModel.h"
 #include "SkippedNote.h"
 #include "frmTerms.h"
@@ -28,7 +29,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -121,16 +121,11 @@ void frmDisplay::BuildControls() {
     PlaceInTwips(btnBrowse, 6435, 720, 855, 255);
     connect(btnBrowse, &QPushButton::clicked, this, &frmDisplay::BrowseForProgram);
 
-    List1 = new QListView(m_client);
+    List1 = new ResultsList(m_client);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setModel(m_model);
-    List1->setUniformItemSizes(true);
-    List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    List1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    List1->setTextElideMode(Qt::ElideNone);
     List1->installEventFilter(this);
-    connect(List1, &QListView::doubleClicked, this, &frmDisplay::OpenSelectedEntry);
+    connect(List1, &ResultsList::doubleClicked, this, &frmDisplay::OpenSelectedEntry);
 
     lblSkipped = new SkippedNote(kBackColour, m_client);
 }
@@ -215,7 +210,7 @@ void frmDisplay::SizeRowsToLongestLine() {
     option.font = List1->font();
     option.fontMetrics = QFontMetrics(option.font);
     const QSize size = List1->itemDelegate()->sizeHint(option, m_model->index(int(longest)));
-    m_model->setRowSizeHint(size);
+    List1->setRowSize(size);
 }
 
 void frmDisplay::SetFoundFileCaption() {

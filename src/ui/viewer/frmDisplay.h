@@ -9,12 +9,12 @@ class QAction;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QPushButton;
 class QRadioButton;
 
 namespace viewer {
 
+class ResultsList;
 class ResultsModel;
 class SkippedNote;
 class frmTerms;
@@ -78,7 +78,7 @@ private:
     std::array<QRadioButton*, 2> optOpenWith{};
     QLineEdit* txtOpenWith = nullptr;
     QPushButton* btnBrowse = nullptr;
-    QListView* List1 = nullptr;
+    ResultsList* List1 = nullptr;
     SkippedNote* lblSkipped = nullptr;
 };
 

@@ -23,6 +23,7 @@ struct LineCase {
     const char* name;
     QByteArray content;
     QList<QByteArray> rows;
+    qsizetype longestRow; // the first of the longest, without their line ends
 };
 
 class ResultsModelLines : public testing::TestWithParam<LineCase> {};
@@ -31,20 +32,22 @@ TEST_P(ResultsModelLines, ListsEveryLineAfterTheFirstExactlyAsRead) {
     ResultsModel model;
     model.setFileContent(GetParam().content);
     EXPECT_EQ(Rows(model), GetParam().rows);
+    EXPECT_EQ(model.longestRow(), GetParam().longestRow);
 }
 
-INSTANTIATE_TEST_SUITE_P(LineEnds, ResultsModelLines,
-                         testing::Values(LineCase{"CrLf",
-                                                  " \r\n/data/a.txt\r\n  Found: \"ALPHA\"\r\n",
-                                                  {"/data/a.txt", "  Found: \"ALPHA\""}},
-                                         LineCase{"LfWithoutFinalEnd", "first\nA\nB", {"A", "B"}},
-                                         LineCase{"Cr", "first\rA\rB\r", {"A", "B"}},
-                                         LineCase{"MixedEnds", "f\r\n \r\n/a\nx\r\r\ny", {" ", "/a", "x", "", "y"}},
-                                         LineCase{"EmptyLinesKept", "a\r\n\r\n\r\n", {"", ""}},
-                                         LineCase{"SpacesKept", "a\r\n  \r\n trailing \r\n", {"  ", " trailing "}},
-                                         LineCase{"EmptyFile", "", {}}, LineCase{"OneLineWithoutEnd", "only", {}},
-                                         LineCase{"OneLine", "only\r\n", {}}),
-                         [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    LineEnds, ResultsModelLines,
+    testing::Values(
+        LineCase{"CrLf", " \r\n/data/a.txt\r\n  Found: \"ALPHA\"\r\n", {"/data/a.txt", "  Found: \"ALPHA\""}, 1},
+        LineCase{"LfWithoutFinalEnd", "first\nA\nB", {"A", "B"}, 0}, LineCase{"Cr", "first\rA\rB\r", {"A", "B"}, 0},
+        LineCase{"MixedEnds", "f\r\n \r\n/a\nx\r\r\ny", {" ", "/a", "x", "", "y"}, 1},
+        LineCase{"EmptyLinesKept", "a\r\n\r\n\r\n", {"", ""}, 0},
+        LineCase{"SpacesKept", "a\r\n  \r\n trailing \r\n", {"  ", " trailing "}, 1},
+        LineCase{"LongestAfterALongerLineEnd", "f\r\nabcd\r\nabcde", {"abcd", "abcde"}, 1},
+        LineCase{"LongestBeforeALongerLineEnd", "f\nabcde\nabcd\r\n", {"abcde", "abcd"}, 0},
+        LineCase{"EmptyFile", "", {}, -1}, LineCase{"OneLineWithoutEnd", "only", {}, -1},
+        LineCase{"OneLine", "only\r\n", {}, -1}),
+    [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 TEST(ResultsModelDisplay, MakesUndecodableBytesAndControlsVisible) {
     static const char bytes[] = "x\n/caf\xc3\xa9\xff\xfe.txt\nnul\0bell\x07tab\tend\n";
@@ -100,11 +103,6 @@ TEST(ResultsModelDisplay, DataRolesServeTheView) {
     const QModelIndex first = model.index(0);
     EXPECT_EQ(model.data(first, Qt::DisplayRole).toString(), QStringLiteral("/data/a.txt"));
     EXPECT_EQ(model.data(first, ResultsModel::LineBytesRole).toByteArray(), "/data/a.txt");
-    EXPECT_FALSE(model.data(first, Qt::SizeHintRole).isValid());
-    model.setRowSizeHint(QSize(300, 17));
-    EXPECT_EQ(model.data(first, Qt::SizeHintRole).toSize(), QSize(300, 17));
-    model.setFileContent("x\r\ny\r\n");
-    EXPECT_FALSE(model.data(model.index(0), Qt::SizeHintRole).isValid());
 }
 
 } // namespace

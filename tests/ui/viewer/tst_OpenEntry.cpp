@@ -4,10 +4,10 @@
 #include "app/Settings.h"
 #include "ui/viewer/frmDisplay.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QListView>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -72,14 +72,14 @@ class tst_OpenEntry : public QObject {
         auto viewer = std::make_unique<frmDisplay>();
         viewer->Load();
         viewer->show();
-        auto* list = viewer->findChild<QListView*>(QStringLiteral("List1"));
+        auto* list = viewer->findChild<QAbstractItemView*>(QStringLiteral("List1"));
         list->setCurrentIndex(list->model()->index(row, 0));
         return viewer;
     }
 
     // False when the viewer never came on screen.
     [[nodiscard]] bool DoubleClickSelected(frmDisplay* viewer) {
-        auto* list = viewer->findChild<QListView*>(QStringLiteral("List1"));
+        auto* list = viewer->findChild<QAbstractItemView*>(QStringLiteral("List1"));
         if (!QTest::qWaitForWindowExposed(viewer)) return false;
         const QPoint at = list->visualRect(list->currentIndex()).center();
         // A double-click counts where the press before it was.
@@ -152,7 +152,7 @@ private slots:
     void enterDoesWhatDoubleClickDoes() {
         WriteRecordingProgram(m_bin, QStringLiteral("recorder"), m_record);
         const auto viewer = ViewerOnEntry(QStringLiteral("/data/a b.txt"), false, QStringLiteral("recorder"));
-        auto* list = viewer->findChild<QListView*>(QStringLiteral("List1"));
+        auto* list = viewer->findChild<QAbstractItemView*>(QStringLiteral("List1"));
         QTest::keyClick(list, Qt::Key_Return);
         QTRY_VERIFY(QFile::exists(m_record));
         QCOMPARE(RecordedArguments(m_record), QStringList{QStringLiteral("/data/a b.txt")});
@@ -239,7 +239,7 @@ private slots:
         frmDisplay viewer;
         viewer.Load();
         viewer.show();
-        auto* list = viewer.findChild<QListView*>(QStringLiteral("List1"));
+        auto* list = viewer.findChild<QAbstractItemView*>(QStringLiteral("List1"));
         list->setCurrentIndex(list->model()->index(1, 0));
         QVERIFY(DoubleClickSelected(&viewer));
         QTRY_VERIFY(QFile::exists(m_record));

@@ -5,11 +5,11 @@
 #include "ui/viewer/SkippedListDialog.h"
 #include "ui/viewer/frmDisplay.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
-#include <QListView>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -83,7 +83,7 @@ private slots:
         if (note.isEmpty()) return;
         QVERIFY2(label->text().startsWith(note + QStringLiteral(" \u2014 ")), qPrintable(label->text()));
         // The note takes its own line below the list, which then ends above it.
-        const auto* results = viewer->findChild<QListView*>(QStringLiteral("List1"));
+        const auto* results = viewer->findChild<QAbstractItemView*>(QStringLiteral("List1"));
         QVERIFY(results->geometry().bottom() < label->geometry().top());
         QVERIFY(label->geometry().height() > 0);
     }

@@ -7,6 +7,7 @@
 #include "ui/viewer/ShowLastSearchResults.h"
 #include "ui/viewer/frmDisplay.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -47,7 +48,7 @@ protected:
 };
 
 QStringList ListedRows(frmDisplay* viewer) {
-    const auto* list = viewer->findChild<QListView*>(QStringLiteral("List1"));
+    const auto* list = viewer->findChild<QAbstractItemView*>(QStringLiteral("List1"));
     QStringList rows;
     for (int row = 0; row < list->model()->rowCount(); ++row) {
         rows.append(list->model()->index(row, 0).data().toString());
@@ -107,7 +108,7 @@ private slots:
         content.append(QByteArray(3 * 1024 * 1024, 'w'));
         WriteBytes(globals.gblFoundFile, content);
         const auto viewer = ShownViewer();
-        auto* list = viewer->findChild<QListView*>(QStringLiteral("List1"));
+        auto* list = viewer->findChild<QAbstractItemView*>(QStringLiteral("List1"));
         QVERIFY(list->model()->rowCount() > 0);
         list->scrollToBottom();
         list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
@@ -124,12 +125,37 @@ private slots:
         }
         WriteBytes(globals.gblFoundFile, content);
         const auto viewer = ShownViewer();
-        auto* list = viewer->findChild<QListView*>(QStringLiteral("List1"));
+        auto* list = viewer->findChild<QAbstractItemView*>(QStringLiteral("List1"));
         QCOMPARE(list->model()->rowCount(), 1000000);
         list->scrollToBottom();
         QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
         QCOMPARE(list->model()->index(999998, 0).data().toString(), QStringLiteral("  Line: 999998     text"));
         QVERIFY(list->indexAt(QPoint(5, 5)).row() > 999000);
+    }
+
+    void keysAndTheSidewaysScrollReachEveryRowWhole() {
+        const QByteArray longest = "/data/" + QByteArray(400, 'w') + ".txt";
+        WriteBytes(globals.gblFoundFile, " \r\n/data/a.txt\r\n" + longest + "\r\n  Line: 3     x\r\n/data/b.txt\r\n");
+        const auto viewer = ShownViewer();
+        QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
+        auto* list = viewer->findChild<QAbstractItemView*>(QStringLiteral("List1"));
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(1, 0));
+        const auto currentAfter = [&](Qt::Key key) {
+            QTest::keyClick(list, key);
+            return list->currentIndex().row();
+        };
+        QCOMPARE(currentAfter(Qt::Key_End), 3);
+        QCOMPARE(currentAfter(Qt::Key_Home), 0);
+        QCOMPARE(currentAfter(Qt::Key_Down), 1);
+        QCOMPARE(list->selectionModel()->selectedIndexes().size(), 1);
+        // The longest line is laid out whole: scrolled to the far side, its end shows.
+        const QRect row = list->visualRect(list->model()->index(1, 0));
+        QVERIFY(row.width() >= list->fontMetrics().horizontalAdvance(QString::fromLatin1(longest)));
+        QCOMPARE(list->visualRect(list->model()->index(3, 0)).width(), row.width());
+        list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+        QVERIFY(list->visualRect(list->model()->index(1, 0)).right() <= list->viewport()->width() + 8);
+        QVERIFY(row.height() < 3 * list->fontMetrics().height());
     }
 
     void missingFileReportsAndAbortKeepsCaption() {
@@ -143,7 +169,7 @@ private slots:
         QCOMPARE(seen->defaultButton, QMessageBox::Retry);
         QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text"));
         QVERIFY(ListedRows(viewer.get()).isEmpty());
-        QVERIFY(viewer->findChild<QListView*>(QStringLiteral("List1"))->isVisible());
+        QVERIFY(viewer->findChild<QAbstractItemView*>(QStringLiteral("List1"))->isVisible());
     }
 
     void missingFileRetryReadsAgain() {
@@ -312,7 +338,7 @@ private slots:
         viewer->resize(size);
         QCoreApplication::processEvents();
         const QWidget* client = viewer->centralWidget();
-        const auto* list = viewer->findChild<QListView*>(QStringLiteral("List1"));
+        const auto* list = viewer->findChild<QAbstractItemView*>(QStringLiteral("List1"));
         const auto* frame = viewer->findChild<QFrame*>(QStringLiteral("frameOptions"));
         QCOMPARE(list->geometry(), QRect(8, 80, client->width() - 16, client->height() - 88));
         QCOMPARE(frame->width(), client->width() - 16);
