@@ -8,8 +8,44 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TRAWLIX_LINE_ENDS_AVX2 1
+#include <immintrin.h>
+#endif
 
 namespace engine {
+
+#ifdef TRAWLIX_LINE_ENDS_AVX2
+namespace {
+
+// The line count of every long file with found text goes through here: twice the
+// bytes at a step where the processor has them. Counts from `i` (at least 1) on and
+// returns where it stopped.
+__attribute__((target("avx2"))) size_t CountLineEndsAvx2(const uint8_t* p, size_t n, size_t i, uint64_t& count) {
+    const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n'), zero = _mm256_setzero_si256();
+    while (i + 32 <= n) {
+        // Per-byte tallies, at most one a step, folded before a byte could overflow.
+        __m256i tally = zero;
+        for (int block = 0; block < 255 && i + 32 <= n; ++block, i += 32) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+            const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i - 1));
+            const __m256i lone = _mm256_andnot_si256(_mm256_cmpeq_epi8(before, cr), _mm256_cmpeq_epi8(v, lf));
+            tally = _mm256_sub_epi8(_mm256_sub_epi8(tally, _mm256_cmpeq_epi8(v, cr)), lone);
+        }
+        const __m256i sums = _mm256_sad_epu8(tally, zero);
+        count += uint64_t(_mm256_extract_epi64(sums, 0)) + uint64_t(_mm256_extract_epi64(sums, 1)) +
+                 uint64_t(_mm256_extract_epi64(sums, 2)) + uint64_t(_mm256_extract_epi64(sums, 3));
+    }
+    return i;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+} // namespace
+#endif
 
 uint64_t CountLineEnds(const uint8_t* p, size_t n, bool& prevCR) {
     if (n == 0) return 0;
@@ -17,6 +53,9 @@ uint64_t CountLineEnds(const uint8_t* p, size_t n, bool& prevCR) {
     // Every CR and every LF ends a line, except an LF right after a CR.
     count += p[0] == '\r' || (p[0] == '\n' && !prevCR);
     size_t i = 1;
+#ifdef TRAWLIX_LINE_ENDS_AVX2
+    if (HasAvx2()) i = CountLineEndsAvx2(p, n, i, count);
+#endif
 #ifdef __SSE2__
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
     while (i + 16 <= n) {
