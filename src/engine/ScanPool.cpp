@@ -12,6 +12,10 @@ namespace {
 constexpr size_t kBatch = 64;
 // The occurrences all files waiting for their turn may hold together, in record buffers.
 constexpr size_t kFilesBuffered = 64;
+// Files a scanner takes at one time at most. Taking and handing in files one by one,
+// the scanners met at the pool's lock for every file: on a tree of small files they
+// slept there more than they scanned.
+constexpr size_t kClaimMost = 64;
 
 } // namespace
 
@@ -33,9 +37,10 @@ ScanPool::ScanPool(const TermSet& terms, ScanLimits limits, bool showFoundText, 
       limits_(limits),
       showFoundText_(showFoundText),
       lineProgress_(lineProgress),
+      threadCount_(std::max(1u, threads)),
       progress_(progress),
       stream_(std::move(stream)) {
-    for (unsigned i = 0; i < std::max(1u, threads); ++i) {
+    for (unsigned i = 0; i < threadCount_; ++i) {
         auto scanner = std::make_shared<FileScanner>(terms_, limits_);
         threads_.emplace_back([this, scanner] { work(*scanner); });
     }
@@ -145,21 +150,46 @@ bool ScanPool::finish(Job& job) {
 }
 
 void ScanPool::work(FileScanner& scanner) {
-    Job* job = nullptr;
+    Claim claim;
     for (;;) {
         {
-            // One lock both hands in the last job and takes the next.
+            // One lock both hands in the last files and takes the next.
             std::unique_lock lock(mutex_);
-            if (job && finish(*job)) resultReady_.notify_one();
+            handIn(claim);
+            claim = {};
             workAvailable_.wait(lock, [&] { return shutdown_ || nextToStart_ < jobs_.size(); });
             if (shutdown_) return;
-            job = jobs_[nextToStart_++].get();
+            // A share of what waits, so that the other scanners find work too and the
+            // file next in line is never far back in one scanner's claim.
+            const size_t waiting = jobs_.size() - nextToStart_;
+            const size_t take = std::clamp<size_t>(waiting / (2 * size_t(threadCount_)), 1, kClaimMost);
+            for (size_t i = 0; i < take; ++i) claim.jobs.push_back(jobs_[nextToStart_++].get());
         }
-        scan(scanner, *job);
+        for (Job* job : claim.jobs) {
+            scan(scanner, *job, claim);
+            ++claim.scanned;
+            handInIfAwaited(claim);
+        }
     }
 }
 
-void ScanPool::scan(FileScanner& scanner, Job& job) {
+void ScanPool::handIn(Claim& claim) {
+    bool wake = false;
+    for (; claim.handedIn < claim.scanned; ++claim.handedIn) wake = finish(*claim.jobs[claim.handedIn]) || wake;
+    if (wake) resultReady_.notify_one();
+}
+
+void ScanPool::handInIfAwaited(Claim& claim) {
+    if (claim.handedIn == claim.scanned) return;
+    // The consumer waits for the file next in line: if this scanner holds it, it goes
+    // now and not when the claim is done.
+    const size_t head = head_.load();
+    if (head < claim.jobs[claim.handedIn]->seq || head > claim.jobs[claim.scanned - 1]->seq) return;
+    std::lock_guard lock(mutex_);
+    handIn(claim);
+}
+
+void ScanPool::scan(FileScanner& scanner, Job& job, Claim& claim) {
     const auto abort = [this] { return stopping_.load(); };
     const auto atHead = [this, &job] { return head_.load() == job.seq; };
     FileResult& result = *job.result;
@@ -171,6 +201,8 @@ void ScanPool::scan(FileScanner& scanner, Job& job) {
     progress.read = [&](uint64_t bytes) {
         job.bytesRead = int64_t(bytes);
         if (atHead()) progress_.fileBytesRead = int64_t(bytes);
+        // A long file must not hold back the files before it in this claim.
+        handInIfAwaited(claim);
     };
     // The line count is taken at the first line the matcher points at, but the file
     // is line-scanned only when that line really holds a term: it shows from the
@@ -209,6 +241,8 @@ void ScanPool::scan(FileScanner& scanner, Job& job) {
                     // Full, or all waiting files together hold enough: wait to be next
                     // in line, then hand everything over.
                     std::unique_lock lock(mutex_);
+                    // The files before it in this claim go first, or its turn never came.
+                    handIn(claim);
                     ++blocked_;
                     if (waiting_ && consumerReady()) resultReady_.notify_one();
                     headChanged_.wait(lock, [&] { return stopping_ || (waiting_ && consumed_ == job.seq); });

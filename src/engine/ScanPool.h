@@ -80,8 +80,19 @@ public:
 
 private:
     struct Job;
+    // The files one scanner took at one time, in order; those scanned are handed in
+    // (marked done for the consumer) together, under one lock.
+    struct Claim {
+        std::vector<Job*> jobs;
+        size_t scanned = 0;
+        size_t handedIn = 0;
+    };
     void work(FileScanner& scanner);
-    void scan(FileScanner& scanner, Job& job);
+    void scan(FileScanner& scanner, Job& job, Claim& claim);
+    // Marks the scanned files of the claim done (called under the lock).
+    void handIn(Claim& claim);
+    // Hands in at once when the consumer waits for a file the claim has scanned.
+    void handInIfAwaited(Claim& claim);
     // Moves every result done in a row at the front into taken_, waiting as next() does;
     // false when there is none to take.
     bool takeReady(const std::function<bool()>& idle);
@@ -94,6 +105,7 @@ private:
     ScanLimits limits_;
     bool showFoundText_;
     bool lineProgress_;
+    unsigned threadCount_;
     ProgressCounters& progress_;
     Stream stream_;
 
