@@ -64,6 +64,14 @@ uint64_t FindFrom(const Text& text, const LineTerm& term, uint64_t from, bool ca
             const void* hit = memmem(text.data() + from, n - from, term.bytes.data(), term.bytes.size());
             return hit ? uint64_t(static_cast<const uint8_t*>(hit) - text.data()) : UINT64_MAX;
         }
+        if (term.firstBytes.count > 0) {
+            // A caseless term in a long line: skip to candidates many bytes at a time.
+            for (uint64_t i = from; i < n; ++i) {
+                i += FindAnyOf(text.data() + i, size_t(n - i), term.firstBytes);
+                if (i < n && text.isCharStart(i) && MatchAt(text, i, term, caseless)) return i;
+            }
+            return UINT64_MAX;
+        }
     }
     if constexpr (requires(size_t a) { text.blockAt(0, a); }) {
         // A line read back from its file: skip to candidates a block at a time.

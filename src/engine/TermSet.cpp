@@ -135,6 +135,10 @@ bool TermSet::prepare(std::vector<std::string> terms, const StopCheck& stop) {
         } else {
             lt.firstByte[uint8_t(term[0])] = true;
         }
+        if (lt.firstByte.count() <= lt.firstBytes.bytes.size()) {
+            for (unsigned b = 0; b < 256; ++b)
+                if (lt.firstByte[b]) lt.firstBytes.bytes[lt.firstBytes.count++] = uint8_t(b);
+        }
     }
     table = {};
     // Terms grouped by unique id, in list order within each group.

@@ -1,4 +1,5 @@
 #pragma once
+#include "ByteSearch.h"
 #include "DatabaseBuild.h"
 
 #include <bitset>
@@ -26,6 +27,7 @@ struct LineTerm {
     std::string_view bytes;         // the term as typed, held by its term set
     std::span<const uint32_t> keys; // its characters as comparison keys, held by its term set
     std::bitset<256> firstByte;     // bytes that can start a match in the text
+    ByteSet firstBytes;             // the same listed, when they are few
     bool plainBytes = false;        // a byte search finds exactly its matches
 };
 
