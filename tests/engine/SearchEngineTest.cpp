@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -302,6 +304,44 @@ TEST_F(SearchEngineTest, StopDuringALongTermPreparationEndsTheRunBeforeAnyFileIs
     EXPECT_EQ(run.result.totalFiles, 0);
     EXPECT_EQ(run.result.filesRead, 0);
     EXPECT_EQ(run.results, "");
+}
+
+// Many files that each find more than their record buffer holds: each must wait for
+// its turn to write, while the scanners take several files at a time. The results are
+// those of one thread, and the run ends.
+TEST(SearchEngineThreads, FilesOutgrowingTheirRecordBufferWriteInOrderOnAnyNumberOfThreads) {
+    TestFolder folder;
+    std::string text;
+    for (int line = 0; line < 20; ++line) text += "a needle in line " + std::to_string(line) + "\r\n";
+    // Every other file fits its buffer: it is done before its turn, and the file after
+    // it waits for that turn.
+    for (int f = 0; f < 300; ++f) folder.write("f" + std::to_string(1000 + f) + ".txt", f % 2 ? "one needle" : text);
+    std::optional<std::string> oneThread;
+    for (const unsigned threads : {1U, 2U, 3U, 4U}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        engine::SearchOptions options;
+        options.folder = folder.path();
+        options.termsText = "needle";
+        options.showFoundText = true;
+        options.resultsFile = folder.path() + ".found.txt";
+        options.threads = threads;
+        options.limits.recordBuffer = 100;
+        engine::ProgressCounters progress;
+        engine::CancelGate gate;
+        engine::SearchEngine searchEngine(progress, gate);
+        auto run = std::async(std::launch::async, [&] { return searchEngine.run(options); });
+        if (run.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            gate.stop();
+            run.wait();
+            FAIL() << "the search did not end";
+        }
+        EXPECT_EQ(run.get().outcome, engine::SearchOutcome::Found);
+        const std::string results = ReadFile(options.resultsFile);
+        std::remove(options.resultsFile.c_str());
+        if (!oneThread) oneThread = results;
+        EXPECT_EQ(results, *oneThread);
+    }
+    EXPECT_EQ(std::count(oneThread->begin(), oneThread->end(), '\n'), 150 * (2 + 20) + 150 * (2 + 1));
 }
 
 TEST(ScanThreadCount, IsCappedWhateverIsAsked) {

@@ -1,4 +1,5 @@
 // Term lists, masks, name order and the small formatting rules of the results file.
+#include "engine/ByteSearch.h"
 #include "engine/CaseKey.h"
 #include "engine/FileMask.h"
 #include "engine/FolderListing.h"
@@ -174,6 +175,30 @@ TEST(LineEnds, StartsOfABufferIndexedInPiecesSideBySideAreThoseOfTheSplitter) {
             starts.push_back(size_t(line.data() - view.data()));
         ASSERT_EQ(engine::LineStarts(reinterpret_cast<const uint8_t*>(view.data()), length), starts)
             << "length " << length;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ByteSearch, FindsTheFirstOfAFewBytesWhereverItLies) {
+    const std::vector<engine::ByteSet> sets = {{{'b'}, 1}, {{'b', 'B'}, 2}, {{'k', 'K', 0xE2}, 3}};
+    for (const engine::ByteSet& set : sets) {
+        for (size_t length : {0, 1, 15, 16, 17, 40}) {
+            const std::vector<uint8_t> none(length, 'a');
+            ASSERT_EQ(engine::FindAnyOf(none.data(), length, set), length);
+            for (size_t at = 0; at < length; ++at) {
+                for (unsigned which = 0; which < set.count; ++which) {
+                    std::vector<uint8_t> text(length, 'a');
+                    text[at] = set.bytes[which];
+                    // A later one of the set must not be found first.
+                    if (at + 1 < length) text[length - 1] = set.bytes[0];
+                    ASSERT_EQ(engine::FindAnyOf(text.data(), length, set), at)
+                        << "length " << length << " byte " << int(set.bytes[which]);
+                }
+            }
+        }
     }
 }
 
