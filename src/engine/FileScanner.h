@@ -24,7 +24,10 @@ class ScanInput;
 
 // How much a scanner holds in memory at once, and what it never reads.
 struct ScanLimits {
-    size_t readBuffer = 1 << 20;
+    // Small enough that what was just read is still in the core's cache when the
+    // matcher reads it: with 1 MiB the copy and the scan each went to memory, and a
+    // tree of small files took a tenth more processor time.
+    size_t readBuffer = 128 << 10;
     // Longer lines are read back from the file piece by piece instead of held whole.
     size_t maxLineInMemory = 8 << 20;
     // Bytes of occurrences a file waiting for its turn may hold before it must wait to
