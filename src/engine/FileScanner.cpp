@@ -29,6 +29,11 @@ namespace {
 
 // Below this size a file cannot have more than 10,000 lines, so it never shows line progress.
 constexpr uint64_t kLineProgressMinSize = 10000;
+// What one read fills when only the terms a file holds are looked for: small enough
+// that the matcher reads what was just copied while the core's cache still holds it
+// (with 1 MiB a tree of small files took a tenth more processor time). Found text
+// reads the whole buffer at once: its long lines would be cut more often.
+constexpr size_t kPresenceRead = size_t(128) << 10;
 
 struct PresenceContext {
     const TermSet* terms;
@@ -149,11 +154,12 @@ struct FileScanner::OpenFile {
 // the buffer is carried over to the front of the next one. The first `prefilled`
 // bytes are in the buffer already.
 struct FileScanner::BufferReader {
-    BufferReader(ScanInput& input, size_t prefilled, std::vector<uint8_t>& buffer, std::string& keyed,
+    BufferReader(ScanInput& input, size_t prefilled, std::vector<uint8_t>& buffer, size_t readSize, std::string& keyed,
                  const TermSet& terms, ScanSpace space)
         : input_(input),
           prefilled_(prefilled),
           buffer_(buffer),
+          readSize_(std::min(readSize, buffer.size())),
           keyed_(keyed),
           terms_(terms),
           space_(space) {}
@@ -166,7 +172,7 @@ struct FileScanner::BufferReader {
         if (got > 0)
             input_.skipRead(got);
         else
-            got = input_.read(buffer_.data() + carry, buffer_.size() - carry);
+            got = input_.read(buffer_.data() + carry, std::max(readSize_, carry + 1) - carry);
         prefilled_ = 0;
         size = carry + got;
         atEnd = got == 0 || input_.ended();
@@ -195,6 +201,7 @@ private:
     ScanInput& input_;
     size_t prefilled_;
     std::vector<uint8_t>& buffer_;
+    size_t readSize_; // of the buffer, what one read fills at most
     std::string& keyed_;
     const TermSet& terms_;
     ScanSpace space_;
@@ -237,7 +244,7 @@ hs_stream_t* FileScanner::freshStream(const hs_database_t* db) {
     return stream;
 }
 
-FileScanner::Status FileScanner::scanTexts(int dirFd, const std::string& name, const AbortCheck& abort,
+FileScanner::Status FileScanner::scanTexts(int dirFd, const std::string& name, size_t readSize, const AbortCheck& abort,
                                            const TextScan& scan) {
     // First of all: a file that is not read holds none of what the one before held.
     lineScratch_->held.clear();
@@ -248,7 +255,7 @@ FileScanner::Status FileScanner::scanTexts(int dirFd, const std::string& name, c
     if (!file.open(dirFd, name, limits_.neverRead)) return Status::Unreadable;
     lastSize_ = file.limit;
     // The first buffer, read once: it says what the file is and is the first the scan takes.
-    const size_t head = file.read(buffer_.data(), buffer_.size(), 0);
+    const size_t head = file.read(buffer_.data(), std::min(readSize, buffer_.size()), 0);
     if (limits_.readDocuments && readers::SniffFormat(buffer_.data(), head) != readers::Format::Text) {
         bool readAsBytes = false;
         const Status status = scanDocument(file, abort, scan, readAsBytes);
@@ -315,13 +322,14 @@ FileScanner::Status FileScanner::findTerms(int dirFd, const std::string& name, s
     // Marks per unique id, kept from file to file and cleared by what was found, so that
     // a long term list costs a small file no pass over all its terms.
     present_.resize(terms_.uniqueCount());
-    return scanTexts(dirFd, name, abort, [&](ScanInput& input, const std::string& member, size_t prefilled) {
-        if (member.empty()) return presenceOf(input, prefilled, found, abort, progress);
-        std::vector<uint32_t> ids;
-        const Status status = presenceOf(input, prefilled, ids, abort, progress);
-        if (!ids.empty()) members.push_back({member, std::move(ids)});
-        return status;
-    });
+    return scanTexts(dirFd, name, kPresenceRead, abort,
+                     [&](ScanInput& input, const std::string& member, size_t prefilled) {
+                         if (member.empty()) return presenceOf(input, prefilled, found, abort, progress);
+                         std::vector<uint32_t> ids;
+                         const Status status = presenceOf(input, prefilled, ids, abort, progress);
+                         if (!ids.empty()) members.push_back({member, std::move(ids)});
+                         return status;
+                     });
 }
 
 FileScanner::Status FileScanner::presenceOf(ScanInput& input, size_t prefilled, std::vector<uint32_t>& found,
@@ -352,7 +360,7 @@ FileScanner::Status FileScanner::presenceScan(ScanInput& input, size_t prefilled
     RestConfirmer confirmer(terms_, space);
     PresenceContext ctx{&terms_, space, &present_, &found, terms_.uniqueCount(), &confirmer};
 
-    BufferReader reader(input, prefilled, buffer_, keyed_, terms_, space);
+    BufferReader reader(input, prefilled, buffer_, kPresenceRead, keyed_, terms_, space);
     for (;;) {
         reader.next();
         if (reader.size == 0) break;
@@ -423,16 +431,17 @@ bool FileScanner::recordLine(const ScanInput& input, ScanSpace space, uint64_t s
 
 FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, const RecordSink& sink,
                                            const AbortCheck& abort, const ScanProgress& progress) {
-    return scanTexts(dirFd, name, abort, [&](ScanInput& input, const std::string& member, size_t prefilled) {
-        const auto toSink = [&](int64_t number, size_t t, std::string_view snippet) {
-            return sink(member, number, t, snippet);
-        };
-        const Status status = lineScan(input, prefilled, toSink, abort, progress);
-        HeldTerms& held = lineScratch_->held;
-        if (!held.ids().empty()) heldByText_.push_back({member, held.ids()});
-        held.clear();
-        return status;
-    });
+    return scanTexts(dirFd, name, buffer_.size(), abort,
+                     [&](ScanInput& input, const std::string& member, size_t prefilled) {
+                         const auto toSink = [&](int64_t number, size_t t, std::string_view snippet) {
+                             return sink(member, number, t, snippet);
+                         };
+                         const Status status = lineScan(input, prefilled, toSink, abort, progress);
+                         HeldTerms& held = lineScratch_->held;
+                         if (!held.ids().empty()) heldByText_.push_back({member, held.ids()});
+                         held.clear();
+                         return status;
+                     });
 }
 
 bool FileScanner::matchBuffer(const std::vector<hs_stream_t*>& streams, const uint8_t* text, size_t textSize,
@@ -471,7 +480,7 @@ FileScanner::Status FileScanner::lineScan(ScanInput& input, size_t prefilled, co
     scratch.lineIds.clear();
     scratch.lineKnown.clear();
     scratch.lineAll = false;
-    BufferReader reader(input, prefilled, buffer_, keyed_, terms_, space);
+    BufferReader reader(input, prefilled, buffer_, buffer_.size(), keyed_, terms_, space);
     keptLine_->restart();
     uint64_t streamBase = 0; // stream offset of the scanned text's first byte
     LineCursor line;         // in the input's text

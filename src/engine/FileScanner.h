@@ -24,10 +24,7 @@ class ScanInput;
 
 // How much a scanner holds in memory at once, and what it never reads.
 struct ScanLimits {
-    // Small enough that what was just read is still in the core's cache when the
-    // matcher reads it: with 1 MiB the copy and the scan each went to memory, and a
-    // tree of small files took a tenth more processor time.
-    size_t readBuffer = 128 << 10;
+    size_t readBuffer = 1 << 20;
     // Longer lines are read back from the file piece by piece instead of held whole.
     size_t maxLineInMemory = 8 << 20;
     // Bytes of occurrences a file waiting for its turn may hold before it must wait to
@@ -128,7 +125,9 @@ private:
     using LineSink = std::function<bool(int64_t lineNumber, size_t termIndex, std::string_view snippet)>;
     // Opens the file and hands `scan` each of its texts: the file's own (its bytes, or
     // what its byte order mark says they are), or those of the document it is.
-    Status scanTexts(int dirFd, const std::string& name, const AbortCheck& abort, const TextScan& scan);
+    // `readSize`: what one read of the file's own bytes fills at most.
+    Status scanTexts(int dirFd, const std::string& name, size_t readSize, const AbortCheck& abort,
+                     const TextScan& scan);
     Status scanDocument(const OpenFile& file, const AbortCheck& abort, const TextScan& scan, bool& readAsBytes);
     Status scanOwnText(const OpenFile& file, size_t head, const TextScan& scan);
     // Scans a file's own bytes, noting a read that failed part-way.
