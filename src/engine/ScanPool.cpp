@@ -160,9 +160,13 @@ void ScanPool::work(FileScanner& scanner) {
             workAvailable_.wait(lock, [&] { return shutdown_ || nextToStart_ < jobs_.size(); });
             if (shutdown_) return;
             // A share of what waits, so that the other scanners find work too and the
-            // file next in line is never far back in one scanner's claim.
+            // file next in line is never far back in one scanner's claim. With found
+            // text one file at a time: a file that must wait for its turn to write would
+            // hold back the files claimed after it, while the other scanners, whose
+            // files come later still, wait too.
             const size_t waiting = jobs_.size() - nextToStart_;
-            const size_t take = std::clamp<size_t>(waiting / (2 * size_t(threadCount_)), 1, kClaimMost);
+            const size_t most = showFoundText_ ? 1 : kClaimMost;
+            const size_t take = std::clamp<size_t>(waiting / (2 * size_t(threadCount_)), 1, most);
             for (size_t i = 0; i < take; ++i) claim.jobs.push_back(jobs_[nextToStart_++].get());
         }
         for (Job* job : claim.jobs) {
@@ -241,8 +245,6 @@ void ScanPool::scan(FileScanner& scanner, Job& job, Claim& claim) {
                     // Full, or all waiting files together hold enough: wait to be next
                     // in line, then hand everything over.
                     std::unique_lock lock(mutex_);
-                    // The files before it in this claim go first, or its turn never came.
-                    handIn(claim);
                     ++blocked_;
                     if (waiting_ && consumerReady()) resultReady_.notify_one();
                     headChanged_.wait(lock, [&] { return stopping_ || (waiting_ && consumed_ == job.seq); });

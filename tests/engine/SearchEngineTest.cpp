@@ -306,9 +306,9 @@ TEST_F(SearchEngineTest, StopDuringALongTermPreparationEndsTheRunBeforeAnyFileIs
     EXPECT_EQ(run.results, "");
 }
 
-// Many files that each find more than their record buffer holds: each must wait for
-// its turn to write, while the scanners take several files at a time. The results are
-// those of one thread, and the run ends.
+// Files that find more than their record buffer holds, among files that do not: each
+// of the former must wait for its turn to write, and its turn comes only once every
+// file before it is handed in. The results are those of one thread, and the run ends.
 TEST(SearchEngineThreads, FilesOutgrowingTheirRecordBufferWriteInOrderOnAnyNumberOfThreads) {
     TestFolder folder;
     std::string text;
