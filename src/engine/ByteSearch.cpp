@@ -9,6 +9,8 @@
 namespace engine {
 
 size_t FindAnyOf(const uint8_t* p, size_t n, const ByteSet& set) {
+    // An empty range may come without a buffer, which memchr must not be given.
+    if (n == 0) return 0;
     if (set.count == 1) {
         const void* hit = std::memchr(p, set.bytes[0], n);
         return hit ? size_t(static_cast<const uint8_t*>(hit) - p) : n;
