@@ -1,9 +1,8 @@
 #include "LineEnds.h"
 
-#include <algorithm>
+#include "Pieces.h"
+
 #include <numeric>
-#include <system_error>
-#include <thread>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -14,6 +13,9 @@
 #endif
 
 namespace engine {
+
+// Below this a buffer is indexed on the calling thread.
+constexpr size_t kMinIndexPiece = size_t(4) << 20;
 
 #ifdef TRAWLIX_LINE_ENDS_AVX2
 namespace {
@@ -93,102 +95,49 @@ size_t FindLineEnd(const uint8_t* p, size_t n) {
     return n;
 }
 
-namespace {
-
-// Whether the byte at `i` ends a line and so begins one after it: an LF, or a CR
-// without an LF after it. Each piece of a buffer thus decides its own line ends,
-// whatever the piece before it ended with.
-bool BeginsLineAfter(const uint8_t* p, size_t n, size_t i) {
-    return p[i] == '\n' || (p[i] == '\r' && (i + 1 >= n || p[i + 1] != '\n'));
-}
-
-#ifdef __SSE2__
-// The same for the sixteen bytes at `i`, 0xff for each that does; needs p[i + 16].
-__m128i BeginsLineAfter16(const uint8_t* p, size_t i) {
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-    return _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(v, cr)));
-}
-#endif
-
-} // namespace
-
-size_t CountLineStartsIn(const uint8_t* p, size_t n, size_t from, size_t to) {
-    size_t count = 0;
-    size_t i = from;
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128();
-    while (i + 16 <= to && i + 17 <= n) {
-        // Per-byte tallies, folded into the count before a byte could overflow.
-        __m128i tally = zero;
-        for (int block = 0; block < 255 && i + 16 <= to && i + 17 <= n; ++block, i += 16)
-            tally = _mm_sub_epi8(tally, BeginsLineAfter16(p, i));
-        const __m128i sums = _mm_sad_epu8(tally, zero);
-        count += size_t(_mm_cvtsi128_si32(sums)) + size_t(_mm_extract_epi16(sums, 4));
-    }
-#endif
-    for (; i < to; ++i) count += BeginsLineAfter(p, n, i);
-    return count;
-}
-
 void WriteLineStartsIn(const uint8_t* p, size_t n, size_t from, size_t to, size_t* out) {
+    // The line ends CountLineEnds counts, each at its CR or lone LF; the line after a
+    // CR LF begins past the LF, which may lie in the next piece.
+    const auto write = [&](size_t at) { *out++ = at + (p[at] == '\r' && at + 1 < n && p[at + 1] == '\n' ? 2 : 1); };
+    const auto ends = [&](size_t at) { return p[at] == '\r' || (p[at] == '\n' && (at == 0 || p[at - 1] != '\r')); };
     size_t i = from;
+    if (i == 0 && i < to) {
+        if (ends(0)) write(0);
+        i = 1;
+    }
 #ifdef __SSE2__
-    for (; i + 16 <= to && i + 17 <= n; i += 16)
-        for (auto mask = unsigned(_mm_movemask_epi8(BeginsLineAfter16(p, i))); mask != 0; mask &= mask - 1)
-            *out++ = i + unsigned(__builtin_ctz(mask)) + 1;
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= to; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+        const __m128i lone = _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(v, lf));
+        for (auto mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), lone))); mask != 0;
+             mask &= mask - 1)
+            write(i + unsigned(__builtin_ctz(mask)));
+    }
 #endif
     for (; i < to; ++i)
-        if (BeginsLineAfter(p, n, i)) *out++ = i + 1;
+        if (ends(i)) write(i);
 }
-
-namespace {
-
-// Below this a buffer is indexed on the calling thread: starting a thread costs more
-// than a piece this size takes.
-constexpr size_t kMinPiece = size_t(4) << 20;
-constexpr unsigned kMaxPieces = 8;
-
-unsigned PiecesFor(size_t n) {
-    const size_t byLength = n / kMinPiece;
-    const unsigned threads = std::max(1U, std::thread::hardware_concurrency());
-    return unsigned(std::max<size_t>(1, std::min<size_t>({byLength, threads, kMaxPieces})));
-}
-
-// Runs `work(piece)` for every piece, those after the first on threads of their own.
-template <class Work>
-void EachPiece(unsigned pieces, Work&& work) {
-    std::vector<std::thread> threads;
-    for (unsigned piece = 1; piece < pieces; ++piece) {
-        try {
-            threads.emplace_back(work, piece);
-        } catch (const std::system_error&) {
-            work(piece);
-        }
-    }
-    work(0U);
-    for (std::thread& thread : threads) thread.join();
-}
-
-} // namespace
 
 std::vector<size_t> LineStarts(const uint8_t* p, size_t n) {
     if (n == 0) return {};
     // The viewer indexes a results file of a million lines while the user waits: the
     // pieces are counted side by side, then written side by side where they belong.
-    const unsigned pieces = PiecesFor(n);
-    const auto bound = [&](unsigned piece) { return size_t(uint64_t(n) * piece / pieces); };
+    const unsigned pieces = PiecesFor(n, kMinIndexPiece);
+    const auto bound = [&](unsigned piece) { return size_t(PieceBound(n, piece, pieces)); };
     std::vector<size_t> counts(pieces);
-    EachPiece(pieces, [&](unsigned piece) { counts[piece] = CountLineStartsIn(p, n, bound(piece), bound(piece + 1)); });
-    // A last line end begins no line.
-    const bool endsLine = p[n - 1] == '\n' || p[n - 1] == '\r';
+    EachPiece(pieces, [&](unsigned piece) {
+        bool prevCR = bound(piece) > 0 && p[bound(piece) - 1] == '\r';
+        counts[piece] = CountLineEnds(p + bound(piece), bound(piece + 1) - bound(piece), prevCR);
+    });
     std::vector<size_t> starts(1 + std::accumulate(counts.begin(), counts.end(), size_t(0)));
     std::vector<size_t> at(pieces, 1);
     for (unsigned piece = 1; piece < pieces; ++piece) at[piece] = at[piece - 1] + counts[piece - 1];
     EachPiece(pieces,
               [&](unsigned piece) { WriteLineStartsIn(p, n, bound(piece), bound(piece + 1), &starts[at[piece]]); });
-    if (endsLine) starts.pop_back();
+    // A last line end begins no line.
+    if (starts.back() == n) starts.pop_back();
     return starts;
 }
 

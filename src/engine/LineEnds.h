@@ -25,9 +25,8 @@ std::vector<std::string_view> SplitLines(std::string_view text);
 std::vector<size_t> LineStarts(const uint8_t* p, size_t n);
 
 // One piece of LineStarts, so pieces of a large buffer of `n` bytes can be indexed
-// side by side: how many lines begin after a line end at [from, to), and where.
-size_t CountLineStartsIn(const uint8_t* p, size_t n, size_t from, size_t to);
-// `out` has room for CountLineStartsIn's many.
+// side by side: where a line begins after each line end at [from, to). `out` has room
+// for as many as CountLineEnds counts there (given whether p[from - 1] is a CR).
 void WriteLineStartsIn(const uint8_t* p, size_t n, size_t from, size_t to, size_t* out);
 
 } // namespace engine

@@ -152,8 +152,9 @@ TEST(LineEnds, CountFindAndStartsAgreeWithTheLineSplitterWhereverABufferIsCut) {
         std::vector<size_t> starts;
         for (const std::string_view line : lines) starts.push_back(size_t(line.data() - text.data()));
         ASSERT_EQ(engine::LineStarts(p, text.size()), starts) << "in [" << text << "]";
-        const size_t before = engine::CountLineStartsIn(p, text.size(), 0, cut);
-        std::vector<size_t> pieced(1 + before + engine::CountLineStartsIn(p, text.size(), cut, text.size()));
+        bool pieceCR = false;
+        const size_t before = engine::CountLineEnds(p, cut, pieceCR);
+        std::vector<size_t> pieced(1 + before + engine::CountLineEnds(p + cut, text.size() - cut, pieceCR));
         engine::WriteLineStartsIn(p, text.size(), 0, cut, &pieced[1]);
         engine::WriteLineStartsIn(p, text.size(), cut, text.size(), &pieced[1 + before]);
         if (pieced.back() == text.size()) pieced.pop_back();
@@ -181,6 +182,23 @@ TEST(LineEnds, StartsOfABufferIndexedInPiecesSideBySideAreThoseOfTheSplitter) {
 } // namespace
 
 namespace {
+
+TEST(LineEnds, PiecesIndexedSideBySideMeetInsideALineEndWhereverTheyAreCut) {
+    // A lone CR, a lone LF and a CR LF every seven bytes, in a buffer just long enough
+    // to be indexed in two pieces (on two cores or more): over fourteen lengths the cut
+    // between the pieces falls on every byte of the pattern, between CR and LF too.
+    std::string text;
+    while (text.size() < (size_t(8) << 20) + 64) text += "a\r\nb\rc\n";
+    const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+    const std::vector<size_t> all = engine::LineStarts(p, text.size());
+    for (size_t length = text.size() - 14; length < text.size(); ++length) {
+        // The prefix's lines begin where the whole text's do, short of its end.
+        std::vector<size_t> expected;
+        for (const size_t start : all)
+            if (start < length) expected.push_back(start);
+        ASSERT_EQ(engine::LineStarts(p, length), expected) << "length " << length;
+    }
+}
 
 TEST(ByteSearch, FindsTheFirstOfAFewBytesWhereverItLies) {
     const std::vector<engine::ByteSet> sets = {{{'b'}, 1}, {{'b', 'B'}, 2}, {{'k', 'K', 0xE2}, 3}};

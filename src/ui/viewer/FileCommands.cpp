@@ -1,15 +1,13 @@
 #include "FileCommands.h"
 
+#include "engine/Pieces.h"
 #include "platform/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -31,7 +29,6 @@ FileError LastSystemError(const QString& reasonWithoutNumber) {
 // A large file is read in pieces side by side: most of such a read goes to filling
 // the pages of the new buffer, which the cores do no slower for sharing one file.
 constexpr qint64 kMinPiece = qint64(8) << 20;
-constexpr unsigned kMaxPieces = 8;
 
 struct PieceRead {
     qint64 got = 0;
@@ -62,28 +59,15 @@ struct SizedRead {
 };
 
 SizedRead ReadInPieces(int fd, qint64 size) {
-    const unsigned threads = std::max(1U, std::thread::hardware_concurrency());
-    const auto pieces = unsigned(std::clamp<qint64>(size / kMinPiece, 1, std::min(threads, kMaxPieces)));
-    const auto bound = [&](unsigned piece) { return size * piece / pieces; };
+    const unsigned pieces = engine::PiecesFor(uint64_t(size), uint64_t(kMinPiece));
+    const auto bound = [&](unsigned piece) { return qint64(engine::PieceBound(uint64_t(size), piece, pieces)); };
     SizedRead sized;
     QByteArray& bytes = sized.read.bytes;
     bytes = QByteArray(size, Qt::Uninitialized);
     std::vector<PieceRead> got(pieces);
-    std::vector<std::thread> readers;
-    for (unsigned piece = 1; piece < pieces; ++piece) {
-        auto read = [&, piece] {
-            got[piece] = ReadPiece(fd, bytes.data() + bound(piece), bound(piece), bound(piece + 1) - bound(piece));
-        };
-        try {
-            readers.emplace_back(read);
-        } catch (const std::system_error&) {
-            read();
-        }
-    }
-    got[0] = ReadPiece(fd, bytes.data(), 0, bound(1));
-    for (std::thread& reader : readers) {
-        reader.join();
-    }
+    engine::EachPiece(pieces, [&](unsigned piece) {
+        got[piece] = ReadPiece(fd, bytes.data() + bound(piece), bound(piece), bound(piece + 1) - bound(piece));
+    });
     for (unsigned piece = 0; piece < pieces; ++piece) {
         if (got[piece].got < bound(piece + 1) - bound(piece)) {
             bytes.truncate(bound(piece) + got[piece].got);
