@@ -159,7 +159,7 @@ struct FileScanner::BufferReader {
         : input_(input),
           prefilled_(prefilled),
           buffer_(buffer),
-          readSize_(std::min(readSize, buffer.size())),
+          readSize_(readSize),
           keyed_(keyed),
           terms_(terms),
           space_(space) {}
@@ -172,7 +172,7 @@ struct FileScanner::BufferReader {
         if (got > 0)
             input_.skipRead(got);
         else
-            got = input_.read(buffer_.data() + carry, std::max(readSize_, carry + 1) - carry);
+            got = input_.read(buffer_.data() + carry, std::min(buffer_.size(), carry + readSize_) - carry);
         prefilled_ = 0;
         size = carry + got;
         atEnd = got == 0 || input_.ended();
@@ -201,7 +201,7 @@ private:
     ScanInput& input_;
     size_t prefilled_;
     std::vector<uint8_t>& buffer_;
-    size_t readSize_; // of the buffer, what one read fills at most
+    size_t readSize_; // what one read adds to the carry at most
     std::string& keyed_;
     const TermSet& terms_;
     ScanSpace space_;

@@ -34,7 +34,6 @@ ResultsModel::ResultsModel(QObject* parent) : QAbstractListModel(parent) {}
 void ResultsModel::setFileContent(QByteArray fileContent) {
     beginResetModel();
     m_content = std::move(fileContent);
-    m_starts.clear();
     m_longestRow = -1;
 
     m_starts = engine::LineStarts(reinterpret_cast<const uint8_t*>(m_content.constData()), size_t(m_content.size()));
@@ -43,8 +42,7 @@ void ResultsModel::setFileContent(QByteArray fileContent) {
         // A row's span with its line end is at least its length: most rows are passed
         // over without trimming their line ends.
         const size_t line = size_t(row) + 1;
-        const size_t end = line + 1 < m_starts.size() ? m_starts[line + 1] : size_t(m_content.size());
-        if (qsizetype(end - m_starts[line]) <= longest) {
+        if (qsizetype(lineEnd(line) - m_starts[line]) <= longest) {
             continue;
         }
         if (const qsizetype length = lineBytes(row).size(); length > longest) {
@@ -75,7 +73,7 @@ QByteArrayView ResultsModel::lineBytes(qsizetype row) const {
     // The file's first line is not listed.
     const auto line = size_t(row) + 1;
     const auto start = qsizetype(m_starts[line]);
-    auto end = line + 1 < m_starts.size() ? qsizetype(m_starts[line + 1]) : m_content.size();
+    auto end = qsizetype(lineEnd(line));
     const char* data = m_content.constData();
     if (end > start && data[end - 1] == '\n') {
         --end;
@@ -84,6 +82,10 @@ QByteArrayView ResultsModel::lineBytes(qsizetype row) const {
         --end;
     }
     return QByteArrayView(data + start, end - start);
+}
+
+size_t ResultsModel::lineEnd(size_t line) const {
+    return line + 1 < m_starts.size() ? m_starts[line + 1] : size_t(m_content.size());
 }
 
 QString ResultsModel::displayText(qsizetype row) const {

@@ -40,6 +40,9 @@ public:
     qsizetype longestRow() const { return m_longestRow; }
 
 private:
+    // Where line `line` of the content ends, its line end included.
+    size_t lineEnd(size_t line) const;
+
     QByteArray m_content;
     // Start of each line, the unlisted first one included: row i is line i + 1 and
     // spans from its start to the next line's (or the content's end), line end included.
