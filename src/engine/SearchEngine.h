@@ -8,6 +8,7 @@
 #include "WalkHandOver.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,17 @@ struct SearchOptions {
     // How far the count alongside may walk ahead of the search, handing it the folders.
     HandOverLimits handOver;
     ScanLimits limits;
+    // Points where a test holds a run to act at a known step instead of racing it; empty
+    // in the programs. Each is called on the thread named and may block it.
+    struct Hooks {
+        // On the search's own thread, as the results reach a folder (its path ends in
+        // "/"), before a pending cancel is looked at there.
+        std::function<void(const std::string& folder)> folderReached;
+        // On the thread that counts the totals (the search's own when they are counted
+        // first), once it has listed a folder and before it counts it.
+        std::function<void(const std::string& folder)> folderListed;
+    };
+    Hooks hooks;
 };
 
 // The scanning threads a search runs with `requested` asked for (0: one per processor):

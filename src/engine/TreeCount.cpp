@@ -4,7 +4,10 @@
 
 namespace engine {
 
-TreeCount::TreeCount(ProgressCounters& progress, CancelGate& cancel) : progress_(progress), cancel_(cancel) {}
+TreeCount::TreeCount(ProgressCounters& progress, CancelGate& cancel, Listed listed)
+    : progress_(progress),
+      cancel_(cancel),
+      listed_(std::move(listed)) {}
 
 bool TreeCount::count(const std::string& folder) {
     const bool counted = walk(folder, nullptr, {}, {});
@@ -54,6 +57,7 @@ bool TreeCount::walk(const std::string& folder, WalkHandOver* handOver, const Se
         };
     FolderWalk tree(folder, true, skipped);
     while (tree.next()) {
+        if (listed_) listed_(tree.path());
         const FolderListing& listing = tree.listing();
         for (const FileEntry& f : listing.files) {
             if (cancel_.pending() || stop.stop_requested()) return false;

@@ -25,7 +25,9 @@ public:
     // The files of a listed folder that the search reads.
     using Searched = std::function<std::vector<FileEntry>(const FolderListing&)>;
 
-    TreeCount(ProgressCounters& progress, CancelGate& cancel);
+    // `listed`, when set, is told of each folder listed, before it is counted.
+    using Listed = std::function<void(const std::string& folder)>;
+    TreeCount(ProgressCounters& progress, CancelGate& cancel, Listed listed = {});
 
     // Counts the tree below `folder` on this thread; false when a cancel cut it short.
     bool count(const std::string& folder);
@@ -46,6 +48,7 @@ private:
 
     ProgressCounters& progress_;
     CancelGate& cancel_;
+    Listed listed_;
     std::unique_ptr<WalkHandOver> handOver_;
     std::atomic<bool> cut_{false};
     std::exception_ptr failure_; // what the count alongside threw

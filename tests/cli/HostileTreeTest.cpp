@@ -9,7 +9,6 @@
 #include <atomic>
 #include <fcntl.h>
 #include <fstream>
-#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -115,9 +114,9 @@ TEST(HostileTree, UnreadableFileAndFolderAreLeftOut) {
     RunOptions options;
     if (geteuid() == 0) {
         // Root reads everything: run the search as an ordinary user instead.
-        const passwd* nobody = getpwnam("nobody");
-        if (!nobody) GTEST_SKIP() << "running as root and there is no user 'nobody' to run the search as";
-        options.uid = nobody->pw_uid;
+        const std::optional<uid_t> nobody = NobodyWhoCanRunTheSearch();
+        if (!nobody) GTEST_SKIP() << "running as root and user 'nobody' cannot run the search";
+        options.uid = *nobody;
         chmod((folder.path() + "/open").c_str(), 0755);
         chmod((folder.path() + "/open/x.txt").c_str(), 0644);
     }

@@ -127,6 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OutputPath, WritableFileInAFolderTheUserCannotWriteIsWritten) {
     const passwd* nobody = getpwnam("nobody");
     if (geteuid() != 0 || !nobody) GTEST_SKIP() << "needs root to hand the file to user 'nobody'";
+    if (!NobodyWhoCanRunTheSearch()) GTEST_SKIP() << "user 'nobody' cannot run the search";
     const std::string locked = folder_.mkdir("locked"), output = locked + "/out.txt";
     ASSERT_TRUE(Write(output, "old results"));
     chmod(folder_.path().c_str(), 0755);
@@ -234,7 +235,7 @@ TEST_P(StopSignals, EndTheSearchWithWholeRecordsAndASummary) {
         ASSERT_EQ(link(big.c_str(), (data() + "/big/" + std::to_string(i) + ".txt").c_str()), 0);
     const std::string output = path("stopped.txt");
     RunOptions options;
-    options.interruptAfterMs = 300;
+    options.interruptOnceWritten = output;
     options.interruptSignal = GetParam().signal;
     const Outcome o = RunSearch({"-s", "-r", "-j", "1", "-e", "needle", "-o", output, data()}, options);
     EXPECT_EQ(o.status, GetParam().status) << o.err;

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -64,13 +65,21 @@ Outcome RunSearch(const std::vector<std::string>& args, const RunOptions& option
         close(pipeEnds[0]);
     }
     if (pid < 0) return o;
+    int status = 0;
+    rusage usage{};
+    bool ended = false;
     if (options.interruptAfterMs >= 0) {
         usleep(useconds_t(options.interruptAfterMs) * 1000);
         kill(pid, options.interruptSignal);
+    } else if (!options.interruptOnceWritten.empty()) {
+        // A state that lasts once reached: looked at until it is, or the search ended.
+        struct stat st {};
+        while (!(ended = wait4(pid, &status, WNOHANG, &usage) == pid) &&
+               (stat(options.interruptOnceWritten.c_str(), &st) != 0 || st.st_size == 0))
+            usleep(1000);
+        if (!ended) kill(pid, options.interruptSignal);
     }
-    int status = 0;
-    rusage usage{};
-    if (options.timeoutMs >= 0) {
+    if (!ended && options.timeoutMs >= 0) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeoutMs);
         while (wait4(pid, &status, WNOHANG, &usage) == 0) {
             if (std::chrono::steady_clock::now() >= deadline) {
@@ -81,7 +90,7 @@ Outcome RunSearch(const std::vector<std::string>& args, const RunOptions& option
             }
             usleep(10000);
         }
-    } else {
+    } else if (!ended) {
         wait4(pid, &status, 0, &usage);
     }
     o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -89,4 +98,14 @@ Outcome RunSearch(const std::vector<std::string>& args, const RunOptions& option
     if (!outputPipe) o.out = ReadFile(outPath);
     o.err = ReadFile(errPath);
     return o;
+}
+
+std::optional<uid_t> NobodyWhoCanRunTheSearch() {
+    const passwd* nobody = getpwnam("nobody");
+    if (!nobody) return std::nullopt;
+    RunOptions options;
+    options.uid = nobody->pw_uid;
+    options.cwd = "/";
+    if (RunSearch({"--version"}, options).status != 0) return std::nullopt;
+    return nobody->pw_uid;
 }

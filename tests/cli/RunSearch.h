@@ -1,6 +1,7 @@
 #pragma once
 #include <csignal>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -18,8 +19,10 @@ struct Outcome {
 // How to run it.
 struct RunOptions {
     std::string cwd = ".";
-    uid_t uid = uid_t(-1);        // run as this user (when the test runs as root)
-    int interruptAfterMs = -1;    // send Ctrl+C's signal after this long
+    uid_t uid = uid_t(-1);     // run as this user (when the test runs as root)
+    int interruptAfterMs = -1; // send Ctrl+C's signal after this long
+    // ... or once this file holds something (the search is under way and writing)
+    std::string interruptOnceWritten{};
     int interruptSignal = SIGINT; // ... or this one
     std::string input{};          // standard input
     // Standard output is a pipe whose reader takes this many bytes and then goes away.
@@ -32,3 +35,8 @@ struct RunOptions {
 
 // Runs trawlix-search with these arguments, no shell involved.
 Outcome RunSearch(const std::vector<std::string>& args, const RunOptions& options = {});
+
+// The user "nobody", for a test run as root that needs permissions to hold: nothing
+// when there is no such user or it cannot run the build (a build inside a folder only
+// root may enter), so that such a test is skipped, not failed.
+std::optional<uid_t> NobodyWhoCanRunTheSearch();

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -106,9 +105,9 @@ TEST_F(SkippedOption, UnreadableFileAndFolderAreListedWithTheirReasons) {
     RunOptions options;
     if (geteuid() == 0) {
         // Root reads everything: run the search as an ordinary user instead.
-        const passwd* nobody = getpwnam("nobody");
-        if (!nobody) GTEST_SKIP() << "running as root and there is no user 'nobody' to run the search as";
-        options.uid = nobody->pw_uid;
+        const std::optional<uid_t> nobody = NobodyWhoCanRunTheSearch();
+        if (!nobody) GTEST_SKIP() << "running as root and user 'nobody' cannot run the search";
+        options.uid = *nobody;
     }
     const Outcome o = RunSearch({"-r", "-e", "needle", "-o", "/dev/null", "--skipped", "-", data()}, options);
     EXPECT_EQ(o.status, 0) << o.err;

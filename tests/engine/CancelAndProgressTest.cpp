@@ -13,6 +13,7 @@
 #include <set>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -61,8 +62,8 @@ int64_t LargeFiles(const TestFolder& folder) {
 
 class CancelTest : public testing::TestWithParam<std::tuple<Tree, bool>> {};
 
-// The cancel comes once the writer has begun on the files; whatever it is doing then,
-// the question is asked, No lets the search run to its end and Yes stops it.
+// The cancel comes as the writer begins on the files; whatever it is doing then, the
+// question is asked, No lets the search run to its end and Yes stops it.
 TEST_P(CancelTest, ClickIsAlwaysAskedAboutAndTheAnswerDecides) {
     const auto& [tree, yes] = GetParam();
     TestFolder folder;
@@ -76,14 +77,14 @@ TEST_P(CancelTest, ClickIsAlwaysAskedAboutAndTheAnswerDecides) {
     engine::ProgressCounters progress;
     std::atomic<int> asked{0};
     engine::CancelGate gate([&] { return ++asked, yes; });
-    std::thread clicker([&] {
-        while (progress.filesRead < 1 && progress.phase != engine::ProgressCounters::Phase::Done)
-            std::this_thread::yield();
-        gate.raise();
-    });
+    // The click as the writer reaches the first folder of files: a click pending since
+    // the step before would end the walk there without a question.
+    bool clicked = false;
+    options.hooks.folderReached = [&](const std::string&) {
+        if (!std::exchange(clicked, true)) gate.raise();
+    };
     engine::SearchEngine searchEngine(progress, gate);
     const engine::SearchResult result = searchEngine.run(options);
-    clicker.join();
     std::remove(options.resultsFile.c_str());
 
     EXPECT_EQ(asked, 1);
@@ -174,27 +175,29 @@ TEST(ProgressAtCancelPoints, FolderAndFileAreTheFileBeingWritten) {
     options.searchSubFolders = true;
     engine::ProgressCounters progress;
     std::vector<Seen> seen;
-    std::atomic<bool> done{false};
+    engine::CancelGate* gatePtr = nullptr;
+    // Every answer No is followed by the next click: each file of the folder is asked
+    // about, and the click still pending at the next folder ends the search there.
     engine::CancelGate gate([&] {
         seen.push_back({progress.folder(), progress.file(), 0, 0});
+        gatePtr->raise();
         return false;
     });
-    // Clicks again and again; one that the walk meets at a folder ends the search early.
-    std::thread clicker([&] {
-        while (progress.filesRead == 0 && !done) std::this_thread::yield();
-        while (!done) {
-            gate.raise();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
-    engine::SearchEngine(progress, gate).run(options);
-    done = true;
-    clicker.join();
+    gatePtr = &gate;
+    // The first click as the writer reaches a folder halfway, while the walk has
+    // listed many more ahead of it.
+    const std::string clickedAt = folder.path() + "/d50/";
+    options.hooks.folderReached = [&](const std::string& reached) {
+        if (reached == clickedAt) gate.raise();
+    };
+    const engine::SearchResult result = engine::SearchEngine(progress, gate).run(options);
     std::remove(options.resultsFile.c_str());
+    EXPECT_EQ(result.outcome, SearchOutcome::Aborted);
     ASSERT_FALSE(seen.empty());
     for (const Seen& s : seen) {
         const std::string path = s.folder + s.file;
         EXPECT_EQ(access(path.c_str(), F_OK), 0) << "folder " << s.folder << " and file " << s.file << " disagree";
+        EXPECT_EQ(s.folder, clickedAt);
     }
 }
 

@@ -91,24 +91,20 @@ private:
     rlimit saved_{};
 };
 
-class DeepTreeTest : public testing::TestWithParam<bool> {};
-
-TEST_P(DeepTreeTest, FindsTheFilesAtEveryDepthAndWritesTheirWholePaths) {
-    const bool showFoundText = GetParam();
-    TestFolder folder(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::filesystem::temp_directory_path().string());
-    const FolderChain chain(folder.path(), kDepth, kDepthsWithAFile);
+// Searches the chain below `root` in one mode, counted first and counted alongside.
+void SearchTheChain(const std::string& root, bool showFoundText) {
     engine::SearchOptions options;
-    options.folder = folder.path();
+    options.folder = root;
     options.termsText = "needle";
     options.searchSubFolders = true;
     options.showFoundText = showFoundText;
     options.threads = 2;
-    options.resultsFile = folder.path() + ".found.txt";
+    options.resultsFile = root + ".found.txt";
 
     std::string expected;
     // The deepest first: every folder comes after its subfolders.
     for (auto depth = kDepthsWithAFile.rbegin(); depth != kDepthsWithAFile.rend(); ++depth) {
-        std::string path = folder.path();
+        std::string path = root;
         for (int level = 0; level < *depth; ++level) path += "/d";
         expected += " \r\n" + path + "/hit.txt\r\n";
         expected += showFoundText ? "  Line: 1     needle\r\n" : "  Found: \"NEEDLE\"\r\n";
@@ -134,6 +130,17 @@ TEST_P(DeepTreeTest, FindsTheFilesAtEveryDepthAndWritesTheirWholePaths) {
         EXPECT_EQ(result.totalFound, int64_t(kDepthsWithAFile.size()));
         EXPECT_TRUE(results == expected) << "results of " << results.size() << " bytes, " << expected.size()
                                          << " expected";
+    }
+}
+
+// The chain takes seconds to build and to remove, and the test runner gives each test
+// a process of its own: both modes search the one chain.
+TEST(DeepTree, FindsTheFilesAtEveryDepthAndWritesTheirWholePaths) {
+    TestFolder folder(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::filesystem::temp_directory_path().string());
+    const FolderChain chain(folder.path(), kDepth, kDepthsWithAFile);
+    for (const bool showFoundText : {false, true}) {
+        SCOPED_TRACE(showFoundText ? "found text" : "found terms");
+        SearchTheChain(folder.path(), showFoundText);
     }
 }
 
@@ -166,8 +173,5 @@ TEST(DeepTree, WayBackFromALinkedFolderIsFoundByName) {
               entry(base + "link/" + deep + "far.txt") + entry(base + "z/last.txt") + entry(base + "near.txt"));
     EXPECT_EQ(result.totalFound, 3);
 }
-
-INSTANTIATE_TEST_SUITE_P(Modes, DeepTreeTest, testing::Bool(),
-                         [](const auto& info) { return info.param ? "FoundText" : "FoundTerms"; });
 
 } // namespace

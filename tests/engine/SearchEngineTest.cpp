@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -40,6 +41,7 @@ struct Ask {
     std::function<void(engine::CancelGate&)> during = {};
     // Runs on a thread of its own beside the search, from its start to its end.
     std::function<void(const engine::ProgressCounters&, engine::CancelGate&)> watch = {};
+    engine::SearchOptions::Hooks hooks = {};
 };
 
 class SearchEngineTest : public testing::Test {
@@ -54,6 +56,7 @@ protected:
         options.caseSensitive = ask.caseSensitive;
         options.resultsFile = resultsPath();
         options.totals = totals_;
+        options.hooks = ask.hooks;
         engine::ProgressCounters progress;
         engine::CancelGate gate(ask.confirm);
         if (ask.during) ask.during(gate);
@@ -252,29 +255,35 @@ TEST_F(SearchEngineTest, CancelPendingDuringTheCountEndsTheRunSilently) {
 
 TEST_F(SearchEngineTest, CancelWhileCountingAlongsideEmptiesWhatTheSearchAlreadyWrote) {
     // The search writes far more than a buffer's worth from the first folder (long names
-    // make long entries) while the count still has to go through a folder of many files
-    // the mask leaves out.
+    // make long entries) while the count is held before the last folder, whose files the
+    // mask leaves out.
     constexpr int kHits = 400;
     for (int i = 0; i < kHits; ++i) folder_.write("a/" + std::string(200, 'n') + std::to_string(i) + ".txt", "needle");
     folder_.mkdir("z");
-    for (int i = 0; i < 60000; ++i) close(creat(p("z/" + std::to_string(i) + ".dat").c_str(), 0644));
+    for (int i = 0; i < 100; ++i) close(creat(p("z/" + std::to_string(i) + ".dat").c_str(), 0644));
     totals_ = engine::SearchOptions::Totals::CountAlongside;
     folder_.write("../" + std::filesystem::path(resultsPath()).filename().string(), "old results");
     int asked = 0;
-    bool stillCounting = false;
+    // The count waits before the folder of many files until the test has clicked.
+    std::promise<void> clicked;
+    const std::shared_future<void> countGoesOn = clicked.get_future().share();
+    engine::SearchOptions::Hooks hooks;
+    hooks.folderListed = [&](const std::string& folder) {
+        // A guard only: the click comes once the finds are written.
+        if (folder == p("z/")) countGoesOn.wait_for(std::chrono::seconds(60));
+    };
     const SearchRun run =
-        search("needle",
-               {.subfolders = true,
-                .mask = "*.txt",
-                .confirm = [&] { return ++asked, true; },
-                .watch =
-                    [&](const engine::ProgressCounters& progress, engine::CancelGate& gate) {
-                        while (progress.totalFound < kHits && progress.phase != engine::ProgressCounters::Phase::Done)
-                            std::this_thread::sleep_for(std::chrono::microseconds(200));
-                        stillCounting = progress.phase == engine::ProgressCounters::Phase::Counting;
-                        gate.raise();
-                    }});
-    ASSERT_TRUE(stillCounting) << "the count ended before the search had written its finds";
+        search("needle", {.subfolders = true,
+                          .mask = "*.txt",
+                          .confirm = [&] { return ++asked, true; },
+                          .watch =
+                              [&](const engine::ProgressCounters& progress, engine::CancelGate& gate) {
+                                  // The finds of the first folder are all written meanwhile.
+                                  while (progress.totalFound < kHits) std::this_thread::yield();
+                                  gate.raise();
+                                  clicked.set_value();
+                              },
+                          .hooks = hooks});
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(run.result.outcome, engine::SearchOutcome::Cancelled);
     EXPECT_EQ(run.results, "");
@@ -356,18 +365,18 @@ TEST(ScanThreadCount, IsCappedWhateverIsAsked) {
     for (const auto& c : cases) EXPECT_EQ(engine::ScanThreadCount(c.requested), c.expected) << c.requested;
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 // With room for a few hundred megabytes only, a list of millions of terms: the run must
-// fail with words, never with an allocation failure. Exits 0 when it did.
-[[noreturn]] void SearchWithTooLittleMemory() {
-    TestFolder folder;
+// fail with words, never with an allocation failure. 0 when it did.
+int SearchWithTooLittleMemory() {
+    const TestFolder folder;
     folder.write("a.txt", "needle");
     const rlimit limit{400u << 20, 400u << 20};
     setrlimit(RLIMIT_AS, &limit);
     engine::SearchOptions options;
     options.folder = folder.path();
     options.termsText = ManyTerms(3000000);
-    options.resultsFile = folder.path() + ".found";
+    options.resultsFile = folder.path() + "/found.txt";
     engine::ProgressCounters progress;
     engine::CancelGate gate;
     engine::SearchEngine searchEngine(progress, gate);
@@ -375,14 +384,18 @@ TEST(ScanThreadCount, IsCappedWhateverIsAsked) {
         searchEngine.run(options);
     } catch (const std::runtime_error& e) {
         std::fprintf(stderr, "refused: %s\n", e.what());
-        std::exit(std::strstr(e.what(), "memory") ? 0 : 1);
+        return std::strstr(e.what(), "memory") ? 0 : 1;
     }
-    std::exit(1);
+    return 1;
 }
 
-// Address space is what the sanitizer reserves by the terabyte: no limit can be set there.
+// The limit counts all the process has mapped, so the run gets a process of its own,
+// started afresh for it (not a copy of one that searched with many threads before);
+// the folder goes before the process ends.
+// Address space is what the sanitizers reserve by the terabyte: no limit can be set there.
 TEST(SearchEngineMemory, TermsBeyondWhatMemoryHoldsAreRefusedInWords) {
-    EXPECT_EXIT(SearchWithTooLittleMemory(), testing::ExitedWithCode(0), "refused: .*memory");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(SearchWithTooLittleMemory()), testing::ExitedWithCode(0), "refused: .*memory");
 }
 #endif
 

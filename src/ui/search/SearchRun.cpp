@@ -65,7 +65,6 @@ void SearchRun::Search() {
     failure_.clear();
 
     const SearchInput input = host_.readInput();
-    globals.gblCaseSensitive = input.caseSensitive;
     if (input.termsText.isEmpty()) {
         QMessageBox::critical(host_.window, QString(), Text(messages::kNoSearchTermsFound));
         emit finished();
@@ -98,6 +97,7 @@ void SearchRun::Search() {
     options.lineProgress = true;
     // The search starts at once; the window shows the count until the totals are known.
     options.totals = engine::SearchOptions::Totals::CountAlongside;
+    options.hooks = host_.engineHooks;
     skipped_ = std::make_unique<SkippedRecording>(SkippedListFile());
     options.skipped = skipped_->Sink();
     if (skipped_->Identity().known()) options.limits.neverRead.push_back(skipped_->Identity());

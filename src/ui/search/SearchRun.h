@@ -27,6 +27,8 @@ struct SearchHost {
     std::function<SearchFolder()> refreshFileList;
     // The View Last Search Results command: the results viewer on globals.gblFoundFile.
     std::function<void()> viewLastSearchResults;
+    // Handed to the engine, for a test to act at a known step; empty in the program.
+    engine::SearchOptions::Hooks engineHooks;
 };
 
 // The Search command of the main window: checks the terms, shows the progress window,

@@ -28,8 +28,7 @@ public:
     // A file of `size` bytes that takes no disk: reading it lasts long enough for a test
     // to act while the search is still inside it.
     void WriteSparse(const QString& relative, qint64 size) const;
-    // `count` empty folders in the search folder: walking them takes long enough for a
-    // test to act between two of them.
+    // `count` empty folders in the search folder, named d00000 and on.
     void MakeEmptyFolders(int count);
     // The same, each folder holding `filesEach` small files without the term "needle".
     void MakeFolders(int count, int filesEach);

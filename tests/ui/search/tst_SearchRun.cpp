@@ -8,12 +8,11 @@
 #include "ui/search/StatusForm.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 
 #include <sys/vfs.h>
 
@@ -27,17 +26,50 @@ const QString kViewQuestion = QStringLiteral("Terms were found.  View/Edit resul
 // Long enough that a search is still reading it when the test acts.
 constexpr qint64 kLongFile = qint64(8) << 30;
 
-// Waits in steps of a millisecond, so a test can act within the short moment it aims at.
+// Waits for a state that lasts once reached, handling events meanwhile.
 template <typename Done>
 bool WaitFor(Done done) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > kRunTimeout) return false;
-        QTest::qWait(1);
-    }
-    return true;
+    return QTest::qWaitFor(done, kRunTimeout);
 }
+
+// Holds the search's thread where the results reach one folder, until the test lets it go on.
+class FolderGate {
+public:
+    explicit FolderGate(QString folder) : folder_(QFile::encodeName(folder).toStdString()) {}
+    ~FolderGate() { Open(); }
+
+    std::function<void(const std::string&)> Hook() {
+        return [this](const std::string& folder) {
+            if (folder != folder_) return;
+            reached_.release();
+            open_.acquire();
+        };
+    }
+    // Waits, handling events, until the search is held there.
+    bool Reached() {
+        return QTest::qWaitFor([this] { return reached_.tryAcquire(); }, kRunTimeout);
+    }
+    void Open() { open_.release(); }
+
+private:
+    std::string folder_;
+    QSemaphore reached_;
+    QSemaphore open_;
+};
+
+// Keeps back the next queued call into an object: what the search's thread sends the
+// window is then on its way and never arrives.
+class HeldCall : public QObject {
+public:
+    bool caught = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MetaCall || caught) return false;
+        caught = true;
+        return true;
+    }
+};
 
 // A box as QCOMPARE prints it: title, text and icon.
 QStringList Box(const QString& title, const QString& text, QMessageBox::Icon icon) {
@@ -86,6 +118,8 @@ private:
     [[nodiscard]] bool RunToEnd();
     // Starts the search and waits until it reads the files, with the progress window up.
     QPushButton* StartAndWaitUntilSearching();
+    // A run whose engine calls `hooks`, in place of the plain one.
+    void WithEngineHooks(const engine::SearchOptions::Hooks& hooks);
 
     std::unique_ptr<SearchSandbox> sandbox_;
     std::unique_ptr<FakeMainWindow> main_;
@@ -112,6 +146,14 @@ void tst_SearchRun::cleanup() {
 bool tst_SearchRun::RunToEnd() {
     run_->Search();
     return WaitFor([this] { return finished_->count() > 0; }) && finished_->count() == 1;
+}
+
+void tst_SearchRun::WithEngineHooks(const engine::SearchOptions::Hooks& hooks) {
+    finished_.reset();
+    SearchHost host = main_->Host();
+    host.engineHooks = hooks;
+    run_ = std::make_unique<SearchRun>(host);
+    finished_ = std::make_unique<QSignalSpy>(run_.get(), &SearchRun::finished);
 }
 
 QPushButton* tst_SearchRun::StartAndWaitUntilSearching() {
@@ -340,33 +382,41 @@ void tst_SearchRun::closingTheMainWindowStopsTheSearch() {
     MessageBoxScript script;
     QPushButton* cancel = StartAndWaitUntilSearching();
     QVERIFY(cancel != nullptr);
+    HeldCall question;
     if (cancelClicked) {
+        // The search reaches its cancel point and waits there for an answer to a
+        // question that has not reached the window yet.
+        run_->installEventFilter(&question);
         cancel->click();
-        // Let the search reach its cancel point and wait there for an answer.
-        QThread::msleep(100);
+        QVERIFY(WaitFor([&question] { return question.caught; }));
     }
     QPointer<StatusForm> form = run_->Form();
     // Returns (no wait on a question nobody can answer) and asks nothing.
     run_.reset();
-    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QVERIFY(script.Seen().isEmpty());
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QVERIFY(form.isNull());
 }
 
 void tst_SearchRun::cancelPendingAtAFolderAborts() {
-    // Many empty folders: the walk goes from folder to folder with nothing to scan, so
-    // a click is still pending when it reaches the next one. A long file ahead of them
-    // holds the search back until the totals, counted alongside, are known.
-    sandbox_->MakeEmptyFolders(20000);
-    sandbox_->WriteSparse(QStringLiteral("a/big.bin"), kLongFile);
+    // Empty folders: the walk goes from folder to folder with nothing to scan. The search
+    // is held at the first until the totals are known and the click is made: still
+    // pending as the walk reaches the next one, it ends the walk there.
+    sandbox_->MakeEmptyFolders(3);
     sandbox_->Write(QStringLiteral("z.txt"), "needle");
     main_->input.searchSubFolders = true;
+    FolderGate gate(sandbox_->Tree(QStringLiteral("d00000/")));
+    engine::SearchOptions::Hooks hooks;
+    hooks.folderReached = gate.Hook();
+    WithEngineHooks(hooks);
     MessageBoxScript script({Button::Ok});
     run_->Search();
+    QVERIFY(gate.Reached());
     QVERIFY(WaitFor([this] { return run_->Progress().phase == Phase::Searching; }));
-    QVERIFY(WaitFor([this] { return run_->Progress().bytesSearched > 0; }));
     QTest::mouseClick(run_->Form()->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+    gate.Open();
     QTRY_COMPARE_WITH_TIMEOUT(finished_->count(), 1, kRunTimeout);
 
     QCOMPARE(script.Seen().size(), 1);
@@ -378,15 +428,22 @@ void tst_SearchRun::cancelPendingAtAFolderAborts() {
 }
 
 void tst_SearchRun::cancelDuringTheCountEndsSilently() {
-    // The first folder holds a file, so the count has found one when the click stops it.
-    sandbox_->MakeEmptyFolders(20000);
+    // The first folder holds a file, so the count has found one when the click stops it;
+    // the count is held at the next folder until the click is made.
+    sandbox_->MakeEmptyFolders(3);
     sandbox_->Write(QStringLiteral("0/a.txt"), "needle");
     main_->input.searchSubFolders = true;
+    FolderGate gate(sandbox_->Tree(QStringLiteral("d00000/")));
+    engine::SearchOptions::Hooks hooks;
+    hooks.folderListed = gate.Hook();
+    WithEngineHooks(hooks);
     MessageBoxScript script({Button::Ok});
     run_->Search();
-    QVERIFY(WaitFor([this] { return run_->Progress().totalFiles > 0; }));
+    QVERIFY(gate.Reached());
+    QCOMPARE(run_->Progress().totalFiles.load(), 1);
     QCOMPARE(run_->Progress().phase.load(), Phase::Counting);
     QTest::mouseClick(run_->Form()->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+    gate.Open();
     QTRY_COMPARE_WITH_TIMEOUT(finished_->count(), 1, kRunTimeout);
 
     QVERIFY(script.Seen().isEmpty());
