@@ -2,6 +2,7 @@
 
 #include "GroupedNumbers.h"
 #include "OutputFile.h"
+#include "TermTally.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -52,16 +53,18 @@ void ResultsWriter::abandon() {
     deferred_ = false;
     buffer_.clear();
     recordEnds_.clear();
+    counts_.clear();
 }
 
 void ResultsWriter::startOver() {
     buffer_.clear();
     recordEnds_.clear();
+    counts_.clear();
     if (file_ && !deferred_ && written_ > 0) file_->truncateTo(0);
     written_ = 0;
 }
 
-void ResultsWriter::fileFound(std::string_view path) {
+ResultsWriter::Mark ResultsWriter::fileFound(std::string_view path) {
     put(" \r\n");
     if (path.find_first_of("\r\n") == std::string_view::npos) {
         put(path);
@@ -74,20 +77,51 @@ void ResultsWriter::fileFound(std::string_view path) {
         put(shown);
     }
     put("\r\n");
+    const Mark entry = mark();
     endRecord();
+    return entry;
 }
 
-void ResultsWriter::termFound(std::string_view term) {
+void ResultsWriter::termFound(std::string_view text, size_t term) {
     put("  Found: \"");
-    put(term);
+    put(text);
     put("\"\r\n");
+    count({mark(), Count::Kind::Term, uint32_t(term)});
     endRecord();
 }
 
-void ResultsWriter::lineFound(int64_t lineNumber, std::string_view snippet) {
+void ResultsWriter::lineFound(int64_t lineNumber, std::string_view snippet, size_t term) {
     put(FormatLineRecord(lineNumber, snippet, separator_));
     put("\r\n");
+    count({mark(), Count::Kind::Line, uint32_t(term)});
     endRecord();
+}
+
+void ResultsWriter::textHolds(uint32_t id, Mark entry) {
+    count({entry, Count::Kind::Text, id});
+}
+
+void ResultsWriter::count(Count count) {
+    if (!tally_) return;
+    // An entry already in the file (its lines streamed out before the text was done).
+    if (count.at <= Mark(written_))
+        make(count);
+    else
+        counts_.push_back(count);
+}
+
+void ResultsWriter::make(const Count& count) {
+    switch (count.kind) {
+    case Count::Kind::Term: tally_->termFound(count.index); break;
+    case Count::Kind::Line: tally_->lineFound(count.index); break;
+    case Count::Kind::Text: tally_->textHolds(count.index); break;
+    }
+}
+
+void ResultsWriter::settleCounts(bool cut) {
+    for (const Count& c : counts_)
+        if (!cut || c.at <= Mark(written_)) make(c);
+    counts_.clear();
 }
 
 void ResultsWriter::put(std::string_view bytes) {
@@ -106,17 +140,18 @@ void ResultsWriter::flush() {
             errno = file_->error().errorNumber();
             fail("cannot create the results file");
         } else if (!file_->start()) {
-            writeFailed_ = true;
+            writeFailed_.store(true, std::memory_order_release);
             fail("cannot empty the results file");
         }
     }
+    const bool writing = file_ && file_->fd() >= 0;
     size_t done = 0;
-    while (file_ && file_->fd() >= 0 && !writeFailed_ && done < buffer_.size()) {
+    while (writing && !writeFailed_ && done < buffer_.size()) {
         const ssize_t n = write(file_->fd(), buffer_.data() + done, buffer_.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n == 0) errno = EIO;
-            writeFailed_ = true;
+            writeFailed_.store(true, std::memory_order_release);
             fail("cannot write the results file");
             // What reached the file of the record it stopped in goes again: the file
             // ends with the last whole record.
@@ -128,6 +163,9 @@ void ResultsWriter::flush() {
         done += size_t(n);
     }
     written_ += int64_t(done);
+    // Without a file (one that could not be opened) nothing is cut off: the counts
+    // describe the search.
+    settleCounts(writing && writeFailed_);
     buffer_.clear();
     recordEnds_.clear();
 }

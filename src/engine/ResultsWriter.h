@@ -2,6 +2,7 @@
 #include "SearchError.h"
 #include "SearchSink.h"
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,13 +12,18 @@
 namespace engine {
 
 class OutputFile;
+class TermTally;
 
 // The sink that writes the results file: entries of a separator line " " and a path
 // line, then a found line or line records, every line ending in CR LF. Buffered, and written only
 // in whole records. The first failed write is remembered and ends all writing; the
 // file is then cut back to its last whole record, so it never ends half-way through
 // a line. A file that could not be opened takes nothing, and says so in error().
-// Never throws.
+// What each term was found in is counted as its records are kept: never for a record
+// a failed write cut off. Never throws.
+//
+// Threads: one thread at a time reports (the search's own, or a scanning thread it
+// waits for); failed() may be asked on any thread meanwhile.
 class ResultsWriter : public SearchSink {
 public:
     explicit ResultsWriter(std::string groupSeparator);
@@ -35,22 +41,41 @@ public:
     // when something already reached it (devices and FIFOs keep what they were sent).
     void startOver();
 
-    void fileFound(std::string_view path) override;
-    void termFound(std::string_view term) override;
-    void lineFound(int64_t lineNumber, std::string_view snippet) override;
+    // Counts what the terms were found in into `tally` (which must outlive the writing;
+    // null: nothing is counted).
+    void countInto(TermTally* tally) { tally_ = tally; }
+
+    Mark fileFound(std::string_view path) override;
+    void termFound(std::string_view text, size_t term) override;
+    void lineFound(int64_t lineNumber, std::string_view snippet, size_t term) override;
+    void textHolds(uint32_t id, Mark entry) override;
 
     // Flushes; false when anything could not be written. The file stays open.
     bool close();
     // A write failed: nothing more can be written, and a search should stop.
-    bool failed() const override { return writeFailed_; }
+    bool failed() const override { return writeFailed_.load(std::memory_order_acquire); }
     // Why the results are not all in the file; none when they are.
     const std::optional<SearchError>& error() const { return error_; }
 
 private:
+    // A count that waits for its record to be kept: it is made once the file holds
+    // everything up to `at` (a mark), and dropped when a failed write cut it off.
+    struct Count {
+        enum class Kind : uint8_t { Term, Line, Text };
+        Mark at;
+        Kind kind;
+        uint32_t index; // a list line, or a unique id for Text
+    };
+
     void put(std::string_view bytes);
     // Ends a record: the buffer may be written out only at such a point.
     void endRecord();
+    Mark mark() const { return Mark(written_) + buffer_.size(); }
+    void count(Count count);
+    void make(const Count& count);
     void flush();
+    // Makes the counts of what the file now holds; drops those cut off when `cut`.
+    void settleCounts(bool cut);
     void fail(const std::string& what);
 
     std::string separator_;
@@ -60,8 +85,12 @@ private:
     OutputFile* file_ = nullptr;
     int64_t written_ = 0; // bytes of whole records in the file
     bool deferred_ = false;
-    bool writeFailed_ = false;
+    // Set by the reporting thread; read by the search's own thread at its cancel points
+    // while a scanning thread reports, hence atomic.
+    std::atomic<bool> writeFailed_{false};
     std::optional<SearchError> error_;
+    TermTally* tally_ = nullptr;
+    std::vector<Count> counts_; // waiting for their records, in no particular order
 };
 
 // The line record as written: "  Line: 1,234", padded to the next 14-character print

@@ -54,7 +54,7 @@ Run::Run(const SearchOptions& options, ProgressCounters& progress, CancelGate& c
     : options_(options),
       progress_(progress),
       cancel_(cancel),
-      count_(progress, cancel) {}
+      count_(progress, cancel, options.hooks.folderListed) {}
 
 Run::~Run() = default;
 
@@ -129,6 +129,7 @@ SearchOutcome Run::search(OutputFile& results) {
 
     if (terms_) {
         if (options_.countTerms) tally_ = std::make_unique<TermTally>(*terms_, options_.showFoundText);
+        writer_->countInto(tally_.get());
         const unsigned threads = ScanThreadCount(options_.threads);
         // A results file inside the searched tree would otherwise be read while written.
         ScanLimits limits = options_.limits;
@@ -138,9 +139,10 @@ SearchOutcome Run::search(OutputFile& results) {
         pool_ = std::make_unique<ScanPool>(*terms_, limits, options_.showFoundText, options_.lineProgress, threads,
                                            progress_, [this](size_t seq, LineRecord&& record) {
                                                // Streamed occurrences are reported on a scanning thread while this
-                                               // thread waits for that very file, so the sink is never shared. The
-                                               // cancel points around them are the same as for buffered ones; nothing
-                                               // found after a failed write could be kept.
+                                               // thread waits for that very file: only one reports at a time, though
+                                               // this thread's idle tick asks failed() meanwhile. The cancel points
+                                               // around them are the same as for buffered ones; nothing found after
+                                               // a failed write could be kept.
                                                if (sink_->failed() || cancelAsked()) return false;
                                                reportLine(seq, record);
                                                return !sink_->failed() && !cancelAsked();
@@ -175,7 +177,7 @@ bool Run::cancelAsked() {
 
 SearchOutcome Run::endCutCount() {
     heldSkips_.clear();
-    if (tally_) tally_ = std::make_unique<TermTally>(*terms_, options_.showFoundText);
+    if (tally_) tally_->clear();
     progress_.totalFound = 0;
     writer_->startOver();
     progress_.phase = ProgressCounters::Phase::Done;
@@ -372,6 +374,7 @@ void Run::consumeNext() {
 }
 
 void Run::reachFolder(const std::string& folder) {
+    if (options_.hooks.folderReached) options_.hooks.folderReached(folder);
     if (cancel_.stopRequested() || count_.cutByCancel()) {
         halt();
         return;
@@ -424,6 +427,7 @@ void Run::consumeFile(size_t seq, const std::string& name, const std::string& pa
     progress_.fileBytesRead = 0;
     ++progress_.filesRead;
     writingPath_ = path;
+    entries_.clear();
     std::unique_ptr<FileResult> result = pool_->next([this] { return !cancelled(); });
     if (result && result->error) {
         halt();
@@ -436,6 +440,7 @@ void Run::consumeFile(size_t seq, const std::string& name, const std::string& pa
     }
     progress_.lineCount = result->lineCount;
     const bool goOn = options_.showFoundText ? reportFoundLines(seq, *result) : reportFoundTerms(path, *result);
+    if (options_.showFoundText) reportHeldTerms(*result);
     progress_.lineCount = 0;
     progress_.fileBytesRead = 0;
     progress_.bytesSearched += int64_t(result->size);
@@ -468,8 +473,7 @@ bool Run::reportTextTerms(const std::string& path, const std::vector<uint32_t>& 
     for (const uint32_t t : found) {
         if (t > tested && cancelled()) return false;
         sink_->fileFound(path);
-        sink_->termFound(terms_->foundForm(t));
-        if (tally_) tally_->termFound(t);
+        sink_->termFound(terms_->foundForm(t), t);
         ++progress_.totalFound;
         if (cancelled()) return false;
         tested = t + 1;
@@ -483,20 +487,28 @@ void Run::reportLine(size_t seq, const LineRecord& record) {
         // it) holds a term exactly when its line scan reports at least one.
         headWritten_ = seq;
         headMember_ = record.member;
-        sink_->fileFound(MemberPath(writingPath_, record.member));
+        entries_.emplace_back(record.member, sink_->fileFound(MemberPath(writingPath_, record.member)));
         ++progress_.totalFound;
         progress_.setFoundTerm(terms_->foundForm(record.termIndex));
     }
     progress_.lineNumber = record.lineNumber;
-    sink_->lineFound(record.lineNumber, record.snippet);
-    if (tally_) tally_->lineFound(record.termIndex);
+    sink_->lineFound(record.lineNumber, record.snippet, record.termIndex);
+}
+
+void Run::reportHeldTerms(const FileResult& result) {
+    // Nothing is reported after a failed write.
+    if (sink_->failed()) return;
+    // Each text inside a document has an entry of its own, and so counts as a file: the
+    // texts whose entries went out, however far their lines went.
+    for (const MemberTerms& text : result.held) {
+        const auto entry =
+            std::find_if(entries_.begin(), entries_.end(), [&text](const auto& e) { return e.first == text.member; });
+        if (entry == entries_.end()) continue;
+        for (const uint32_t id : text.found) sink_->textHolds(id, entry->second);
+    }
 }
 
 bool Run::reportFoundLines(size_t seq, const FileResult& result) {
-    // Each text inside a document has an entry of its own, and so counts as a file.
-    if (tally_)
-        for (const MemberTerms& text : result.held)
-            for (const uint32_t id : text.found) tally_->textHolds(id);
     // A file without occurrences was tested for every term: a cancel point too.
     if (result.records.empty()) return !cancelled();
     for (const LineRecord& record : result.records) {

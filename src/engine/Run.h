@@ -1,5 +1,6 @@
 #pragma once
 #include "SearchEngine.h"
+#include "SearchSink.h"
 #include "TreeCount.h"
 
 #include <cstdint>
@@ -27,6 +28,15 @@ struct LineRecord;
 // One search from its start to its end, with everything it keeps while it runs. Its
 // counts live in `progress` alone, where a display samples them; the result is taken
 // from there when the search ends.
+//
+// Threads: everything here belongs to the search's own thread (the one execute() runs
+// on), except what reports to the sink: the entry state (writingPath_, headWritten_,
+// headMember_, entries_), the sink and the tally. While the search's own thread waits
+// in ScanPool::next() for the file next in line, that file's scanner may report its
+// occurrences itself (the pool's Stream); the pool's lock orders the two, so only one
+// of them touches the entry state at a time. The only other things either may touch
+// meanwhile are atomics: the progress counters, the cancel gate, the count's cut flag
+// and the sink's failed().
 class Run {
 public:
     Run(const SearchOptions& options, ProgressCounters& progress, CancelGate& cancel);
@@ -74,6 +84,8 @@ private:
     // Reports the unique terms `ids` one text holds, under `path`.
     bool reportTextTerms(const std::string& path, const std::vector<uint32_t>& ids);
     bool reportFoundLines(size_t seq, const FileResult& result);
+    // Tells the sink the terms each text of the file holds, with found text.
+    void reportHeldTerms(const FileResult& result);
     // Reports one occurrence, with the file before its first one.
     void reportLine(size_t seq, const LineRecord& record);
     // Builds the term set and its matcher; false when a cancel stopped it.
@@ -88,9 +100,9 @@ private:
     CancelGate& cancel_;
     std::unique_ptr<TermSet> terms_;
     std::unique_ptr<FileMask> mask_;
+    std::unique_ptr<TermTally> tally_; // what each term was found in, as the writer keeps it
     std::unique_ptr<ResultsWriter> writer_;
-    std::unique_ptr<TermTally> tally_; // what each term was found in, as the writer goes
-    SearchSink* sink_ = nullptr;       // where what is found goes: the writer
+    SearchSink* sink_ = nullptr; // where what is found goes: the writer
     std::unique_ptr<ScanPool> pool_;
     // What the writer has still to go through, in order: the folders the walk reached
     // (empty `name`), the folders it left out (`skip` set; `folder` is theirs) and the
@@ -107,6 +119,8 @@ private:
     std::string writingPath_;       // of the file being written
     size_t headWritten_ = SIZE_MAX; // sequence number of the last file whose entry head is out
     std::string headMember_;        // and the text inside it the head names
+    // The entries of the file being written: each text's name and where its entry ends.
+    std::vector<std::pair<std::string, SearchSink::Mark>> entries_;
     bool aborted_ = false;
     // Whether a cancel was pending when the writer finished its last step.
     bool pendingAfterLastStep_ = false;

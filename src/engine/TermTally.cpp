@@ -2,6 +2,8 @@
 
 #include "TermSet.h"
 
+#include <algorithm>
+
 namespace engine {
 TermTally::TermTally(const TermSet& terms, bool withLines)
     : terms_(terms),
@@ -20,6 +22,11 @@ void TermTally::lineFound(size_t term) {
 
 void TermTally::textHolds(uint32_t id) {
     ++files_[id];
+}
+
+void TermTally::clear() {
+    std::fill(files_.begin(), files_.end(), 0);
+    std::fill(lines_.begin(), lines_.end(), 0);
 }
 
 TermReport TermTally::report() const {

@@ -9,9 +9,10 @@ namespace engine {
 
 class TermSet;
 
-// Counts, as the results go out, what each line of the term list was found in. Fed in
-// the order the results are written, never by the scanning threads, so the counts
-// are the same whatever the number of threads and always agree with the results.
+// Counts what each line of the term list was found in, as the results file keeps it:
+// fed by the results writer, in the order of the results and only for what reached the
+// file, so the counts are the same whatever the number of threads and always agree
+// with the results. Used by one thread at a time (whichever reports to the writer).
 class TermTally {
 public:
     // `terms` must outlive the tally.
@@ -25,6 +26,9 @@ public:
     // holds unique term `id`, with records or without: a term under an earlier hit's
     // snippet has none there. Told once per text and term.
     void textHolds(uint32_t id);
+
+    // Forgets every count: nothing was found.
+    void clear();
 
     TermReport report() const;
 

@@ -123,4 +123,45 @@ TEST_F(TermReport, AFailedWriteEndsWithStatusTwo) {
         << o.err;
 }
 
+// What the results file holds of each term, counted from its text: the entries that
+// name it (its files) and, with found text, the entries holding any line (every file
+// holds both terms) and the line records of each.
+std::string ReportOfResults(const std::string& results, bool foundText) {
+    int64_t entries = 0, alpha = 0, beta = 0;
+    size_t at = 0;
+    for (size_t end; (end = results.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        const std::string line = results.substr(at, end - at);
+        if (line == " ") ++entries;
+        if (line == "  Found: \"ALPHA\"" || (foundText && line.ends_with("alpha"))) ++alpha;
+        if (line == "  Found: \"BETA\"" || (foundText && line.ends_with("beta"))) ++beta;
+    }
+    if (!foundText) return "term\tfiles\nalpha\t" + std::to_string(alpha) + "\nbeta\t" + std::to_string(beta) + "\n";
+    return "term\tfiles\tlines\nalpha\t" + std::to_string(entries) + "\t" + std::to_string(alpha) + "\nbeta\t" +
+           std::to_string(entries) + "\t" + std::to_string(beta) + "\n";
+}
+
+// A write that fails part-way (a size limit, as a full disk) cuts the results back to
+// their last whole record; the counts are of those records, not of what was found.
+TEST(TermReportAfterAFailedWrite, CountsWhatTheResultsFileKeeps) {
+    TestFolder folder;
+    for (int i = 0; i < 600; ++i)
+        folder.write("data/" + std::to_string(1000 + i) + ".txt", "alpha\nalpha\nbeta\nalpha\nbeta\n");
+    for (const bool foundText : {false, true})
+        for (const char* threads : {"1", "2"}) {
+            SCOPED_TRACE(std::string(foundText ? "found text" : "found terms") + ", threads " + threads);
+            const std::string results = folder.path() + "/found.txt", report = folder.path() + "/report.tsv";
+            std::vector<std::string> args = {"-q", "-j", threads, "-e", "alpha", "-e", "beta", "-o", results};
+            if (foundText) args.push_back("-s");
+            args.insert(args.end(), {"--term-report", report, folder.path() + "/data"});
+            RunOptions options;
+            options.fileSizeLimit = 30000; // a fraction of the results; the report fits
+            const Outcome o = RunSearch(args, options);
+            EXPECT_EQ(o.status, 2) << o.err;
+            const std::string written = ReadFile(results);
+            ASSERT_LE(written.size(), 30000u);
+            ASSERT_GT(written.size(), 15000u);
+            EXPECT_EQ(ReadFile(report), ReportOfResults(written, foundText));
+        }
+}
+
 } // namespace
