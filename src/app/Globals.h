@@ -24,9 +24,6 @@ struct ProgramGlobals {
     bool gblShowQuickStart = false;
     bool gblUseFileAssociations = false;
     bool gblSearchDocuments = false; // search inside documents, compressed files and archives
-
-    // Set from the main window's option at every search run.
-    bool gblCaseSensitive = false;
 };
 
 inline ProgramGlobals globals;

@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -248,12 +249,10 @@ FileScanner::Status FileScanner::scanTexts(int dirFd, const std::string& name, s
                                            const TextScan& scan) {
     // First of all: a file that is not read holds none of what the one before held.
     lineScratch_->held.clear();
-    heldByText_.clear();
-    OpenFile file{.skip = &lastSkip_};
-    lastSize_ = 0;
-    trouble_ = {};
+    report_ = {};
+    OpenFile file{.skip = &report_.skip};
     if (!file.open(dirFd, name, limits_.neverRead)) return Status::Unreadable;
-    lastSize_ = file.limit;
+    report_.size = file.limit;
     // The first buffer, read once: it says what the file is and is the first the scan takes.
     const size_t head = file.read(buffer_.data(), std::min(readSize, buffer_.size()), 0);
     if (limits_.readDocuments && readers::SniffFormat(buffer_.data(), head) != readers::Format::Text) {
@@ -283,7 +282,7 @@ FileScanner::Status FileScanner::scanDocument(const OpenFile& file, const AbortC
         // Texts already searched stay found; a file none came out of is searched as it
         // was before documents were read at all.
         readAsBytes = !handedOut;
-        trouble_ = {readAsBytes, result.reason};
+        report_.trouble = {readAsBytes, result.reason};
     }
     readAsBytes = readAsBytes || result.status == Reader::Status::NotDocument;
     return Status::Done;
@@ -310,11 +309,16 @@ FileScanner::Status FileScanner::scanOwnText(const OpenFile& file, size_t head, 
 
 FileScanner::Status FileScanner::scanFileBytes(ScanInput& input, size_t prefilled, const TextScan& scan) {
     const Status status = scan(input, "", prefilled);
-    if (input.readFailed()) lastSkip_ = SkipReason::ReadError;
+    if (input.readFailed()) report_.skip = SkipReason::ReadError;
     return status;
 }
 
-FileScanner::Status FileScanner::findTerms(int dirFd, const std::string& name, std::vector<uint32_t>& found,
+FileScanner::Report FileScanner::finish(Status status) {
+    report_.status = status;
+    return std::exchange(report_, {});
+}
+
+FileScanner::Report FileScanner::findTerms(int dirFd, const std::string& name, std::vector<uint32_t>& found,
                                            std::vector<MemberTerms>& members, const AbortCheck& abort,
                                            const ScanProgress& progress) {
     found.clear();
@@ -322,14 +326,14 @@ FileScanner::Status FileScanner::findTerms(int dirFd, const std::string& name, s
     // Marks per unique id, kept from file to file and cleared by what was found, so that
     // a long term list costs a small file no pass over all its terms.
     present_.resize(terms_.uniqueCount());
-    return scanTexts(dirFd, name, kPresenceRead, abort,
-                     [&](ScanInput& input, const std::string& member, size_t prefilled) {
-                         if (member.empty()) return presenceOf(input, prefilled, found, abort, progress);
-                         std::vector<uint32_t> ids;
-                         const Status status = presenceOf(input, prefilled, ids, abort, progress);
-                         if (!ids.empty()) members.push_back({member, std::move(ids)});
-                         return status;
-                     });
+    return finish(scanTexts(dirFd, name, kPresenceRead, abort,
+                            [&](ScanInput& input, const std::string& member, size_t prefilled) {
+                                if (member.empty()) return presenceOf(input, prefilled, found, abort, progress);
+                                std::vector<uint32_t> ids;
+                                const Status status = presenceOf(input, prefilled, ids, abort, progress);
+                                if (!ids.empty()) members.push_back({member, std::move(ids)});
+                                return status;
+                            }));
 }
 
 FileScanner::Status FileScanner::presenceOf(ScanInput& input, size_t prefilled, std::vector<uint32_t>& found,
@@ -429,19 +433,19 @@ bool FileScanner::recordLine(const ScanInput& input, ScanSpace space, uint64_t s
     return goOn;
 }
 
-FileScanner::Status FileScanner::findLines(int dirFd, const std::string& name, const RecordSink& sink,
+FileScanner::Report FileScanner::findLines(int dirFd, const std::string& name, const RecordSink& sink,
                                            const AbortCheck& abort, const ScanProgress& progress) {
-    return scanTexts(dirFd, name, buffer_.size(), abort,
-                     [&](ScanInput& input, const std::string& member, size_t prefilled) {
-                         const auto toSink = [&](int64_t number, size_t t, std::string_view snippet) {
-                             return sink(member, number, t, snippet);
-                         };
-                         const Status status = lineScan(input, prefilled, toSink, abort, progress);
-                         HeldTerms& held = lineScratch_->held;
-                         if (!held.ids().empty()) heldByText_.push_back({member, held.ids()});
-                         held.clear();
-                         return status;
-                     });
+    return finish(scanTexts(dirFd, name, buffer_.size(), abort,
+                            [&](ScanInput& input, const std::string& member, size_t prefilled) {
+                                const auto toSink = [&](int64_t number, size_t t, std::string_view snippet) {
+                                    return sink(member, number, t, snippet);
+                                };
+                                const Status status = lineScan(input, prefilled, toSink, abort, progress);
+                                HeldTerms& held = lineScratch_->held;
+                                if (!held.ids().empty()) report_.held.push_back({member, held.ids()});
+                                held.clear();
+                                return status;
+                            }));
 }
 
 bool FileScanner::matchBuffer(const std::vector<hs_stream_t*>& streams, const uint8_t* text, size_t textSize,

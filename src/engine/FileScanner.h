@@ -84,6 +84,22 @@ public:
 
     enum class Status { Done, Unreadable, Aborted };
 
+    // What scanning one file gave besides what it found.
+    struct Report {
+        Status status = Status::Done;
+        // The file's size as it was when opened; 0 when it could not be.
+        uint64_t size = 0;
+        // Why it was not read whole, or was not read as what it is; none when it was.
+        // The file our own results go to is no such loss.
+        std::optional<SkipReason> skip;
+        // What went wrong reading it as a document.
+        DocumentTrouble trouble;
+        // With findLines, when ScanLimits::findHeld asks for them: the unique terms each
+        // text holds, those its records name and those that lie only under an earlier
+        // hit's snippet and so have none. Texts that hold none are left out.
+        std::vector<MemberTerms> held;
+    };
+
     explicit FileScanner(const TermSet& terms, ScanLimits limits = {});
     ~FileScanner();
     FileScanner(const FileScanner&) = delete;
@@ -95,27 +111,13 @@ public:
     // is not a regular file holds none.
     // Files are opened by name relative to the open folder `dirFd` (or AT_FDCWD).
     // A file that starts with a byte order mark is searched as its UTF-8 text.
-    Status findTerms(int dirFd, const std::string& name, std::vector<uint32_t>& found,
+    Report findTerms(int dirFd, const std::string& name, std::vector<uint32_t>& found,
                      std::vector<MemberTerms>& members, const AbortCheck& abort, const ScanProgress& progress = {});
 
     // Every occurrence the line scan reports, with its line number (lines end at CR,
     // LF or CR LF).
-    Status findLines(int dirFd, const std::string& name, const RecordSink& sink, const AbortCheck& abort,
+    Report findLines(int dirFd, const std::string& name, const RecordSink& sink, const AbortCheck& abort,
                      const ScanProgress& progress = {});
-
-    // The unique terms each text of the file of the last findLines() holds, when
-    // ScanLimits::findHeld asks for them: those its records name, and those that lie
-    // only under an earlier hit's snippet and so have none. Texts that hold none are
-    // left out.
-    const std::vector<MemberTerms>& heldTerms() const { return heldByText_; }
-
-    // The size of the file last opened, as it was when opened; 0 when it could not be.
-    uint64_t lastSize() const { return lastSize_; }
-    // Why the file last scanned was not read whole, or was not read as what it is;
-    // none when it was. The file our own results go to is no such loss.
-    const std::optional<SkipReason>& lastSkip() const { return lastSkip_; }
-    // What went wrong reading the file last opened as a document.
-    const DocumentTrouble& documentTrouble() const { return trouble_; }
 
 private:
     struct OpenFile;
@@ -128,6 +130,8 @@ private:
     // `readSize`: what one read of the file's own bytes fills at most.
     Status scanTexts(int dirFd, const std::string& name, size_t readSize, const AbortCheck& abort,
                      const TextScan& scan);
+    // The report of the file just scanned, its status `status`.
+    Report finish(Status status);
     Status scanDocument(const OpenFile& file, const AbortCheck& abort, const TextScan& scan, bool& readAsBytes);
     Status scanOwnText(const OpenFile& file, size_t head, const TextScan& scan);
     // Scans a file's own bytes, noting a read that failed part-way.
@@ -163,10 +167,7 @@ private:
     std::vector<uint8_t> longLine_;
     std::unique_ptr<LineMatches> lineScratch_;
     std::unique_ptr<LineKeeper> keptLine_;
-    uint64_t lastSize_ = 0;
-    std::optional<SkipReason> lastSkip_;
-    std::vector<MemberTerms> heldByText_;
-    DocumentTrouble trouble_;
+    Report report_; // of the file being scanned
 };
 
 } // namespace engine

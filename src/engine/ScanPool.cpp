@@ -224,10 +224,10 @@ void ScanPool::scan(FileScanner& scanner, Job& job, Claim& claim) {
             if (atHead()) progress_.lineNumber = line;
         };
     }
+    FileScanner::Report report;
     try {
-        FileScanner::Status status;
         if (!showFoundText_) {
-            status = scanner.findTerms(job.folder->fd(), job.name, result.found, result.members, abort, progress);
+            report = scanner.findTerms(job.folder->fd(), job.name, result.found, result.members, abort, progress);
         } else {
             bool streaming = false;
             auto sink = [&](const std::string& member, int64_t lineNumber, size_t termIndex, std::string_view snippet) {
@@ -261,19 +261,19 @@ void ScanPool::scan(FileScanner& scanner, Job& job, Claim& claim) {
                 }
                 return !stopping_ && stream_(job.seq, std::move(record));
             };
-            status = scanner.findLines(job.folder->fd(), job.name, sink, abort, progress);
-            result.held = scanner.heldTerms();
+            report = scanner.findLines(job.folder->fd(), job.name, sink, abort, progress);
+            result.held = std::move(report.held);
         }
-        result.aborted = status == FileScanner::Status::Aborted;
+        result.aborted = report.status == FileScanner::Status::Aborted;
     } catch (const SearchError& error) {
         result.error = error;
     } catch (const std::exception& error) {
         result.error.emplace(error.what());
     }
-    result.size = scanner.lastSize();
-    result.skipped = scanner.lastSkip();
+    result.size = report.size;
+    result.skipped = report.skip;
     // A document that gave no text was searched as its plain bytes: not read as what it is.
-    if (!result.skipped && scanner.documentTrouble().readAsBytes) result.skipped = SkipReason::BytesOnly;
+    if (!result.skipped && report.trouble.readAsBytes) result.skipped = SkipReason::BytesOnly;
 }
 
 } // namespace engine

@@ -101,14 +101,18 @@ private:
     // Whether a waiting consumer has enough to go on with (called under the lock).
     bool consumerReady() const;
 
+    // Set at construction, read by every thread.
     const TermSet& terms_;
     ScanLimits limits_;
     bool showFoundText_;
     bool lineProgress_;
     unsigned threadCount_;
-    ProgressCounters& progress_;
+    ProgressCounters& progress_; // its own atomics and lock
     Stream stream_;
 
+    // Guards everything below up to head_, and each Job's `done` and `result` hand-over:
+    // a scanner fills a job's result before it marks it done under this lock, and the
+    // consumer takes it only after seeing it done under this lock.
     mutable std::mutex mutex_;
     std::condition_variable workAvailable_;
     std::condition_variable resultReady_;
@@ -121,19 +125,20 @@ private:
     size_t wanted_ = 0;    // how many of them the waiting consumer waits for
     size_t blocked_ = 0;   // scanners waiting for their file's turn to write
     bool waiting_ = false; // the consumer waits in next() for that job
-    // The job next in line: only its scanner reports progress, so the display follows
-    // the file the results are waiting for.
-    std::atomic<size_t> head_{0};
     bool shutdown_ = false;
+    // The job next in line: only its scanner reports progress, so the display follows
+    // the file the results are waiting for. Atomic: scanners read it without the lock.
+    std::atomic<size_t> head_{0};
     // Shows the progress the job next in line has made so far (called under the lock).
     void showHeadProgress(const Job& job);
 
     // Results taken off the queue and not yet returned by next(), with their sequence
     // numbers; only the consuming thread touches them.
     std::deque<std::pair<size_t, std::unique_ptr<FileResult>>> taken_;
+    // Atomic: raised by the consumer, read by scanners between buffers.
     std::atomic<bool> stopping_{false};
     std::atomic<size_t> bufferedBytes_{0}; // held by the records of every waiting file
-    std::vector<std::thread> threads_;
+    std::vector<std::thread> threads_;     // the constructor's and destructor's only
 };
 
 } // namespace engine

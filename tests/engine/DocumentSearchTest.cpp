@@ -226,9 +226,8 @@ Scanned ScanOne(const TestFolder& folder, const std::string& name, engine::ScanL
     engine::FileScanner scanner(terms, limits);
     Scanned out;
     const int dir = ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    scanner.findTerms(dir, name, out.found, out.members, {});
+    out.trouble = scanner.findTerms(dir, name, out.found, out.members, {}).trouble;
     ::close(dir);
-    out.trouble = scanner.documentTrouble();
     return out;
 }
 
@@ -265,7 +264,7 @@ TEST_F(DocumentSearch, ACancelStopsTheScanInsideADocument) {
     std::vector<engine::MemberTerms> members;
     int asked = 0;
     const int dir = ::open(folder_.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const auto status = scanner.findTerms(dir, "big.gz", found, members, [&] { return ++asked > 3; });
+    const auto status = scanner.findTerms(dir, "big.gz", found, members, [&] { return ++asked > 3; }).status;
     ::close(dir);
     EXPECT_EQ(status, engine::FileScanner::Status::Aborted);
     EXPECT_TRUE(found.empty());

@@ -55,9 +55,9 @@ std::optional<engine::SkipReason> ScanReason(const std::string& folder, const st
     const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     std::vector<uint32_t> found;
     std::vector<engine::MemberTerms> members;
-    scanner.findTerms(dirFd, name, found, members, {});
+    const engine::FileScanner::Report report = scanner.findTerms(dirFd, name, found, members, {});
     close(dirFd);
-    return scanner.lastSkip();
+    return report.skip;
 }
 
 TEST(SkippedFiles, ScannerNamesWhyAFileWasNotRead) {
