@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -351,6 +352,30 @@ TEST(SearchEngineThreads, FilesOutgrowingTheirRecordBufferWriteInOrderOnAnyNumbe
         EXPECT_EQ(results, *oneThread);
     }
     EXPECT_EQ(std::count(oneThread->begin(), oneThread->end(), '\n'), 150 * (2 + 20) + 150 * (2 + 1));
+}
+
+// A file with more lines than its record buffer holds writes them itself, on its
+// scanner's thread, while the search's own thread waits for it and asks the writer at
+// every tick whether a write failed: a write failing there stops the search all the same.
+TEST(SearchEngineThreads, AWriteFailingWhileAFileWritesItsOwnLinesStopsTheSearch) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+    TestFolder folder;
+    std::string text;
+    for (int line = 0; line < 200000; ++line) text += "a needle\n";
+    folder.write("a.txt", text);
+    engine::SearchOptions options;
+    options.folder = folder.path();
+    options.termsText = "needle";
+    options.showFoundText = true;
+    options.resultsFile = "/dev/full";
+    options.threads = 2;
+    options.limits.recordBuffer = 100;
+    engine::ProgressCounters progress;
+    engine::CancelGate gate;
+    const engine::SearchResult result = engine::SearchEngine(progress, gate).run(options);
+    ASSERT_TRUE(result.resultsError.has_value());
+    EXPECT_EQ(result.resultsError->errorNumber(), ENOSPC);
+    EXPECT_EQ(result.termReport->rows().at(0).lines, 0);
 }
 
 TEST(ScanThreadCount, IsCappedWhateverIsAsked) {
