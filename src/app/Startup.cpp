@@ -28,7 +28,9 @@ void MoveFile(const QString& name, const QString& from, const QString& to) {
 } // namespace
 
 QString SharedDataFolder(const QString& programFolder) {
-    return QDir::cleanPath(programFolder + QStringLiteral("/../share/trawlix"));
+    // The prefix is the program folder's parent; the root folder is its own.
+    const QString folder = QDir::cleanPath(programFolder);
+    return folder.left(folder.lastIndexOf(QLatin1Char('/'))) + QStringLiteral("/share/trawlix");
 }
 
 QString MissingSharedDataText() {
