@@ -20,15 +20,17 @@ bool SaveImage(const QImage& image, const QString& path, const char* format, int
     return false;
 }
 
-bool SaveSound(const assetgen::Sound& sound, const QString& path) {
-    const std::vector<std::uint8_t> bytes = assetgen::WaveFileBytes(sound);
+bool SaveBytes(const QByteArray& bytes, const QString& path) {
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly) &&
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) ==
-            static_cast<qint64>(bytes.size()))
-        return true;
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) return true;
     std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
     return false;
+}
+
+bool SaveSound(const assetgen::Sound& sound, const QString& path) {
+    const std::vector<std::uint8_t> bytes = assetgen::WaveFileBytes(sound);
+    return SaveBytes(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
+                     path);
 }
 
 } // namespace
@@ -54,6 +56,7 @@ int main(int argc, char** argv) {
         ok &= SaveImage(assetgen::MakeFoundIcon(size), images + QStringLiteral("found-%1.png").arg(size), "PNG");
     ok &= SaveImage(assetgen::MakeBarFill(96, 20, false), images + QStringLiteral("barfill.jpg"), "JPEG", 92);
     ok &= SaveImage(assetgen::MakeBarFill(96, 20, true), images + QStringLiteral("linefill.jpg"), "JPEG", 92);
+    ok &= SaveBytes(assetgen::MakeProgramIconSvg(), images + QStringLiteral("trawlix.svg"));
     ok &= SaveSound(assetgen::MakeClickSound(), sounds + QStringLiteral("ClickBg.wav"));
     ok &= SaveSound(assetgen::MakeMessageSound(), sounds + QStringLiteral("message2.wav"));
     return ok ? 0 : 1;

@@ -1,9 +1,11 @@
 #include "Pictures.h"
 
+#include <QBuffer>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSvgGenerator>
 
 namespace assetgen {
 namespace {
@@ -111,6 +113,21 @@ QImage MakeProgramIcon(int size) {
     DrawMagnifier(p, false);
     p.end();
     return image;
+}
+
+QByteArray MakeProgramIconSvg() {
+    QBuffer svg;
+    QSvgGenerator generator;
+    generator.setOutputDevice(&svg);
+    generator.setSize(QSize(256, 256));
+    generator.setViewBox(QRect(0, 0, 256, 256));
+    generator.setTitle(QStringLiteral("Trawlix"));
+    QPainter p(&generator);
+    p.setRenderHint(QPainter::Antialiasing);
+    DrawPages(p);
+    DrawMagnifier(p, false);
+    p.end();
+    return svg.data();
 }
 
 QImage MakeFoundIcon(int size) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 
 // The program's pictures, drawn with plain vector shapes on a 256-unit canvas so
@@ -8,6 +9,9 @@ namespace assetgen {
 
 // The program icon (also the "searching" picture): a page of text under a magnifier.
 QImage MakeProgramIcon(int size);
+
+// The program icon as a scalable SVG document, drawn with the same shapes.
+QByteArray MakeProgramIconSvg();
 
 // The "found" picture: the same page and magnifier, a highlighted hit in the lens
 // and a green tick.

@@ -10,8 +10,9 @@ struct ProgramGlobals {
     QString gblVersion;
 
     // Where the program and its files live.
-    QString gblAppPath;     // folder of the executable and its shipped assets
-    QString gblHelpFile;    // the help pages' start file in the program folder
+    QString gblAppPath;     // folder of the executable
+    QString gblSharePath;   // its help pages, pictures and sounds: <prefix>/share/trawlix/
+    QString gblHelpFile;    // the help pages' start file
     QString gblDataPath;    // the per-user data folder
     QString gblFoundFile;   // the current results file; the viewer may point it elsewhere
     QString gblFoldersFile; // the folder history

@@ -27,6 +27,20 @@ void MoveFile(const QString& name, const QString& from, const QString& to) {
 
 } // namespace
 
+QString SharedDataFolder(const QString& programFolder) {
+    // The prefix is the program folder's parent; the root folder is its own.
+    const QString folder = QDir::cleanPath(programFolder);
+    return folder.left(folder.lastIndexOf(QLatin1Char('/'))) + QStringLiteral("/share/trawlix");
+}
+
+QString MissingSharedDataText() {
+    if (QFileInfo(globals.gblHelpFile).isFile()) return {};
+    return QStringLiteral("The help pages, pictures and sounds of ") + globals.gblProgName +
+           QStringLiteral(" were not found in\n\n") + globals.gblSharePath +
+           QStringLiteral("\n\nThe program works without them, but Help shows nothing and the windows lack their "
+                          "pictures. Installing the program again puts them back.");
+}
+
 QString GetSpecialFolderPath(int folderId) {
     QString path;
     if (folderId == CSIDL_COMMON_APPDATA)
@@ -66,7 +80,8 @@ void MoveOldDataFiles(const QString& programFolder, const QString& dataFolder, c
 void ResolveDataLocations(const QString& programFolder, const QString& applicationDataFolder,
                           const DataLocationNotice& notify) {
     globals.gblAppPath = WithTrailingSlash(programFolder);
-    globals.gblHelpFile = globals.gblAppPath + QStringLiteral("help/index.html");
+    globals.gblSharePath = WithTrailingSlash(SharedDataFolder(programFolder));
+    globals.gblHelpFile = globals.gblSharePath + QStringLiteral("help/index.html");
 
     // The whole chain is created: on a fresh account even the parent folder may not
     // exist yet, and without a data folder nothing the user sets would be kept.

@@ -21,7 +21,14 @@ using DataLocationNotice = std::function<void(const QString& text)>;
 // The note shown when older text data files are found in the program folder.
 QString DataLocationText();
 
-// Resolves the program folder, help file, data folder (created when missing) and the
+// Where the help pages, pictures and sounds lie: "share/trawlix" beside the program's
+// own "bin" folder, both in an installed prefix and in the build tree.
+QString SharedDataFolder(const QString& programFolder);
+
+// The warning for a shared data folder without its help pages; empty when they are there.
+QString MissingSharedDataText();
+
+// Resolves the program folder, shared data folder, help file, data folder (created when missing) and the
 // data files' paths into the globals, and moves data files that older versions kept in
 // the program folder into the data folder. Start-up goes on whatever fails here.
 void ResolveDataLocations(const QString& programFolder, const QString& applicationDataFolder,

@@ -19,40 +19,63 @@ std::string AbsoluteFolder(const std::string& folder) {
     return s;
 }
 
+namespace {
+
+// Parser errors read as the program's other messages: one line, its name first.
+std::string ParserFailure(const CLI::App*, const CLI::Error& error) {
+    return std::string("trawlix-search: ") + error.what() + " (see trawlix-search --help)\n";
+}
+
+} // namespace
+
 std::optional<Request> ParseCommandLine(int argc, char** argv, int& exitCode) {
-    CLI::App app{"Searches the files of a folder (and its subfolders) for many terms at once and writes\n"
-                 "the results file: for every hit, the file's path and the term or the lines found.",
+    CLI::App app{"Searches the files of a folder (and its subfolders), or one file, for many\n"
+                 "terms at once and writes the results file: for every hit, the file's path\n"
+                 "and the term or the lines found. Hidden files (names starting with \".\")\n"
+                 "are left out unless --hidden is given; hidden folders are entered.",
                  "trawlix-search"};
-    app.set_version_flag("--version", std::string("trawlix-search ") + TRAWLIX_VERSION);
+    // Descriptions are wrapped by hand to fit 80 columns beside this column.
+    app.get_formatter()->column_width(24);
+    app.failure_message(ParserFailure);
+    app.set_help_flag("-h,--help", "print this help and exit");
+    app.set_version_flag("--version", std::string("trawlix-search ") + TRAWLIX_VERSION, "print the version and exit");
 
     Request request;
     std::vector<std::string> terms;
     std::string termsFile;
-    std::string folder;
-    app.add_option("-e,--term", terms, "a search term; repeat for more, kept in order")->allow_extra_args(false);
+    std::string path;
+    app.add_option("-e,--term", terms, "a search term; repeat for more, kept in order")
+        ->allow_extra_args(false)
+        ->option_text("TEXT");
     app.add_option("-f,--terms-file", termsFile,
-                   "the terms, one per line, read as the terms box would be; \"-\" reads standard input");
-    app.add_option("-m,--mask", request.options.mask, "file mask, default \"*.*\"");
+                   "the terms, one per line, as the terms box takes them;\n\"-\" reads standard input")
+        ->option_text("FILE");
+    app.add_option("-m,--mask", request.options.mask, "file mask, default \"*.*\"")->option_text("MASK");
     app.add_flag("-r,--subfolders", request.options.searchSubFolders, "search the subfolders too");
     app.add_flag("-c,--case-sensitive", request.options.caseSensitive,
                  "compare exactly (default: without regard to case)");
     app.add_flag("-s,--show-found-text", request.options.showFoundText,
                  "record every occurrence with its line number and text");
     app.add_flag("-d,--documents", request.options.documents,
-                 "search the text of PDFs, office documents, books, compressed files and archives");
-    app.add_option("-o,--output", request.outputPath, "write the results file there (default: standard output)");
+                 "search the text of PDFs, office documents, books,\ncompressed files and archives");
+    app.add_flag("--hidden", request.options.hiddenFiles, "search hidden files (names starting with \".\") too");
+    app.add_option("-o,--output", request.outputPath, "write the results file there (default: standard\noutput)")
+        ->option_text("FILE");
     app.add_option("--skipped", request.skippedPath,
-                   "write what could not be searched there, a line \"path<TAB>reason\" each; \"-\" for "
-                   "standard output (the results then need -o)");
+                   "write what could not be searched there, a line\n\"path<TAB>reason\" each; \"-\": standard output\n"
+                   "(the results then need -o)")
+        ->option_text("FILE");
     app.add_option("--term-report", request.termReportPath,
-                   "write, per line of the term list, the number of files that hold the term (and its\n"
-                   "line records with -s) there, as tab-separated text; \"-\" writes it to standard\n"
-                   "output, the results then going to the -o file");
+                   "write there, per line of the term list, how many\nfiles hold the term (and its line records with\n"
+                   "-s), tab-separated; \"-\": standard output (the\nresults then need -o)")
+        ->option_text("FILE");
     app.add_flag("-q,--quiet", request.quiet, "no progress and no summary on standard error");
     app.add_option("-j,--threads", request.options.threads,
-                   "scanning threads (default: one per processor; at most 4 per processor and 64)")
-        ->check(CLI::Range(1u, 1024u));
-    app.add_option("FOLDER", folder, "the folder to search")->required();
+                   "scanning threads, 1 to 1024 (default: one per\nprocessor); at most 4 per processor and 64 in all\n"
+                   "are used")
+        ->check(CLI::Range(1u, 1024u))
+        ->option_text("N");
+    app.add_option("FOLDER", path, "the folder to search, or a single file")->required()->option_text(" ");
 
     try {
         app.parse(argc, argv);
@@ -97,7 +120,7 @@ std::optional<Request> ParseCommandLine(int argc, char** argv, int& exitCode) {
         text += term;
     }
     request.options.termsText = std::move(text);
-    request.options.folder = AbsoluteFolder(folder);
+    request.path = AbsoluteFolder(path);
     request.options.groupSeparator = engine::SystemGroupSeparator();
     return request;
 }

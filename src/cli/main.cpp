@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -72,6 +73,32 @@ int Fail(const std::string& message) {
     return 2;
 }
 
+// What a path that can be neither searched as a folder nor as a file is.
+std::string_view KindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO (named pipe)";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "of an unknown kind";
+}
+
+// Points the search at the path given: a folder as it is, a file as its folder
+// holding just it. Empty, or why the path cannot be searched.
+std::string AimAt(const std::string& path, engine::SearchOptions& options) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? path + " does not exist" : path + ": " + std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) {
+        options.folder = path;
+        return {};
+    }
+    if (!S_ISREG(st.st_mode)) return path + " is " + std::string(KindOf(st.st_mode)) + ", neither a file nor a folder";
+    const size_t slash = path.rfind('/');
+    options.folder = slash == 0 ? "/" : path.substr(0, slash);
+    options.onlyFile = path.substr(slash + 1);
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -82,9 +109,7 @@ int main(int argc, char** argv) {
     const std::string& sep = options.groupSeparator;
 
     if (options.termsText.empty()) return Fail(std::string(engine::messages::kNoSearchTermsFound));
-    struct stat st {};
-    if (stat(options.folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return Fail("the folder " + options.folder + " does not exist");
+    if (const std::string problem = AimAt(request->path, options); !problem.empty()) return Fail(problem);
     // Opened, and locked, before anything is searched, so that a wrong path or a busy
     // file costs nothing; it is emptied only once the search writes.
     engine::OutputFile output;
@@ -150,7 +175,7 @@ int main(int argc, char** argv) {
         Fail(termReport->error());
     }
     if (row.message != RunMessage::None && (row.weight == RunMessageWeight::Warning || !request->quiet))
-        std::cerr << MessageText(row.message) << "\n";
+        std::cerr << "trawlix-search: " << MessageText(row.message) << "\n";
     if (!request->quiet) {
         std::cerr << "Files Searched: " << engine::FormatGrouped(result.totalFiles, sep) << "\n"
                   << "Bytes Searched: " << engine::FormatGrouped(result.totalBytes, sep) << "\n"

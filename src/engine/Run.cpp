@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <chrono>
 #include <span>
+#include <sys/stat.h>
 
 namespace engine {
 namespace {
@@ -103,16 +104,25 @@ SearchOutcome Run::search(OutputFile& results) {
     progress_.phase = ProgressCounters::Phase::Counting;
     std::vector<FileEntry> files;
     using Totals = SearchOptions::Totals;
-    const Totals totals = options_.searchSubFolders ? options_.totals : Totals::CountFirst;
+    // A single file is its own total, counted first.
+    const bool walkTree = options_.searchSubFolders && options_.onlyFile.empty();
+    const Totals totals = walkTree ? options_.totals : Totals::CountFirst;
     const bool countFirst = totals == Totals::CountFirst;
-    if (options_.searchSubFolders) {
+    if (!options_.onlyFile.empty()) {
+        struct stat st {};
+        if (stat(JoinPath(folder, options_.onlyFile).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            files.push_back({options_.onlyFile, uint64_t(st.st_size)});
+            progress_.totalFiles = 1;
+            progress_.totalBytes = int64_t(st.st_size);
+        }
+    } else if (walkTree) {
         // A cancel that cut a count first short ends the run without a walk.
         if (countFirst) count_.count(folder);
         if (totals == Totals::CountAlongside)
             count_.startAlongside(folder, options_.handOver,
                                   [this](const FolderListing& listing) { return searched(listing); });
     } else {
-        files = ListFolderFiles(folder, options_.mask);
+        files = searched(ListFolder(folder, true));
         int64_t bytes = 0;
         for (const FileEntry& f : files) bytes += int64_t(f.size);
         progress_.totalFiles = int64_t(files.size());
@@ -148,7 +158,7 @@ SearchOutcome Run::search(OutputFile& results) {
                                                return !sink_->failed() && !cancelAsked();
                                            });
     }
-    if (options_.searchSubFolders) {
+    if (walkTree) {
         if (!count_.cutByCancel()) searchFolderTree(folder);
     } else {
         queueFolder(std::make_shared<const std::string>(folder), FolderHandle::Open(folder), files, false);
@@ -263,7 +273,7 @@ std::vector<FileEntry> Run::searched(const FolderListing& listing) const {
     // The folder's files as the file list shows them: the mask applied, hidden ones out.
     std::vector<FileEntry> files;
     for (const FileEntry& f : listing.files)
-        if (f.name.front() != '.' && mask_->matches(f.name)) files.push_back(f);
+        if ((options_.hiddenFiles || f.name.front() != '.') && mask_->matches(f.name)) files.push_back(f);
     return files;
 }
 

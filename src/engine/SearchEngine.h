@@ -21,6 +21,9 @@ class SkipSink;
 // What a search is asked to do.
 struct SearchOptions {
     std::string folder; // absolute; with or without a trailing "/"
+    // A file of `folder` to search alone, whatever the mask and its name; the folder's
+    // other files and subfolders are not searched.
+    std::string onlyFile;
     std::string mask = "*.*";
     std::string termsText; // the terms box: one term per line
     bool searchSubFolders = false;
@@ -29,6 +32,8 @@ struct SearchOptions {
     // Search the text of documents, compressed files and archives (each member with a
     // path line of its own) instead of their bytes.
     bool documents = false;
+    // Search files whose names start with "." too (hidden folders are entered anyway).
+    bool hiddenFiles = false;
     // Where the results go: `results`, opened (and locked) by the caller for the
     // length of the run, else the file at `resultsFile`, opened here as a shell's ">"
     // opens it. Either is emptied only when the search starts writing, and never read.

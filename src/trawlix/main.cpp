@@ -26,6 +26,12 @@ void ShowDataLocationNote(const QString& text) {
     QMessageBox::information(nullptr, QStringLiteral("DATA LOCATION"), text);
 }
 
+// Said once at start-up, rather than leaving F1 dead and the windows without pictures.
+void WarnOfMissingSharedData() {
+    const QString text = MissingSharedDataText();
+    if (!text.isEmpty()) QMessageBox::warning(nullptr, globals.gblProgName, text);
+}
+
 // The window a later start brings forward: the main window, or while it is hidden
 // (a search or the results viewer is up) the window that stands in for it.
 QWidget* FrontWindow(QWidget* mainWindow) {
@@ -55,10 +61,11 @@ int main(int argc, char** argv) {
     AcceptHandOvers(socketPath, &app, [&mainWindow] { return FrontWindow(mainWindow.data()); });
 
     ResolveDataLocations(platform::ProgramFolder(), GetSpecialFolderPath(CSIDL_COMMON_APPDATA), ShowDataLocationNote);
+    WarnOfMissingSharedData();
     Settings::Load();
     LoadUpdateSettings();
     QApplication::setWindowIcon(ProgramIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral("trawlix"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TRAWLIX_APP_ID));
 
     frmMain window;
     mainWindow = &window;

@@ -50,6 +50,11 @@ QString BrowserErrorText(const QString& historyPage) {
            QStringLiteral("and/or connect to the Internet and then go to ") + historyPage;
 }
 
+QString PackagedUpdatesText() {
+    return QStringLiteral("This copy of ") + globals.gblProgName + QStringLiteral(" (version ") + globals.gblVersion +
+           QStringLiteral(") is updated together with the rest of the system, by its package manager.");
+}
+
 } // namespace
 
 UpdateServices SystemUpdateServices() {
@@ -62,10 +67,16 @@ UpdateServices SystemUpdateServices() {
         [](const QUrl& address) { return platform::OpenWithDesktop(address); },
         // No window may run its closing code: the updater replaces the program's files.
         [] { std::_Exit(EXIT_SUCCESS); },
+        TRAWLIX_UPDATE_HANDOVER != 0,
     };
 }
 
 void CheckForUpdates(const UpdateServices& services) {
+    if (!services.handOver) {
+        ShowMessage(QMessageBox::Information, QStringLiteral("Check For Updates"), PackagedUpdatesText(),
+                    QMessageBox::Ok);
+        return;
+    }
     if (!FolderIsWritable(globals.gblAppPath)) {
         ShowMessage(QMessageBox::Critical, QStringLiteral("Administrator Privileges Error"), AdministratorText(),
                     QMessageBox::Ok);

@@ -18,10 +18,13 @@ struct UpdateServices {
     std::function<bool(const QUrl& address)> openUrl;
     // Ends the program at once, saving nothing.
     std::function<void()> endProgram;
+    // False in a build for a distribution, whose package manager updates the program:
+    // the check then only says so.
+    bool handOver = true;
 };
 
 // The real services: QProcess::startDetached, the desktop's opener, an immediate
-// process exit.
+// process exit; the hand-over as the build was configured.
 UpdateServices SystemUpdateServices();
 
 // Asks whether a newer version exists by handing over to the updater "vellup" in the

@@ -63,6 +63,33 @@ TEST_F(StartupTest, RootProgramFolderGetsNoSecondSlash) {
     EXPECT_EQ(globals.gblAppPath, QStringLiteral("/"));
 }
 
+TEST_F(StartupTest, SharedDataLiesBesideTheProgramFolderWhereverThePrefixIs) {
+    const struct {
+        QString programFolder;
+        QString shared;
+    } cases[] = {
+        {QStringLiteral("/usr/bin"), QStringLiteral("/usr/share/trawlix/")},
+        {QStringLiteral("/opt/moved/prefix/bin/"), QStringLiteral("/opt/moved/prefix/share/trawlix/")},
+        {QStringLiteral("/home/a/build/bin"), QStringLiteral("/home/a/build/share/trawlix/")},
+        {QStringLiteral("/"), QStringLiteral("/share/trawlix/")},
+    };
+    for (const auto& c : cases) {
+        programFolder = c.programFolder;
+        Resolve();
+        EXPECT_EQ(globals.gblSharePath, c.shared) << c.programFolder.toStdString();
+        EXPECT_EQ(globals.gblHelpFile, c.shared + QStringLiteral("help/index.html"));
+    }
+}
+
+TEST_F(StartupTest, MissingSharedDataIsNamedUntilItsHelpIsThere) {
+    Resolve();
+    const QString text = MissingSharedDataText();
+    EXPECT_TRUE(text.contains(root.filePath(QStringLiteral("share/trawlix/")))) << text.toStdString();
+    QDir().mkpath(root.filePath(QStringLiteral("share/trawlix/help")));
+    WriteFile(globals.gblHelpFile, "<html></html>");
+    EXPECT_EQ(MissingSharedDataText(), QString());
+}
+
 TEST_F(StartupTest, OldTextFilesMoveOnceWithTheNoteAndTheSettingsFileSilently) {
     WriteFile(programFolder + QStringLiteral("/found.txt"), "results");
     WriteFile(programFolder + QStringLiteral("/terms.txt"), "terms");

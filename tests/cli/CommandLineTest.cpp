@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace {
 
 class CommandLine : public testing::Test {
@@ -61,6 +63,7 @@ TEST_P(CommandLineExits, TellWhatHappened) {
     const Outcome o = RunSearch(c.args, {.cwd = folder_.path()});
     EXPECT_EQ(o.status, c.status) << o.err;
     EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.rfind("trawlix-search: ", 0), 0u) << o.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,7 +78,58 @@ INSTANTIATE_TEST_SUITE_P(
                              "cannot read the terms file no-such-terms.txt: No such file or directory"},
                     ExitCase{{"-f", "data", "data"}, 2, "cannot read the terms file data: Is a directory"},
                     ExitCase{{"-e", "alpha", "-f", "data", "data"}, 2, "data: Is a directory"},
-                    ExitCase{{"--bogus", "data"}, 2, "bogus"}));
+                    ExitCase{{"--bogus", "data"}, 2, "bogus"}, ExitCase{{"-e", "x", "-j", "0", "data"}, 2, "1024"},
+                    ExitCase{{"-e", "x"}, 2, "FOLDER"},
+                    ExitCase{
+                        {"-e", "x", "/dev/null"}, 2, "/dev/null is a character device, neither a file nor a folder"}));
+
+TEST_F(CommandLine, HelpFitsEightyColumnsAndNamesWhatEachValueTakes) {
+    const Outcome o = RunSearch({"--help"});
+    EXPECT_EQ(o.status, 0);
+    std::istringstream lines(o.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+    for (const char* shown :
+         {"-e,--term TEXT", "-f,--terms-file FILE", "-m,--mask MASK", "-o,--output FILE", "--skipped FILE",
+          "--term-report FILE", "-j,--threads N", "1 to 1024", "64", "--hidden", "FOLDER"})
+        EXPECT_NE(o.out.find(shown), std::string::npos) << shown;
+}
+
+// A file named as the path is searched alone, as a folder holding just it would be,
+// whatever the mask, the subfolders option and its being hidden.
+TEST_F(CommandLine, APathThatIsAFileIsSearchedAsThatOneFile) {
+    folder_.write("data/.hidden.txt", "alpha\n");
+    for (const char* name : {"a.txt", ".hidden.txt"}) {
+        const std::string file = data() + "/" + name;
+        const Outcome o = RunSearch({"-q", "-r", "-s", "-m", "*.log", "-e", "alpha", "data/" + std::string(name)},
+                                    {.cwd = folder_.path()});
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(o.out, " \r\n" + file + "\r\n  Line: 1     alpha\r\n");
+    }
+    EXPECT_EQ(RunSearch({"-q", "-e", "zebra", data() + "/a.txt"}).status, 1);
+}
+
+// Hidden files are left out unless asked for; hidden folders are entered either way.
+TEST_F(CommandLine, HiddenFilesAreSearchedOnlyWithHidden) {
+    folder_.write("data/.hidden.txt", "gamma\n");
+    folder_.write("data/.git/c.txt", "gamma\n");
+    const std::string a = data() + "/a.txt", b = data() + "/sub/b.log";
+    const std::string c = data() + "/.git/c.txt", hidden = data() + "/.hidden.txt";
+    auto found = [](const std::string& path) { return " \r\n" + path + "\r\n  Found: \"GAMMA\"\r\n"; };
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"-q", "-e", "gamma", data()}, found(a)},
+        {{"-q", "--hidden", "-e", "gamma", data()}, found(hidden) + found(a)},
+        {{"-q", "-r", "-e", "gamma", data()}, found(c) + found(b) + found(a)},
+        {{"-q", "-r", "--hidden", "-e", "gamma", data()}, found(c) + found(b) + found(hidden) + found(a)},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = RunSearch(c.args);
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(o.out, c.out) << testing::PrintToString(c.args);
+    }
+}
 
 TEST_F(CommandLine, ExistingOutputIsKeptWhenNothingIsSearched) {
     const std::string output = folder_.path() + "/keep.txt";

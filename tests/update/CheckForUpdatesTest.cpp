@@ -202,6 +202,19 @@ private slots:
         QCOMPARE(record_.opened, QList<QUrl>{QUrl(QStringLiteral("https://dl.example.org/tx/history.htm"))});
     }
 
+    void withoutHandOverOnlyPointsToThePackageManager() {
+        UpdateServices services = Recording(true, true);
+        services.handOver = false;
+        MessageBoxAnswerer answerer(QMessageBox::Ok);
+        CheckForUpdates(services);
+        QCOMPARE(answerer.caption(), QStringLiteral("Check For Updates"));
+        QCOMPARE(answerer.icon(), QMessageBox::Information);
+        QVERIFY2(answerer.text().contains(QStringLiteral("package manager")), qPrintable(answerer.text()));
+        QVERIFY(record_.started.isEmpty());
+        QVERIFY(record_.opened.isEmpty());
+        QCOMPARE(record_.ended, 0);
+    }
+
     void unwritableProgramFolderOnlyExplains() {
         globals.gblAppPath = dir_.path() + QStringLiteral("/not-there/");
         MessageBoxAnswerer answerer(QMessageBox::Ok);

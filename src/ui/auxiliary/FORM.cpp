@@ -46,7 +46,7 @@ void RunSlide(QWidget* window, const SlidePlan& plan, const QRect& screen) {
 } // namespace
 
 void PlaySoundFile(const QString& soundFile, int flags) {
-    const QString path = globals.gblAppPath + soundFile;
+    const QString path = globals.gblSharePath + soundFile;
     if (!QFileInfo(path).isFile()) return;
     SoundPlayer::Instance().Play(path, (flags & kSoundAsync) == 0);
     QCoreApplication::processEvents();

@@ -7,7 +7,7 @@
 namespace {
 
 QString ImagePath(const QString& name) {
-    return globals.gblAppPath + QStringLiteral("images/") + name;
+    return globals.gblSharePath + QStringLiteral("images/") + name;
 }
 
 QIcon IconFromSizes(const QString& stem, std::initializer_list<int> sizes) {

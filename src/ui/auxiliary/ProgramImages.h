@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-// The program's pictures, loaded from the "images" folder of the program folder. A
+// The program's pictures, loaded from the "images" folder of the shared data folder. A
 // missing picture gives an empty icon or pixmap, which the windows simply show blank.
 
 // The program icon in all its sizes: window icon, about box, and the progress

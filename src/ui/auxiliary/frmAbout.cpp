@@ -76,9 +76,10 @@ frmAbout::frmAbout(QWidget* mainWindow)
     FitAroundCentre(AddLabel(this, QStringLiteral("Label6"), QStringLiteral("ALL RIGHTS RESERVED"),
                              WindowFont(kSansSerif, 9.75), Qt::AlignHCenter | Qt::AlignTop, 2280, 1560, 2355, 240));
     QLabel* legal = AddLabel(this, QStringLiteral("Label5"),
-                             QStringLiteral("This program is protected by copyright law. Copying or passing on this "
-                                            "program, or any part of it, without the permission of its makers is "
-                                            "against the law and will be prosecuted."),
+                             QStringLiteral("This program is protected by copyright law and distributed under the "
+                                            "GNU General Public License, version 3 or any later version. Copying or "
+                                            "distributing it, or any part of it, outside the terms of that licence "
+                                            "is not permitted."),
                              WindowFont(kArial, 8.25), Qt::AlignLeft | Qt::AlignTop, 960, 2760, 5055, 855);
     legal->setWordWrap(true);
     SetColour(legal, QPalette::WindowText, Qt::black);

@@ -19,6 +19,7 @@ public:
         qputenv("XDG_CONFIG_HOME", (home_ + QStringLiteral("/.config")).toUtf8());
 
         globals.gblAppPath = dir_.filePath(QStringLiteral("program")) + QLatin1Char('/');
+        globals.gblSharePath = globals.gblAppPath;
         globals.gblDataPath = home_ + QStringLiteral("/.local/share/Trawlix/");
         QDir().mkpath(globals.gblAppPath);
         QDir().mkpath(globals.gblDataPath);

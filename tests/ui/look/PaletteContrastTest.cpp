@@ -99,8 +99,8 @@ private slots:
         qputenv("HOME", home.toUtf8());
         globals.gblProgName = QStringLiteral("Trawlix");
         globals.gblVersion = QStringLiteral("1.0.0");
-        globals.gblAppPath = QStringLiteral(TRAWLIX_PROGRAM_DIR "/");
-        globals.gblHelpFile = globals.gblAppPath + QStringLiteral("help/index.html");
+        globals.gblSharePath = QStringLiteral(TRAWLIX_DATA_DIR "/");
+        globals.gblHelpFile = globals.gblSharePath + QStringLiteral("help/index.html");
         globals.gblDataPath = dir_.filePath(QStringLiteral("data")) + QLatin1Char('/');
         QDir().mkpath(globals.gblDataPath);
         globals.gblIniFile = globals.gblDataPath + QStringLiteral("trawlix.ini");

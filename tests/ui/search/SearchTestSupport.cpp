@@ -17,7 +17,7 @@ SearchSandbox::SearchSandbox() {
     QDir(dir_.path()).mkpath(QStringLiteral("tree"));
     qputenv("HOME", QFile::encodeName(dir_.filePath(QStringLiteral("home"))));
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("home/.local/share"))));
-    globals.gblAppPath = QStringLiteral(TRAWLIX_PROGRAM_DIR);
+    globals.gblSharePath = QStringLiteral(TRAWLIX_DATA_DIR);
     globals.gblDataPath = dir_.filePath(QStringLiteral("data")) + QLatin1Char('/');
     globals.gblFoundFile = globals.gblDataPath + QStringLiteral("found.txt");
 }

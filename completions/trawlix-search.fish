@@ -1,0 +1,17 @@
+# fish completion for trawlix-search
+
+complete -c trawlix-search -s e -l term -x -d 'A search term'
+complete -c trawlix-search -s f -l terms-file -r -F -d 'Read the terms from a file'
+complete -c trawlix-search -s m -l mask -x -d 'File mask'
+complete -c trawlix-search -s r -l subfolders -d 'Search the subfolders too'
+complete -c trawlix-search -s c -l case-sensitive -d 'Compare exactly'
+complete -c trawlix-search -s s -l show-found-text -d 'Record every occurrence with its line'
+complete -c trawlix-search -s d -l documents -d 'Search the text of documents and archives'
+complete -c trawlix-search -l hidden -d 'Search hidden files too'
+complete -c trawlix-search -s o -l output -r -F -d 'Write the results file there'
+complete -c trawlix-search -l skipped -r -F -d 'Write what could not be searched there'
+complete -c trawlix-search -l term-report -r -F -d 'Write the files per term there'
+complete -c trawlix-search -s q -l quiet -d 'No progress and no summary'
+complete -c trawlix-search -s j -l threads -x -d 'Scanning threads (1-1024)'
+complete -c trawlix-search -s h -l help -d 'Show the options'
+complete -c trawlix-search -l version -d 'Show the version'
