@@ -82,12 +82,14 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
     void NameControls();
+    void TieLabels();
     QString SearchTermsText() const;
     void CreateMenus();
     void ArrangeControls();
@@ -130,6 +132,7 @@ private:
     QCheckBox* chkShowFoundText_ = nullptr;
     NoteLabel* Label1_ = nullptr;
     QPushButton* btnSearch_ = nullptr;
+    QSize arrangedFor_; // the outer size the controls were last arranged for
 
     // The folder last shown on each volume, so returning to a volume returns there.
     QHash<QString, QString> volumeFolders_;
