@@ -56,10 +56,12 @@ bool SendToRunningInstance(const QString& socketPath, const QByteArray& message)
 namespace {
 
 // Listens on `socketPath`; a socket left behind by a crashed instance is replaced.
+// Listening would also replace the socket of an instance that runs (it is made aside
+// and renamed into place), which then could no longer be found, so that is asked first.
 bool Listen(QLocalServer* server, const QString& socketPath) {
-    if (server->listen(socketPath)) return true;
-    // Only a socket nobody answers on is stale and may be taken over.
-    return !IsInstanceRunning(socketPath) && QLocalServer::removeServer(socketPath) && server->listen(socketPath);
+    if (IsInstanceRunning(socketPath)) return false;
+    QLocalServer::removeServer(socketPath);
+    return server->listen(socketPath);
 }
 
 // Listens on `socketPath`, or, while another instance does, stays connected to it and

@@ -49,6 +49,7 @@ HelpWindow::HelpWindow(QWidget* owner, const QUrl& home)
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(kHelpTitle);
     AnnounceAsWindow(this);
+    browser_->setAccessibleName(kHelpTitle);
     new QShortcut(Qt::Key_Escape, this, this, &QWidget::close);
     setWindowIcon(ProgramIcon());
     FitToScreen();

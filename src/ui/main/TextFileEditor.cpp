@@ -25,6 +25,7 @@ TextFileEditor::TextFileEditor(const QString& path, const QString& title, QWidge
     editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
     // No keyboard trap: Tab leaves the box for the buttons.
     editor_->setTabChangesFocus(true);
+    editor_->setAccessibleName(title);
 
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {

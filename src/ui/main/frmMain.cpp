@@ -60,10 +60,6 @@ QCheckBox* WhiteCheckBox(const QString& text, QWidget* parent) {
     return box;
 }
 
-bool IsMinimisedOrMaximised(Qt::WindowStates state) {
-    return state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
-}
-
 void LetEventsRun() {
     QCoreApplication::processEvents();
 }
@@ -93,6 +89,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 
     resize(TwipsToPixels(MainWindowLayout::kDesignWidth),
            TwipsToPixels(MainWindowLayout::kDesignHeight) + menuBar()->sizeHint().height());
+    KeepMinimumSize();
 }
 
 void frmMain::NameControls() {
@@ -126,6 +123,7 @@ void frmMain::TieLabels() {
     Drv_DriveList_->setAccessibleName(lblDrives_->text());
     lblFolders_->setBuddy(cmbFolders_);
     cmbFolders_->setAccessibleName(lblFolders_->text());
+    cmbFolders_->lineEdit()->setAccessibleName(lblFolders_->text());
     Dir1_->setAccessibleName(lblFolders_->text());
     lblFiles_->setBuddy(File1_);
     txtFileMask_->setAccessibleName(QStringLiteral("File Pattern"));
@@ -278,24 +276,28 @@ void frmMain::SaveState() {
 
 void frmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    const QSize outer = frameGeometry().size();
-    // On a screen smaller than the minimum the window still fits the screen.
-    const QSize room = screen() != nullptr ? screen()->availableGeometry().size() : outer;
-    const QSize minimum =
-        QSize(TwipsToPixels(MainWindowLayout::kMinimumWidth), TwipsToPixels(MainWindowLayout::kMinimumHeight))
-            .boundedTo(room);
-    if ((outer.width() < minimum.width() || outer.height() < minimum.height()) &&
-        !IsMinimisedOrMaximised(windowState())) {
-        resize(outer.expandedTo(minimum) - (outer - size()));
-    }
+    KeepMinimumSize();
     ArrangeControls();
 }
 
 void frmMain::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     // The window manager's frame comes with a move, not a resize: the outer size the
-    // layout is made for changes with it.
+    // layout and the minimum are made for changes with it.
+    KeepMinimumSize();
     if (frameGeometry().size() != arrangedFor_) ArrangeControls();
+}
+
+void frmMain::KeepMinimumSize() {
+    // The smallest outer size, as the window's own minimum so that whoever places or
+    // sizes the window knows it; on a screen smaller than that the window still fits.
+    const QSize room =
+        screen() != nullptr ? screen()->availableGeometry().size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QSize outer =
+        QSize(TwipsToPixels(MainWindowLayout::kMinimumWidth), TwipsToPixels(MainWindowLayout::kMinimumHeight))
+            .boundedTo(room);
+    const QSize inner = (outer - (frameGeometry().size() - size())).expandedTo(QSize(0, 0));
+    if (minimumSize() != inner) setMinimumSize(inner);
 }
 
 void frmMain::ArrangeControls() {

@@ -92,6 +92,7 @@ private:
     void TieLabels();
     QString SearchTermsText() const;
     void CreateMenus();
+    void KeepMinimumSize();
     void ArrangeControls();
     void PlaceNote(const MainWindowGeometry& g);
     void FolderChanged(const QString& folder);

@@ -17,6 +17,7 @@
 #include "app/LosslessText.h"
 #include "app/Twips.h"
 #include "app/WindowLook.h"
+#include "app/WindowRole.h"
 #include "platform/StandardFolders.h"
 #include "platform/SystemInfo.h"
 
@@ -85,6 +86,8 @@ void frmDisplay::BuildControls() {
     m_client = new QWidget(this);
     m_client->setAutoFillBackground(true);
     m_client->installEventFilter(this);
+    // The skipped-files note is hidden when there is nothing to say.
+    AnnounceShownChildrenOnly(m_client);
     setCentralWidget(m_client);
 
     frameOptions = new QFrame(m_client);

@@ -58,6 +58,7 @@ void frmTerms::BuildControls() {
 
     tblTerms = new QTableView(this);
     tblTerms->setObjectName(QStringLiteral("tblTerms"));
+    tblTerms->setAccessibleName(kCaption);
     tblTerms->setModel(m_sorted);
     tblTerms->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblTerms->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QLabel>
 #include <QTest>
 #include <QWidget>
 
@@ -49,10 +50,13 @@ void Check(QAccessibleInterface* iface, QStringList* faults) {
         auto* widget = qobject_cast<QWidget*>(child->object());
         if (widget == nullptr || widget->isWindow()) continue;
         const QAccessible::State state = child->state();
-        if (state.invisible) {
+        // Qt's own hidden parts (a combo box's closed list, unused scroll bars) are
+        // marked invisible; a hidden text of the program's must not be there at all.
+        if (state.invisible && qobject_cast<QLabel*>(widget) != nullptr) {
             faults->append(QStringLiteral("hidden but in the tree: ") + Describe(child));
             continue;
         }
+        if (state.invisible) continue;
         const bool informative = child->role() == QAccessible::StaticText && !child->text(QAccessible::Name).isEmpty();
         if (state.focusable || informative) {
             if (child->text(QAccessible::Name).trimmed().isEmpty())

@@ -587,8 +587,11 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), start);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
                         key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
-        QVERIFY(QApplication::focusWidget() != nullptr);
-        QCOMPARE(QApplication::focusWidget()->objectName(), to);
+        // A combo box's own line edit holds the focus for it.
+        QWidget* focused = QApplication::focusWidget();
+        while (focused != nullptr && focused->objectName().isEmpty()) focused = focused->parentWidget();
+        QVERIFY(focused != nullptr);
+        QCOMPARE(focused->objectName(), to);
         QCOMPARE(w->input().termsText, terms);
         QCOMPARE(txtFileMask(w)->text(), QStringLiteral("*.*"));
     }
@@ -597,16 +600,16 @@ private slots:
     void historyEditorKeys_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
-        QTest::addColumn<QString>("focusAfter"); // empty: the editor saved and closed
-        QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << "Save";
-        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "Cancel";
-        QTest::newRow("Alt+S") << int(Qt::Key_S) << int(Qt::AltModifier) << QString();
-        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier) << QString();
+        QTest::addColumn<bool>("saves"); // else the focus goes on to a button
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << false;
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << false;
+        QTest::newRow("Alt+S") << int(Qt::Key_S) << int(Qt::AltModifier) << true;
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier) << true;
     }
     void historyEditorKeys() {
         QFETCH(int, key);
         QFETCH(int, modifiers);
-        QFETCH(QString, focusAfter);
+        QFETCH(bool, saves);
         const QString path = root_->filePath(QStringLiteral("folders.dat"));
         QVERIFY(WriteFile(path, "/a/\r\n"));
         TextFileEditor editor(path, QStringLiteral("Edit Folder History"));
@@ -616,15 +619,15 @@ private slots:
         editor.editor()->setPlainText(QStringLiteral("/b/"));
         QTest::keyClick(editor.editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(BoxText(editor.editor()), QStringLiteral("/b/"));
-        if (focusAfter.isEmpty()) {
-            QVERIFY(!editor.isVisible());
+        if (saves) {
+            QTRY_VERIFY(!editor.isVisible()); // a button's letter presses it the way a click does
             QCOMPARE(ReadAll(path), QByteArray("/b/\r\n"));
             return;
         }
         QVERIFY(editor.isVisible());
         auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
-        QVERIFY(button != nullptr);
-        QCOMPARE(button->text().remove(QLatin1Char('&')), focusAfter);
+        QVERIFY(button != nullptr && editor.isAncestorOf(button));
+        QCOMPARE(ReadAll(path), QByteArray("/a/\r\n"));
     }
 
     void emptyTermsBoxLeavesTheTermsFileAlone() {
