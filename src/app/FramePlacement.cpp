@@ -78,9 +78,18 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FramePlacement::FrameEvent() {
-    if (!window_->isVisible() || !FrameKnown(window_)) return;
+    if (!window_->isVisible() || !FrameKnown(window_) || placePending_) return;
     if (FrameMargins(window_) != placedFor_) {
-        Place();
+        // Placed once the window itself has seen the new frame: its smallest size
+        // (which counts the frame) may change with it.
+        placePending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                placePending_ = false;
+                Place();
+            },
+            Qt::QueuedConnection);
     } else if (window_->size() != placed_.size().shrunkBy(placedFor_)) {
         // The frame is the one placed for: a new size came from elsewhere.
         StandDown();

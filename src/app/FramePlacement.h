@@ -44,4 +44,5 @@ private:
     QRect placed_;       // the outer rectangle last asked for
     QMargins placedFor_; // the frame it was asked for
     bool placing_ = false;
+    bool placePending_ = false;
 };
