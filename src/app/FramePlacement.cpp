@@ -1,19 +1,18 @@
 #include "FramePlacement.h"
 
+#include "AreaFit.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QThread>
-#include <QTimer>
 #include <QWidget>
 
 namespace {
 
 const char* const kObjectName = "FramePlacement";
-
-// How long after the frame first becomes known a change of it still moves the window:
-// window managers report a frame in steps (sides first, the title bar later).
-constexpr int kSettleMilliseconds = 1000;
 
 bool FrameKnown(const QWidget* window) {
     return window->frameGeometry().size() != window->size();
@@ -26,12 +25,23 @@ QMargins FrameMargins(const QWidget* window) {
             frame.bottom() - inner.bottom()};
 }
 
+bool IsNormal(const QWidget* window) {
+    return !(window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+// The screen a wanted rectangle is meant for: the one under its centre, else the
+// window's own (a damaged value may lie beyond every screen).
+const QScreen* ScreenFor(const QWidget* window, const QRect& wanted) {
+    if (const QScreen* screen = QGuiApplication::screenAt(wanted.center())) return screen;
+    return window->screen();
+}
+
 } // namespace
 
-void FramePlacement::Apply(QWidget* window, std::function<void()> place) {
+void FramePlacement::Apply(QWidget* window, Wanted wanted) {
     delete window->findChild<FramePlacement*>(QString::fromLatin1(kObjectName), Qt::FindDirectChildrenOnly);
-    place();
-    if (!window->isVisible() && !FrameKnown(window)) new FramePlacement(window, std::move(place));
+    auto* placement = new FramePlacement(window, std::move(wanted));
+    placement->Place();
 }
 
 void FramePlacement::WaitForFrame(QWidget* window, int limitMs) {
@@ -43,40 +53,66 @@ void FramePlacement::WaitForFrame(QWidget* window, int limitMs) {
     }
 }
 
-FramePlacement::FramePlacement(QWidget* window, std::function<void()> place)
+FramePlacement::FramePlacement(QWidget* window, Wanted wanted)
     : QObject(window),
       window_(window),
-      place_(std::move(place)) {
+      wanted_(std::move(wanted)) {
     setObjectName(QString::fromLatin1(kObjectName));
     window->installEventFilter(this);
 }
 
 bool FramePlacement::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_ && window_->isVisible()) {
-        const QEvent::Type type = event->type();
-        if (type == QEvent::Hide || type == QEvent::Close) {
-            window_->removeEventFilter(this);
-            deleteLater();
-        } else if ((type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) && FrameKnown(window_)) {
-            PlaceForFrame();
-        }
+    if (watched != window_ || placing_) return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Hide:
+    case QEvent::Close: StandDown(); break;
+    case QEvent::WindowStateChange:
+        if (!IsNormal(window_)) StandDown();
+        break;
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize: FrameEvent(); break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }
 
-void FramePlacement::PlaceForFrame() {
-    // The placement's own resizing (and what the window does about it) is not a change.
-    if (placing_ || (placed_ && FrameMargins(window_) == placedFor_)) return;
-    if (!placed_)
-        QTimer::singleShot(kSettleMilliseconds, this, [this] {
-            window_->removeEventFilter(this);
-            deleteLater();
-        });
-    placed_ = true;
-    if (!(window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        placing_ = true;
-        place_();
-        placing_ = false;
+void FramePlacement::FrameEvent() {
+    if (!window_->isVisible() || !FrameKnown(window_) || placePending_) return;
+    if (FrameMargins(window_) != placedFor_) {
+        // Placed once the window itself has seen the new frame: its smallest size
+        // (which counts the frame) may change with it.
+        placePending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                placePending_ = false;
+                Place();
+            },
+            Qt::QueuedConnection);
+    } else if (window_->size() != placed_.size().shrunkBy(placedFor_)) {
+        // The frame is the one placed for: a new size came from elsewhere.
+        StandDown();
     }
-    placedFor_ = FrameMargins(window_);
+}
+
+void FramePlacement::Place() {
+    if (!IsNormal(window_)) return;
+    const QMargins frame = FrameKnown(window_) ? FrameMargins(window_) : QMargins();
+    const QRect wanted = wanted_(window_->frameGeometry().size());
+    const QScreen* screen = ScreenFor(window_, wanted);
+    if (screen == nullptr) return;
+    const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize least = window_->minimumSize().expandedTo(window_->minimumSizeHint()) + extra;
+    placed_ = FitIntoArea(wanted, least, screen->availableGeometry());
+    placedFor_ = frame;
+    placing_ = true;
+    window_->resize(placed_.size() - extra);
+    window_->move(placed_.topLeft());
+    placing_ = false;
+}
+
+void FramePlacement::StandDown() {
+    window_->removeEventFilter(this);
+    deleteLater();
 }

@@ -24,12 +24,13 @@ void Pause(float seconds) {
 
 void CenterForm(QWidget* window) {
     if (window == nullptr) return;
-    FramePlacement::Apply(window, [window] {
+    // A window taller or wider than the screen is not centred above its edge: the
+    // placement shrinks it to the screen's free area.
+    FramePlacement::Apply(window, [window](const QSize& outer) {
         const QScreen* screen = window->screen();
-        if (screen == nullptr) return;
-        const QRect area = screen->geometry();
-        const QSize outer = window->frameGeometry().size();
-        window->move(area.x() + area.width() / 2 - outer.width() / 2,
-                     area.y() + area.height() / 2 - outer.height() / 2);
+        const QRect area = screen != nullptr ? screen->geometry() : QRect(QPoint(), outer);
+        return QRect(
+            QPoint(area.x() + area.width() / 2 - outer.width() / 2, area.y() + area.height() / 2 - outer.height() / 2),
+            outer);
     });
 }

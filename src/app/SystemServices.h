@@ -12,5 +12,5 @@ int PauseMilliseconds(float seconds);
 // during the sleep itself.
 void Pause(float seconds);
 
-// Centres the window on its screen, keeping its size.
+// Centres the window on its screen, keeping its size where it fits the screen.
 void CenterForm(QWidget* window);

@@ -48,13 +48,17 @@ private slots:
     void savedPlaceComesBackInAnotherWindow_data() {
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("design place") << QRect(74, 119, 510, 456) << QStringLiteral("00001110000017850000765000006840");
+        QTest::addColumn<QRect>("restored");
+        QTest::newRow("design place") << QRect(74, 119, 510, 456) << QStringLiteral("00001110000017850000765000006840")
+                                      << QRect(74, 119, 510, 456);
+        // Kept as it was, and back on the screen, title bar and all, at the next start.
         QTest::newRow("partly above the screen")
-            << QRect(0, -4, 510, 456) << QStringLiteral("00000000-00000600000765000006840");
+            << QRect(0, -4, 510, 456) << QStringLiteral("00000000-00000600000765000006840") << QRect(0, 0, 510, 456);
     }
     void savedPlaceComesBackInAnotherWindow() {
         QFETCH(QRect, geometry);
         QFETCH(QString, stored);
+        QFETCH(QRect, restored);
         {
             QWidget window;
             window.setWindowTitle(QStringLiteral("Trawlix"));
@@ -66,7 +70,7 @@ private slots:
         again.setWindowTitle(QStringLiteral("Trawlix"));
         again.resize(100, 100);
         FormPosition(&again, 1);
-        QCOMPARE(again.geometry(), geometry);
+        QCOMPARE(again.geometry(), restored);
     }
 
     // A damaged value used to be followed blindly, title bar off the screen included.
@@ -130,12 +134,14 @@ private slots:
         QVERIFY(!QFile::exists(globals.gblIniFile));
     }
 
-    void centreFormOfOversizedWindowGoesNegative() {
-        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    // Centring a window larger than the screen put its title bar above the screen: it
+    // is shrunk to the screen's free area instead.
+    void centreFormOfOversizedWindowShrinksItToTheScreen() {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QWidget window;
-        window.setGeometry(0, 0, screen.width() + 200, screen.height() + 100);
+        window.setGeometry(0, 0, area.width() + 200, area.height() + 100);
         CenterForm(&window);
-        QCOMPARE(window.pos(), QPoint(-100, -50));
+        QCOMPARE(window.geometry(), area);
     }
 };
 

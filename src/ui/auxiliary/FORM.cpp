@@ -5,9 +5,11 @@
 #include "app/Twips.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -29,6 +31,17 @@ ScreenPlace MeasureWindow(const QWidget* window) {
              PixelsToTwips(frame.y() - screen.y()), PixelsToTwips(frame.width()), PixelsToTwips(frame.height())}};
 }
 
+// Lets the window system show one frame of the screen (repaints included, no user
+// input): the moves of a slide are seen one by one rather than all within a few
+// milliseconds.
+void ShowOneFrame(const QWidget* window) {
+    const QScreen* on = window->screen();
+    const qreal rate = on != nullptr && on->refreshRate() >= 1 ? on->refreshRate() : 60.0;
+    QEventLoop frame;
+    QTimer::singleShot(static_cast<int>(std::lround(1000.0 / rate)), &frame, &QEventLoop::quit);
+    frame.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 // Moves the window through every position of the plan, letting it repaint after each.
 void RunSlide(QWidget* window, const SlidePlan& plan, const QRect& screen) {
     for (const double position : plan.positions) {
@@ -39,7 +52,7 @@ void RunSlide(QWidget* window, const SlidePlan& plan, const QRect& screen) {
         else
             place.setY(screen.y() + pixels);
         window->move(place);
-        QCoreApplication::processEvents();
+        ShowOneFrame(window);
     }
 }
 

@@ -3,12 +3,15 @@
 #include "HelpContexts.h"
 #include "ProgramImages.h"
 
+#include "app/WindowRole.h"
+
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -45,12 +48,17 @@ HelpWindow::HelpWindow(QWidget* owner, const QUrl& home)
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(kHelpTitle);
+    AnnounceAsWindow(this);
+    browser_->setAccessibleName(kHelpTitle);
+    new QShortcut(Qt::Key_Escape, this, this, &QWidget::close);
     setWindowIcon(ProgramIcon());
     FitToScreen();
 
     auto* back = new QPushButton(QStringLiteral("&Back"), this);
     auto* forward = new QPushButton(QStringLiteral("&Forward"), this);
     auto* contents = new QPushButton(QStringLiteral("&Contents"), this);
+    // Enter presses the button that has the focus.
+    for (QPushButton* button : {back, forward, contents}) button->setAutoDefault(true);
     back->setEnabled(false);
     forward->setEnabled(false);
     connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);

@@ -38,7 +38,11 @@ void AddSeparator(QWidget* window, const QString& name, int top) {
 } // namespace
 
 QuickStart::QuickStart(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    // No minimise or maximise button: a minimised modal window would leave the main
+    // window blocked behind nothing. Window managers read a window that names none of
+    // its buttons as one allowing all of them, so the close button (which is Close)
+    // is named and stays.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       chkDoNotShowAgain_(new QCheckBox(
           QStringLiteral("Do not &show this \"Quick Start\" information automatically at startup.."), this)),
       btnCloseWindow_(new QPushButton(QStringLiteral("&Close"), this)) {

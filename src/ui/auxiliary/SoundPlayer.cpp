@@ -46,10 +46,14 @@ void SoundPlayer::Play(const QString& path, bool wait) {
         return;
     }
     QEventLoop loop;
-    const auto endWhenStopped = [&loop, this] {
-        if (!effect_->isPlaying()) loop.quit();
-    };
-    connect(effect_, &QSoundEffect::playingChanged, &loop, endWhenStopped);
+    // The sound ends its length after it started, whether or not the device says so
+    // when it does; the margin below only guards a sound that never starts.
+    connect(effect_, &QSoundEffect::playingChanged, &loop, [&loop, this, length = *duration] {
+        if (effect_->isPlaying())
+            QTimer::singleShot(length, &loop, &QEventLoop::quit);
+        else
+            loop.quit();
+    });
     connect(effect_, &QSoundEffect::statusChanged, &loop, [&loop, this] {
         if (effect_->status() == QSoundEffect::Error) loop.quit();
     });

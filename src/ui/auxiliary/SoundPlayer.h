@@ -20,8 +20,9 @@ public:
     static SoundPlayer& Instance();
 
     // Plays the wave file at `path`. With `wait` the call returns when the sound has
-    // ended, when playing fails, or at the latest after the sound's length plus a
-    // margin, since a device that never reports the end must not hold the program.
+    // ended (its length after it started, or earlier when the device says so), when
+    // playing fails, or at the latest after the sound's length plus a margin, since a
+    // sound that never starts must not hold the program.
     // Meanwhile only non-input events run: repaints go on, clicks wait in the queue.
     // Without an audio output, or for a file that is not a wave file, it returns at once.
     void Play(const QString& path, bool wait);

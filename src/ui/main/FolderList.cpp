@@ -35,6 +35,9 @@ void FolderList::refresh() {
         auto* item = new QListWidgetItem(entry.open ? open : closed,
                                          QString(entry.depth * 2, QLatin1Char(' ')) + entry.label, this);
         item->setData(Qt::UserRole, entry.path);
+        // The spaces show the depth to the eye; a screen reader gets the name and the level.
+        item->setData(Qt::AccessibleTextRole, entry.label);
+        item->setData(Qt::AccessibleDescriptionRole, QStringLiteral("Level %1").arg(entry.depth + 1));
         if (entry.open) current = i;
     }
     setCurrentRow(current);

@@ -11,6 +11,8 @@
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 TextFileEditor::TextFileEditor(const QString& path, const QString& title, QWidget* parent)
@@ -21,6 +23,9 @@ TextFileEditor::TextFileEditor(const QString& path, const QString& title, QWidge
     setModal(true);
     editor_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // No keyboard trap: Tab leaves the box for the buttons.
+    editor_->setTabChangesFocus(true);
+    editor_->setAccessibleName(title);
 
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
@@ -30,6 +35,10 @@ TextFileEditor::TextFileEditor(const QString& path, const QString& title, QWidge
     }
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
+    // Alt+S and, as in any editor, Ctrl+S save.
+    QPushButton* save = buttons->button(QDialogButtonBox::Save);
+    save->setText(QStringLiteral("&Save"));
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, save, &QPushButton::click);
     connect(buttons, &QDialogButtonBox::accepted, this, &TextFileEditor::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TextFileEditor::reject);
     auto* layout = new QVBoxLayout(this);

@@ -35,6 +35,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -59,10 +60,6 @@ QCheckBox* WhiteCheckBox(const QString& text, QWidget* parent) {
     return box;
 }
 
-bool IsMinimisedOrMaximised(Qt::WindowStates state) {
-    return state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
-}
-
 void LetEventsRun() {
     QCoreApplication::processEvents();
 }
@@ -81,6 +78,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     CreateMenus();
     CreateControls();
     NameControls();
+    TieLabels();
 
     // Until Load says otherwise the lists show the folder the program started in.
     Dir1_->setPath(QDir::currentPath());
@@ -91,6 +89,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 
     resize(TwipsToPixels(MainWindowLayout::kDesignWidth),
            TwipsToPixels(MainWindowLayout::kDesignHeight) + menuBar()->sizeHint().height());
+    KeepMinimumSize();
 }
 
 void frmMain::NameControls() {
@@ -114,6 +113,23 @@ void frmMain::NameControls() {
         {btnSearch_, "btnSearch"},
     };
     for (const auto& [widget, name] : names) widget->setObjectName(QLatin1String(name));
+}
+
+void frmMain::TieLabels() {
+    // A screen reader speaks a control by its label. Combo boxes and lists do not take
+    // the name from their buddy (a combo box would say its current text instead), so
+    // they are named as well.
+    lblDrives_->setBuddy(Drv_DriveList_);
+    Drv_DriveList_->setAccessibleName(lblDrives_->text());
+    lblFolders_->setBuddy(cmbFolders_);
+    cmbFolders_->setAccessibleName(lblFolders_->text());
+    cmbFolders_->lineEdit()->setAccessibleName(lblFolders_->text());
+    Dir1_->setAccessibleName(lblFolders_->text());
+    lblFiles_->setBuddy(File1_);
+    txtFileMask_->setAccessibleName(QStringLiteral("File Pattern"));
+    lblSearchTerms_->setBuddy(txtSearchTerms_);
+    txtSearchTerms_->setAccessibleName(lblSearchTerms_->text());
+    chkShowFoundText_->setAccessibleDescription(Label1_->note());
 }
 
 void frmMain::CreateMenus() {
@@ -170,6 +186,9 @@ void frmMain::CreateControls() {
     btnImportTerms_->setFont(WindowFontOfParentWeight(kArial, 8.25));
     txtSearchTerms_ = new QPlainTextEdit(client_);
     txtSearchTerms_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A tab typed into a term would silently become part of it; Tab moves on instead
+    // (a tab can still come in by paste or import).
+    txtSearchTerms_->setTabChangesFocus(true);
 
     frameOptions_ = new QGroupBox(QStringLiteral("Options"), client_);
     frameOptions_->setFont(WindowFont(kSansSerif, 8.25));
@@ -257,18 +276,33 @@ void frmMain::SaveState() {
 
 void frmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    const QSize outer = frameGeometry().size();
-    const QSize minimum(TwipsToPixels(MainWindowLayout::kMinimumWidth),
-                        TwipsToPixels(MainWindowLayout::kMinimumHeight));
-    if ((outer.width() < minimum.width() || outer.height() < minimum.height()) &&
-        !IsMinimisedOrMaximised(windowState())) {
-        resize(outer.expandedTo(minimum) - (outer - size()));
-    }
+    KeepMinimumSize();
     ArrangeControls();
+}
+
+void frmMain::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    // The window manager's frame comes with a move, not a resize: the outer size the
+    // layout and the minimum are made for changes with it.
+    KeepMinimumSize();
+    if (frameGeometry().size() != arrangedFor_) ArrangeControls();
+}
+
+void frmMain::KeepMinimumSize() {
+    // The smallest outer size, as the window's own minimum so that whoever places or
+    // sizes the window knows it; on a screen smaller than that the window still fits.
+    const QSize room =
+        screen() != nullptr ? screen()->availableGeometry().size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QSize outer =
+        QSize(TwipsToPixels(MainWindowLayout::kMinimumWidth), TwipsToPixels(MainWindowLayout::kMinimumHeight))
+            .boundedTo(room);
+    const QSize inner = (outer - (frameGeometry().size() - size())).expandedTo(QSize(0, 0));
+    if (minimumSize() != inner) setMinimumSize(inner);
 }
 
 void frmMain::ArrangeControls() {
     const QSize outer = frameGeometry().size();
+    arrangedFor_ = outer;
     const MainWindowGeometry g = MainWindowLayout::Arrange(PixelsToTwips(outer.width()), PixelsToTwips(outer.height()));
     PlaceInTwips(lblDrives_, g.lblDrives);
     PlaceInTwips(Drv_DriveList_, g.Drv_DriveList);
@@ -380,6 +414,7 @@ void frmMain::SelectDrive(const QString& root) {
 
 void frmMain::UpdateFileCount() {
     lblFiles_->setText(QStringLiteral("Files (") + QString::number(File1_->count()) + QLatin1Char(')'));
+    File1_->setAccessibleName(lblFiles_->text());
 }
 
 void frmMain::SetFolderBoxText(const QString& text) {

@@ -82,14 +82,17 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
     void NameControls();
+    void TieLabels();
     QString SearchTermsText() const;
     void CreateMenus();
+    void KeepMinimumSize();
     void ArrangeControls();
     void PlaceNote(const MainWindowGeometry& g);
     void FolderChanged(const QString& folder);
@@ -130,6 +133,7 @@ private:
     QCheckBox* chkShowFoundText_ = nullptr;
     NoteLabel* Label1_ = nullptr;
     QPushButton* btnSearch_ = nullptr;
+    QSize arrangedFor_; // the outer size the controls were last arranged for
 
     // The folder last shown on each volume, so returning to a volume returns there.
     QHash<QString, QString> volumeFolders_;

@@ -1,8 +1,11 @@
 #include "StatusForm.h"
 
+#include "BarTrack.h"
+
 #include "app/SystemServices.h"
 #include "app/Twips.h"
 #include "app/WindowLook.h"
+#include "app/WindowRole.h"
 #include "ui/auxiliary/FORM.h"
 #include "ui/auxiliary/ProgramImages.h"
 
@@ -62,14 +65,13 @@ void PlaceAt(QWidget* control, const Place& place) {
     PlaceInTwips(control, place.left, place.top, place.width, place.height);
 }
 
-QLabel* AddTrack(QWidget* frame, const char* name, const Place& track) {
-    auto* label = new QLabel(frame);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFrameShape(QFrame::Box);
-    label->setLineWidth(1);
-    PaintBackground(label, kTrackGrey);
-    PlaceAt(label, track);
-    return label;
+BarTrack* AddTrack(QWidget* frame, const char* name, const Place& track, const QString& accessibleName) {
+    auto* bar = new BarTrack(frame);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setAccessibleName(accessibleName);
+    PaintBackground(bar, kTrackGrey);
+    PlaceAt(bar, track);
+    return bar;
 }
 
 QLabel* AddFill(QWidget* frame, const char* name, const QPixmap& picture) {
@@ -137,6 +139,7 @@ void PlaceFill(QLabel* fill, const Place& track, int widthTwips) {
 StatusForm::StatusForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("StatusForm"));
     setWindowTitle(QStringLiteral("Searching Files ..."));
+    AnnounceAsWindow(this);
     setWindowIcon(ProgramIcon());
     setFont(WindowFont(kSansSerif, 8.25, true));
     PaintBackground(this, kBackGrey);
@@ -149,15 +152,17 @@ StatusForm::StatusForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     Frame2_->setFrameStyle(QFrame::Box | QFrame::Sunken);
     PaintBackground(Frame2_, kBackGrey);
     PlaceAt(Frame2_, kFramePlace);
+    // The frame holds placeholder texts hidden until the search needs them.
+    AnnounceShownChildrenOnly(Frame2_);
 
     lblPath_ = AddLabel(Frame2_, kPathLabel);
     ReadingEntry_ = AddLabel(Frame2_, kReadingEntryLabel);
     lblFile_ = AddLabel(Frame2_, kFileLabel);
-    lblUnfilledStatus_ = AddTrack(Frame2_, "lblUnfilledStatus", kBarTrack);
+    lblUnfilledStatus_ = AddTrack(Frame2_, "lblUnfilledStatus", kBarTrack, QStringLiteral("Complete"));
     lblFilledStatus_ = AddFill(Frame2_, "lblFilledStatus", BarFillPicture());
     lblTotalComplete_ = AddLabel(Frame2_, kTotalCompleteLabel);
     lblFoundText_ = AddLabel(Frame2_, kFoundTextLabel);
-    lblUnfilledLineNbr_ = AddTrack(Frame2_, "lblUnfilledLineNbr", kLineBarTrack);
+    lblUnfilledLineNbr_ = AddTrack(Frame2_, "lblUnfilledLineNbr", kLineBarTrack, QStringLiteral("Line"));
     lblLineNbr_ = AddFill(Frame2_, "lblLineNbr", LineFillPicture());
     lblLineNbrText_ = AddLabel(Frame2_, kLineNbrTextLabel);
     imgFound_ = AddPicture(Frame2_, "imgFound", FoundIcon());
@@ -166,6 +171,7 @@ StatusForm::StatusForm(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     btnCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
     btnCancel_->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel_->setAutoDefault(true); // Enter presses it when it has the focus
     btnCancel_->setFont(WindowFont(kSansSerif, 8.25));
     PlaceAt(btnCancel_, kCancelPlace);
     connect(btnCancel_, &QPushButton::clicked, this, [this] {
@@ -244,6 +250,7 @@ void StatusForm::SetFilledWidth(int twips) {
     if (twips == filledTwips_) return;
     filledTwips_ = twips;
     PlaceFill(lblFilledStatus_, kBarTrack, twips);
+    lblUnfilledStatus_->ReportShare(twips, kBarTrack.width);
     Reload(true);
 }
 
@@ -251,6 +258,7 @@ void StatusForm::SetLineNbrWidth(int twips) {
     if (twips == lineNbrTwips_) return;
     lineNbrTwips_ = twips;
     PlaceFill(lblLineNbr_, kLineBarTrack, twips);
+    lblUnfilledLineNbr_->ReportShare(twips, kLineBarTrack.width);
     Reload(true);
 }
 

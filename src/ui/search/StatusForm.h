@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class BarTrack;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -67,11 +68,11 @@ private:
     QLabel* lblPath_;
     QLabel* ReadingEntry_;
     QLabel* lblFile_;
-    QLabel* lblUnfilledStatus_;
+    BarTrack* lblUnfilledStatus_;
     QLabel* lblFilledStatus_;
     QLabel* lblTotalComplete_;
     QLabel* lblFoundText_;
-    QLabel* lblUnfilledLineNbr_;
+    BarTrack* lblUnfilledLineNbr_;
     QLabel* lblLineNbr_;
     QLabel* lblLineNbrText_;
     QLabel* imgFound_;

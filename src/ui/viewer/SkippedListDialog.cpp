@@ -25,6 +25,7 @@ SkippedListDialog::SkippedListDialog(const QString& listFile, QWidget* parent) :
 
     auto* intro = new QLabel(QStringLiteral("The last search could not read these files and folders:"), this);
     m_table = new QTableView(this);
+    m_table->setAccessibleName(windowTitle());
     m_table->setObjectName(QStringLiteral("tblSkipped"));
     m_table->setModel(m_model);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);

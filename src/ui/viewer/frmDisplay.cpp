@@ -17,6 +17,7 @@
 #include "app/LosslessText.h"
 #include "app/Twips.h"
 #include "app/WindowLook.h"
+#include "app/WindowRole.h"
 #include "platform/StandardFolders.h"
 #include "platform/SystemInfo.h"
 
@@ -85,6 +86,8 @@ void frmDisplay::BuildControls() {
     m_client = new QWidget(this);
     m_client->setAutoFillBackground(true);
     m_client->installEventFilter(this);
+    // The skipped-files note is hidden when there is nothing to say.
+    AnnounceShownChildrenOnly(m_client);
     setCentralWidget(m_client);
 
     frameOptions = new QFrame(m_client);
@@ -126,6 +129,11 @@ void frmDisplay::BuildControls() {
     List1->setModel(m_model);
     List1->installEventFilter(this);
     connect(List1, &ResultsList::doubleClicked, this, &frmDisplay::OpenSelectedEntry);
+    // Named for a screen reader: the list by the window's caption, with the frame's
+    // instructions as its description, the box by the option it goes with.
+    List1->setAccessibleName(kCaption);
+    List1->setAccessibleDescription(Label1->text());
+    txtOpenWith->setAccessibleName(optOpenWith[1]->text());
 
     lblSkipped = new SkippedNote(kBackColour, m_client);
 }
@@ -163,6 +171,10 @@ void frmDisplay::Load() {
     LoadResultsFile();
     txtOpenWith->setText(globals.gblOpenWith);
     optOpenWith[globals.gblUseFileAssociations ? 0 : 1]->setChecked(true);
+    // The window opens on the results, the first one current, so the arrow keys move
+    // through them rather than change the option.
+    List1->setFocus(Qt::OtherFocusReason);
+    if (m_model->rowCount() > 0) List1->setCurrentIndex(m_model->index(0, 0));
 }
 
 void frmDisplay::LoadResultsFile() {

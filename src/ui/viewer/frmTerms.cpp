@@ -4,6 +4,7 @@
 
 #include "app/Globals.h"
 #include "app/TermSummaryFile.h"
+#include "app/WindowRole.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -40,6 +42,8 @@ QString SummaryNote(const engine::TermReport& report) {
 frmTerms::frmTerms(QWidget* viewer) : QWidget(viewer, Qt::Window) {
     setObjectName(QStringLiteral("frmTerms"));
     setWindowTitle(kCaption);
+    AnnounceAsWindow(this);
+    new QShortcut(Qt::Key_Escape, this, this, &QWidget::close);
     m_model = new TermsModel(this);
     m_sorted = new QSortFilterProxyModel(this);
     m_sorted->setSourceModel(m_model);
@@ -54,6 +58,7 @@ void frmTerms::BuildControls() {
 
     tblTerms = new QTableView(this);
     tblTerms->setObjectName(QStringLiteral("tblTerms"));
+    tblTerms->setAccessibleName(kCaption);
     tblTerms->setModel(m_sorted);
     tblTerms->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblTerms->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -73,6 +78,10 @@ void frmTerms::BuildControls() {
     btnSave = new QPushButton(QStringLiteral("&Save As ..."), this);
     btnSave->setObjectName(QStringLiteral("btnSave"));
     connect(btnSave, &QPushButton::clicked, this, &frmTerms::SaveAs);
+
+    // Enter presses the button that has the focus.
+    btnCopy->setAutoDefault(true);
+    btnSave->setAutoDefault(true);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnCopy);

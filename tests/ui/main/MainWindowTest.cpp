@@ -39,6 +39,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,6 +121,22 @@ private:
         *exitCode = second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
         return ended;
     }
+    static QString Describe(const QRect& frame, const QRect& area) {
+        return QStringLiteral("frame %1,%2 %3x%4 in %5,%6 %7x%8")
+            .arg(frame.x())
+            .arg(frame.y())
+            .arg(frame.width())
+            .arg(frame.height())
+            .arg(area.x())
+            .arg(area.y())
+            .arg(area.width())
+            .arg(area.height());
+    }
+    // True once the window manager has framed the window (at once without a manager).
+    static bool FramedOrNoManager(const QWidget* window) {
+        return QGuiApplication::platformName() == QLatin1String("offscreen") ||
+               window->frameGeometry().size() != window->size();
+    }
     QString TermsPath() const { return globals.gblDataPath + QStringLiteral("terms.txt"); }
 
     // False when the folder list has no such entry.
@@ -193,6 +210,7 @@ private slots:
         Dir1(w)->setPath(docs);
         txtFileMask(w)->setText(QStringLiteral("*.log"));
         w->setGeometry(40, 50, 600, 520);
+        QTRY_VERIFY_WITH_TIMEOUT(FramedOrNoManager(w) && w->geometry() == QRect(40, 50, 600, 520), 30000);
         const QRect normal = w->frameGeometry();
         const QString terms = QStringLiteral(u"  alpha \n\u00a0beta\tgamma\n\n");
         txtSearchTerms(w)->setPlainText(terms);
@@ -206,7 +224,7 @@ private slots:
         QCOMPARE(txtFileMask(w)->text(), QStringLiteral("*.log"));
         QCOMPARE(File1(w)->fileNames(), QStringList{QStringLiteral("y.log")});
         QCOMPARE(lblFiles(w)->text(), QStringLiteral("Files (1)"));
-        QCOMPARE(w->frameGeometry(), normal);
+        QTRY_COMPARE_WITH_TIMEOUT(w->frameGeometry(), normal, 30000);
         QCOMPARE(w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized), Qt::WindowStates());
         QCOMPARE(w->input().termsText, terms);
         QCOMPARE(Items(cmbFolders(w)), QStringList{docs});
@@ -214,6 +232,50 @@ private slots:
         QCOMPARE(ReadIniString(QStringLiteral("General"), QStringLiteral("Use File Associations"), QString(),
                                globals.gblIniFile),
                  QStringLiteral("FALSE"));
+    }
+
+    // Any stored value gives a window wholly inside the screen's free area, title bar
+    // included, at once: a huge size used to give a 32767-pixel window that ate memory
+    // until killed, and a centred first start on a small screen put the title bar above it.
+    void everyStoredPlaceFitsTheScreen_data() {
+        QTest::addColumn<QString>("stored"); // null: nothing stored
+        QTest::newRow("nothing stored") << QString();
+        QTest::newRow("huge") << QStringLiteral("00000000000000009999999999999999");
+        QTest::newRow("200,000-twip sides") << QStringLiteral("00000000000000000020000000200000");
+        QTest::newRow("zero") << QStringLiteral("00000000000000000000000000000000");
+        QTest::newRow("short") << QStringLiteral("00001500");
+        QTest::newRow("below the minimum") << QStringLiteral("00001500000015000000300000003000");
+        QTest::newRow("negative place") << QStringLiteral("-0015000-00150000000765000006840");
+        QTest::newRow("negative size") << QStringLiteral("00001500000015000-9999990-999999");
+        QTest::newRow("off screen") << QStringLiteral("09999999099999990000765000006840");
+        QTest::newRow("taller than the screen") << QStringLiteral("00000000000000000000765000099000");
+    }
+    void everyStoredPlaceFitsTheScreen() {
+        QFETCH(QString, stored);
+        SetProgramIdentity();
+        ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA),
+                             nullptr);
+        if (!stored.isNull())
+            WriteIniString(QStringLiteral("General"), QStringLiteral("Trawlix"), stored, globals.gblIniFile);
+        QVERIFY(StartProgram());
+        frmMain* w = window_.get();
+        const QRect area = w->screen()->availableGeometry();
+        QTRY_VERIFY2_WITH_TIMEOUT(FramedOrNoManager(w) && area.contains(w->frameGeometry()),
+                                  qPrintable(Describe(w->frameGeometry(), area)), 30000);
+    }
+
+    // The first start arranges the controls for the window's real outer size, as a
+    // restart at that size does (the frame was once left out of the height).
+    void firstStartLaysOutAsARestartAtTheSameSize() {
+        QVERIFY(StartProgram());
+        QTRY_VERIFY_WITH_TIMEOUT(FramedOrNoManager(window_.get()), 30000);
+        const QSize outer = window_->frameGeometry().size();
+        const QRect search = btnSearch(window_.get())->geometry();
+        const QRect terms = txtSearchTerms(window_.get())->geometry();
+        QVERIFY(Restart());
+        QTRY_VERIFY_WITH_TIMEOUT(FramedOrNoManager(window_.get()) && window_->frameGeometry().size() == outer, 30000);
+        QCOMPARE(btnSearch(window_.get())->geometry(), search);
+        QCOMPARE(txtSearchTerms(window_.get())->geometry(), terms);
     }
 
     void windowNeverGetsSmallerThanTheMinimum() {
@@ -487,6 +549,87 @@ private slots:
         QCOMPARE(search.size(), 2);
     }
 
+    // Every control is reached by Tab in reading order, and no box keeps Tab for itself:
+    // a tab typed into the terms box became part of the last term.
+    void keysMoveTheFocusWithoutTypingIntoABox_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("to");
+        const int tab = Qt::Key_Tab;
+        const int backTab = Qt::Key_Backtab;
+        QTest::newRow("drive, Tab") << "Drv_DriveList" << tab << "cmbFolders";
+        QTest::newRow("folder box, Tab") << "cmbFolders" << tab << "Dir1";
+        QTest::newRow("folder list, Tab") << "Dir1" << tab << "txtFileMask";
+        QTest::newRow("mask, Tab") << "txtFileMask" << tab << "File1";
+        QTest::newRow("file list, Tab") << "File1" << tab << "btnImportTerms";
+        QTest::newRow("import, Tab") << "btnImportTerms" << tab << "txtSearchTerms";
+        QTest::newRow("terms, Tab") << "txtSearchTerms" << tab << "chkSearchSubFolders";
+        QTest::newRow("terms, Shift+Tab") << "txtSearchTerms" << backTab << "btnImportTerms";
+        QTest::newRow("subfolders, Tab") << "chkSearchSubFolders" << tab << "chkCaseSensitive";
+        QTest::newRow("case, Tab") << "chkCaseSensitive" << tab << "chkShowFoundText";
+        QTest::newRow("found text, Tab") << "chkShowFoundText" << tab << "btnSearch";
+        QTest::newRow("search, Tab") << "btnSearch" << tab << "Drv_DriveList";
+        QTest::newRow("drive, Shift+Tab") << "Drv_DriveList" << backTab << "btnSearch";
+    }
+    void keysMoveTheFocusWithoutTypingIntoABox() {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, to);
+        QVERIFY(StartProgram());
+        frmMain* w = window_.get();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const QString terms = QStringLiteral("needle\n\tpasted tab");
+        txtSearchTerms(w)->setPlainText(terms);
+        auto* start = w->findChild<QWidget*>(from);
+        QVERIFY(start != nullptr);
+        start->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), start);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                        key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        // A combo box's own line edit holds the focus for it.
+        QWidget* focused = QApplication::focusWidget();
+        while (focused != nullptr && focused->objectName().isEmpty()) focused = focused->parentWidget();
+        QVERIFY(focused != nullptr);
+        QCOMPARE(focused->objectName(), to);
+        QCOMPARE(w->input().termsText, terms);
+        QCOMPARE(txtFileMask(w)->text(), QStringLiteral("*.*"));
+    }
+
+    // The history editor lets Tab go on to its buttons and saves by Alt+S or Ctrl+S.
+    void historyEditorKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("saves"); // else the focus goes on to a button
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << false;
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << false;
+        QTest::newRow("Alt+S") << int(Qt::Key_S) << int(Qt::AltModifier) << true;
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier) << true;
+    }
+    void historyEditorKeys() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, saves);
+        const QString path = root_->filePath(QStringLiteral("folders.dat"));
+        QVERIFY(WriteFile(path, "/a/\r\n"));
+        TextFileEditor editor(path, QStringLiteral("Edit Folder History"));
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        editor.editor()->setFocus();
+        editor.editor()->setPlainText(QStringLiteral("/b/"));
+        QTest::keyClick(editor.editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(BoxText(editor.editor()), QStringLiteral("/b/"));
+        if (saves) {
+            QTRY_VERIFY(!editor.isVisible()); // a button's letter presses it the way a click does
+            QCOMPARE(ReadAll(path), QByteArray("/b/\r\n"));
+            return;
+        }
+        QVERIFY(editor.isVisible());
+        auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        QVERIFY(button != nullptr && editor.isAncestorOf(button));
+        QCOMPARE(ReadAll(path), QByteArray("/a/\r\n"));
+    }
+
     void emptyTermsBoxLeavesTheTermsFileAlone() {
         QVERIFY(StartProgram());
         txtSearchTerms(window_.get())->setPlainText(QStringLiteral("old term"));
@@ -665,6 +808,59 @@ private slots:
         delete server; // no instance listening: start-up goes on without asking
         QVERIFY(SecondStart(socket, "no", &exitCode));
         QCOMPARE(exitCode, 1);
+    }
+
+    // An instance started beside a running one takes over when that one ends: a later
+    // start used to find nobody once the first instance had closed.
+    void handOverGoesToTheInstanceLeftRunning() {
+        QVERIFY(StartProgram());
+        frmMain* first = window_.get();
+        const QString socket = platform::InstanceSocketPath(globals.gblProgName);
+        QLocalServer* firstServer = AcceptHandOvers(socket, first, [first] { return first; });
+        QVERIFY(firstServer != nullptr && firstServer->isListening());
+        QWidget second;
+        second.setWindowTitle(QStringLiteral("second"));
+        second.show();
+        auto secondServer =
+            std::unique_ptr<QLocalServer>(AcceptHandOvers(socket, nullptr, [&second] { return &second; }));
+        QVERIFY(secondServer != nullptr);
+        QVERIFY(!secondServer->isListening());
+
+        delete firstServer; // the first instance ends
+        QTRY_VERIFY_WITH_TIMEOUT(secondServer->isListening(), 30000);
+        second.showMinimized();
+        QTRY_VERIFY(second.isMinimized());
+        int exitCode = -1;
+        QVERIFY(SecondStart(socket, "no", &exitCode));
+        QCOMPARE(exitCode, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!second.isMinimized(), 30000);
+    }
+
+    // Without a runtime folder the socket goes to a folder of the user's own, which no
+    // one else can enter; a folder others can enter is not used.
+    void instanceSocketOnlyInAPrivateFolder() {
+        const QString temp = root_->filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkpath(temp));
+        const passwd* user = ::getpwuid(::getuid());
+        QVERIFY(user != nullptr);
+        // A runtime folder that cannot be had: a file stands in its place.
+        QVERIFY(WriteFile(temp + QStringLiteral("/runtime-") + QString::fromLocal8Bit(user->pw_name), "x"));
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", temp.toUtf8());
+        const QString path = platform::InstanceSocketPath(QStringLiteral("Trawlix"));
+        qunsetenv("TMPDIR");
+        const QString folder = temp + QLatin1Char('/') + QString::number(::getuid()) + QStringLiteral("-trawlix");
+        QCOMPARE(path, folder + QStringLiteral("/trawlix.instance"));
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(folder).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, mode_t(0700));
+
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+        qputenv("TMPDIR", temp.toUtf8());
+        const QString refused = platform::InstanceSocketPath(QStringLiteral("Trawlix"));
+        qunsetenv("TMPDIR");
+        QCOMPARE(refused, QString());
+        QCOMPARE(platform::ListenForInstances(refused, nullptr, [](const QByteArray&) {}), nullptr);
     }
 };
 

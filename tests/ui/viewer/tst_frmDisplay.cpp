@@ -133,6 +133,24 @@ private slots:
         QVERIFY(list->indexAt(QPoint(5, 5)).row() > 999000);
     }
 
+    // The viewer opened with the focus on the "Use File Association" option: Down, Down,
+    // Up changed the setting instead of moving through the results.
+    void opensOnTheResultsWithTheFirstCurrent() {
+        WriteBytes(globals.gblFoundFile, " \r\n/data/a.txt\r\n  Line: 3     x\r\n/data/b.txt\r\n");
+        const auto viewer = ShownViewer();
+        viewer->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(viewer.get()));
+        auto* list = viewer->findChild<QAbstractItemView*>(QStringLiteral("List1"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+        QCOMPARE(list->currentIndex().row(), 0);
+        auto* association = viewer->findChild<QRadioButton*>(QStringLiteral("optOpenWith0"));
+        const bool associationBefore = association->isChecked();
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
+            QTest::keyClick(QApplication::focusWidget(), key);
+        QCOMPARE(list->currentIndex().row(), 1);
+        QCOMPARE(association->isChecked(), associationBefore);
+    }
+
     void keysAndTheSidewaysScrollReachEveryRowWhole() {
         const QByteArray longest = "/data/" + QByteArray(400, 'w') + ".txt";
         WriteBytes(globals.gblFoundFile, " \r\n/data/a.txt\r\n" + longest + "\r\n  Line: 3     x\r\n/data/b.txt\r\n");
