@@ -14,7 +14,7 @@ using viewer::ResultsModel;
 QList<QByteArray> Rows(const ResultsModel& model) {
     QList<QByteArray> rows;
     for (int row = 0; row < model.rowCount(); ++row) {
-        rows.append(model.lineBytes(row).toByteArray());
+        rows.append(model.lineBytes(row));
     }
     return rows;
 }
