@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -14,10 +16,6 @@
 namespace viewer {
 
 namespace {
-
-// Read at a time: large enough that indexing runs at the speed of the disk, small
-// enough that it never holds more than a sliver of a large file.
-constexpr size_t kPiece = size_t(16) << 20;
 
 FileError SystemError(int number) {
     return {number, QString::fromLocal8Bit(std::strerror(number))};
@@ -43,7 +41,7 @@ OpenFile::~OpenFile() {
     ::close(fd);
 }
 
-IndexedResults IndexResultsFile(const QString& path, const std::atomic<bool>& stop) {
+IndexedResults IndexResultsFile(const QString& path, const std::atomic<bool>& stop, size_t pieceBytes) {
     IndexedResults results;
     ResultsIndex& index = results.index;
     int fd;
@@ -68,8 +66,25 @@ IndexedResults IndexResultsFile(const QString& path, const std::atomic<bool>& st
         index.error = FileError{EINVAL, QStringLiteral("Not a regular file")};
         return results;
     }
-    std::vector<uint8_t> buffer(size_t(std::min<off_t>(st.st_size + 1, off_t(kPiece))));
-    bool lineEnded = true; // the bytes before the piece end a line (or there are none)
+    // A piece of two bytes at least: a CR at its end is put off to the next one.
+    std::vector<uint8_t> buffer(size_t(std::clamp<off_t>(st.st_size + 1, 2, off_t(std::max<size_t>(pieceBytes, 2)))));
+    bool lineEnded = true;                   // the bytes before the piece end a line (or there are none)
+    size_t base = 0;                         // where the piece in `buffer` begins
+    std::array<uint8_t, 2> before{}, tail{}; // the last two bytes before the piece, and of it
+    const auto at = [&](size_t offset) { return offset >= base ? buffer[offset - base] : before[offset + 2 - base]; };
+    ptrdiff_t longest = -1;
+    // Measures the last line indexed, which ends at `end`, without its line end, while
+    // the bytes before `end` are at hand: the list's longest row costs no second read.
+    const auto measureLastLine = [&](size_t end) {
+        const size_t line = index.starts.size() - 1;
+        size_t stop = end;
+        if (stop > index.starts[line] && at(stop - 1) == '\n') --stop;
+        if (stop > index.starts[line] && at(stop - 1) == '\r') --stop;
+        if (line > 0 && ptrdiff_t(stop - index.starts[line]) > longest) {
+            longest = ptrdiff_t(stop - index.starts[line]);
+            index.longestRow = ptrdiff_t(line) - 1;
+        }
+    };
     while (!stop.load(std::memory_order_relaxed)) {
         const ssize_t got = ReadFull(fd, buffer, index.size);
         if (got < 0) {
@@ -77,15 +92,21 @@ IndexedResults IndexResultsFile(const QString& path, const std::atomic<bool>& st
             break;
         }
         if (got == 0) break;
+        base = index.size;
+        before = tail;
         size_t use = size_t(got);
         // A CR at a piece's end may have its LF in the next piece: it goes with that one.
         if (use == buffer.size() && use > 1 && buffer[use - 1] == '\r') --use;
-        const std::vector<size_t> starts = engine::LineStarts(buffer.data(), use);
-        for (const size_t start : starts)
-            if (start > 0 || lineEnded) index.starts.push_back(index.size + start);
+        for (const size_t start : engine::LineStarts(buffer.data(), use)) {
+            if (start == 0 && !lineEnded) continue;
+            if (!index.starts.empty()) measureLastLine(base + start);
+            index.starts.push_back(base + start);
+        }
         lineEnded = buffer[use - 1] == '\n' || buffer[use - 1] == '\r';
+        tail = {use > 1 ? buffer[use - 2] : before[1], buffer[use - 1]};
         index.size += use;
     }
+    if (!index.starts.empty()) measureLastLine(index.size);
     return results;
 }
 

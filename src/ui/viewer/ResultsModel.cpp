@@ -42,26 +42,11 @@ void ResultsModel::setFileContent(QByteArray fileContent) {
     m_file.reset();
     m_content = std::move(fileContent);
     setIndex(engine::LineStarts(reinterpret_cast<const uint8_t*>(m_content.constData()), size_t(m_content.size())),
-             size_t(m_content.size()));
-    endResetModel();
-}
-
-void ResultsModel::setIndexedFile(std::unique_ptr<OpenFile> file, ResultsIndex index) {
-    beginResetModel();
-    m_content.clear();
-    m_file = std::move(file);
-    setIndex(std::move(index.starts), index.size);
-    endResetModel();
-}
-
-void ResultsModel::setIndex(std::vector<size_t> starts, size_t size) {
-    m_starts = std::move(starts);
-    m_size = size;
-    m_longestRow = -1;
+             size_t(m_content.size()), -1);
     qsizetype longest = -1;
     for (qsizetype row = 0; row < rowCount(); ++row) {
         // A row's span with its line end is at least its length: most rows are passed
-        // over without reading their line ends.
+        // over without trimming their line ends.
         if (qsizetype(rowSpan(row)) <= longest) {
             continue;
         }
@@ -70,6 +55,21 @@ void ResultsModel::setIndex(std::vector<size_t> starts, size_t size) {
             m_longestRow = row;
         }
     }
+    endResetModel();
+}
+
+void ResultsModel::setIndexedFile(std::unique_ptr<OpenFile> file, ResultsIndex index) {
+    beginResetModel();
+    m_content.clear();
+    m_file = std::move(file);
+    setIndex(std::move(index.starts), index.size, index.longestRow);
+    endResetModel();
+}
+
+void ResultsModel::setIndex(std::vector<size_t> starts, size_t size, qsizetype longestRow) {
+    m_starts = std::move(starts);
+    m_size = size;
+    m_longestRow = longestRow;
 }
 
 void ResultsModel::clear() {
@@ -128,9 +128,9 @@ size_t ResultsModel::longestSpan() const {
     return longest;
 }
 
-std::vector<qsizetype> ResultsModel::rowsSpanning(size_t least, size_t below) const {
+std::vector<qsizetype> ResultsModel::rowsSpanning(size_t least, size_t below, size_t atMost) const {
     std::vector<qsizetype> rows;
-    for (qsizetype row = 0; row < rowCount(); ++row)
+    for (qsizetype row = 0; row < rowCount() && rows.size() < atMost; ++row)
         if (const size_t span = rowSpan(row); span >= least && span < below) rows.push_back(row);
     return rows;
 }

@@ -44,14 +44,15 @@ public:
     QString displayText(qsizetype row) const;
     // The row with the most bytes (-1 when empty).
     qsizetype longestRow() const { return m_longestRow; }
-    // The rows whose bytes, line end included, number at least `least` and fewer than
-    // `below`, in list order: candidates for the widest row, found from the index alone.
-    std::vector<qsizetype> rowsSpanning(size_t least, size_t below) const;
+    // The first `atMost` rows whose bytes, line end included, number at least `least`
+    // and fewer than `below`, in list order: candidates for the widest row, found from
+    // the index alone.
+    std::vector<qsizetype> rowsSpanning(size_t least, size_t below, size_t atMost) const;
     // The most bytes a row spans, line end included.
     size_t longestSpan() const;
 
 private:
-    void setIndex(std::vector<size_t> starts, size_t size);
+    void setIndex(std::vector<size_t> starts, size_t size, qsizetype longestRow);
     // Bytes [from, from + length) of the content.
     QByteArray read(size_t from, size_t length) const;
     // Where row `row` starts and how many bytes it spans with its line end.

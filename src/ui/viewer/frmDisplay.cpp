@@ -258,10 +258,8 @@ void frmDisplay::SizeColumnToWidestRow() {
     qsizetype measured = 0;
     while (below > 1 && measured < kMaxRowsMeasured && qint64(below - 1) * perByte + padding > widest.width()) {
         const size_t least = below / 2;
-        for (const qsizetype row : m_model->rowsSpanning(least, below)) {
-            if (++measured > kMaxRowsMeasured) {
-                break;
-            }
+        for (const qsizetype row : m_model->rowsSpanning(least, below, size_t(kMaxRowsMeasured - measured))) {
+            ++measured;
             widest = widest.expandedTo(List1->itemDelegate()->sizeHint(option, m_model->index(int(row))));
         }
         below = least;
