@@ -1,55 +1,72 @@
-// The results viewer on a results file of a million lines: how long loading it and
-// showing its first screen take, how long a jump to another place in the list takes,
-// and how much memory the list costs compared with the file.
+// The results viewer on results files of a million and eight million lines, read two
+// ways side by side: whole into memory (the file's bytes held by the list), and indexed
+// from the file (only where each line starts is held; rows are read when shown). For
+// each: how long the window's own thread is held, how long the load takes in all, and
+// how much memory of its own the list keeps per byte of the file. Then how long a jump
+// to another place in the list takes.
 #include "ui/viewer/FileCommands.h"
+#include "ui/viewer/ResultsIndex.h"
 #include "ui/viewer/ResultsModel.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <map>
+
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int kLines = 1000000;
 constexpr int kScreenRows = 40;
 
 // A results file as a search with Show Found Text writes it: entries of a separator,
-// a path and a few line records with snippets.
-const QString& ResultsFile() {
+// a path and a few line records with snippets; written in pieces, never held whole.
+const QString& ResultsFile(int lines) {
     static QTemporaryDir folder;
-    static const QString path = [] {
-        const QString file = folder.filePath(QStringLiteral("found.txt"));
-        QByteArray content;
-        content.reserve(qsizetype(kLines) * 60);
-        int line = 0;
-        for (int entry = 0; line < kLines; ++entry) {
-            content += " \r\n/home/user/projects/folder" + QByteArray::number(entry % 97) + "/file" +
-                       QByteArray::number(entry) + ".txt\r\n";
-            line += 2;
-            for (int record = 0; record < 5 && line < kLines; ++record, ++line) {
-                content += "  Line: " + QByteArray::number(record * 37 + 1) +
-                           "     the quick brown fox jumps over the lazy dog, caf\xc3\xa9\r\n";
-            }
+    static std::map<int, QString> made;
+    if (const auto found = made.find(lines); found != made.end()) {
+        return found->second;
+    }
+    const QString file = folder.filePath(QStringLiteral("found-%1.txt").arg(lines));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) {
+        std::abort();
+    }
+    QByteArray piece;
+    int line = 0;
+    for (int entry = 0; line < lines; ++entry) {
+        piece += " \r\n/home/user/projects/folder" + QByteArray::number(entry % 97) + "/file" +
+                 QByteArray::number(entry) + ".txt\r\n";
+        line += 2;
+        for (int record = 0; record < 5 && line < lines; ++record, ++line) {
+            piece += "  Line: " + QByteArray::number(record * 37 + 1) +
+                     "     the quick brown fox jumps over the lazy dog, caf\xc3\xa9 and the rest of its line\r\n";
         }
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size()) {
-            std::abort();
+        if (piece.size() > (1 << 20)) {
+            if (out.write(piece) != piece.size()) std::abort();
+            piece.clear();
         }
-        return file;
-    }();
-    return path;
+    }
+    if (out.write(piece) != piece.size()) std::abort();
+    return made.emplace(lines, file).first->second;
 }
 
-qint64 ResidentBytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) {
+// Memory of the process's own (not the file pages the system caches for everyone).
+qint64 OwnResidentBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
         return 0;
     }
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("RssAnon:")) {
+            return line.mid(8).trimmed().split(' ').front().toLongLong() * 1024;
+        }
+    }
+    return 0;
 }
 
 void ShowScreen(const viewer::ResultsModel& model, int firstRow) {
@@ -58,31 +75,55 @@ void ShowScreen(const viewer::ResultsModel& model, int firstRow) {
     }
 }
 
-// Reading the file, indexing its lines and decoding the rows of the first screen.
+// Reading the whole file into memory and indexing it there, all on the window's thread.
+void LoadWhole(viewer::ResultsModel& model, const QString& file, qint64& held) {
+    QElapsedTimer window;
+    window.start();
+    model.setFileContent(viewer::ReadFileBytes(file).bytes);
+    held = window.nsecsElapsed();
+}
+
+// Indexing on a thread of its own (the window paints meanwhile), then handing the
+// index to the list on the window's thread.
+void LoadIndexed(viewer::ResultsModel& model, const QString& file, qint64& held) {
+    const std::atomic<bool> stop{false};
+    viewer::IndexedResults indexed = viewer::IndexResultsFile(file, stop);
+    QElapsedTimer window;
+    window.start();
+    model.setIndexedFile(std::move(indexed.file), std::move(indexed.index));
+    held = window.nsecsElapsed();
+}
+
+template <auto Load>
 void LoadAndFirstScreen(benchmark::State& state) {
-    const QString& file = ResultsFile();
-    qint64 fileSize = 0;
-    qint64 residentGrowth = 0;
+    const int lines = int(state.range(0));
+    const QString& file = ResultsFile(lines);
+    const double fileSize = double(QFile(file).size());
+    qint64 held = 0;
+    qint64 ownGrowth = 0;
     for (auto _ : state) {
-        const qint64 before = ResidentBytes();
+        malloc_trim(0);
+        const qint64 before = OwnResidentBytes();
         viewer::ResultsModel model;
-        viewer::FileRead read = viewer::ReadFileBytes(file);
-        fileSize = read.bytes.size();
-        model.setFileContent(std::move(read.bytes));
+        Load(model, file, held);
         ShowScreen(model, 0);
-        residentGrowth = ResidentBytes() - before;
+        ownGrowth = OwnResidentBytes() - before;
+        state.counters["window_thread_held_ms"] = double(held) / 1e6;
         benchmark::DoNotOptimize(model.rowCount());
     }
-    state.SetBytesProcessed(state.iterations() * fileSize);
-    state.counters["lines"] = kLines;
-    state.counters["memory_per_file_byte"] = double(residentGrowth) / double(fileSize);
+    state.SetBytesProcessed(state.iterations() * qint64(fileSize));
+    state.counters["lines"] = lines;
+    state.counters["own_memory_per_file_byte"] = double(ownGrowth) / fileSize;
 }
-BENCHMARK(LoadAndFirstScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadAndFirstScreen<LoadWhole>)->Name("Whole")->Arg(1000000)->Arg(8000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadAndFirstScreen<LoadIndexed>)->Name("Indexed")->Arg(1000000)->Arg(8000000)->Unit(benchmark::kMillisecond);
 
-// A jump to another place in a loaded list: decoding one screen of rows.
+// A jump to another place in a list indexed from its file: reading and decoding one screen of rows.
 void ScreenAfterJump(benchmark::State& state) {
+    const std::atomic<bool> stop{false};
+    viewer::IndexedResults indexed = viewer::IndexResultsFile(ResultsFile(1000000), stop);
     viewer::ResultsModel model;
-    model.setFileContent(viewer::ReadFileBytes(ResultsFile()).bytes);
+    model.setIndexedFile(std::move(indexed.file), std::move(indexed.index));
     int first = 0;
     for (auto _ : state) {
         first = (first + 7919 * kScreenRows) % (model.rowCount() - kScreenRows);

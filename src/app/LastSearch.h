@@ -15,3 +15,9 @@ bool IsLastSearchResults(const QString& resultsFile);
 
 // The list of what the last search could not read, as lines "path<TAB>reason".
 QString SkippedListFile();
+
+// Whether the report at `path` (term summary or skipped list) tells about the results
+// file of the last search: written when those results were, never before them. One an
+// earlier search left behind, that could be neither replaced nor removed (a full or
+// read-only data folder), is older than the results.
+bool BelongsToLastSearchResults(const QString& path);

@@ -24,9 +24,12 @@ std::optional<TermSummaryFile> TermSummaryFile::For(const QString& resultsFile) 
     return OfLastSearch();
 }
 
-void TermSummaryFile::AfterSearch(const engine::TermReport* report, bool resultsUntouched) {
+bool TermSummaryFile::AfterSearch(const engine::TermReport* report, bool resultsReplaced) {
+    if (!resultsReplaced) return true;
     const TermSummaryFile summary = OfLastSearch();
-    if (report ? !summary.Save(*report) : !resultsUntouched) summary.Remove();
+    if (report && summary.Save(*report)) return true;
+    summary.Remove();
+    return report == nullptr;
 }
 
 bool TermSummaryFile::Save(const engine::TermReport& report) const {
@@ -40,6 +43,10 @@ void TermSummaryFile::Remove() const {
 
 TermSummaryFile::Loaded TermSummaryFile::Load() const {
     Loaded loaded;
+    if (QFileInfo::exists(path_) && !BelongsToLastSearchResults(path_)) {
+        loaded.error = QStringLiteral("The term summary was left by an earlier search: it is older than the results.");
+        return loaded;
+    }
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly)) {
         loaded.error = file.error() == QFileDevice::OpenError && !file.exists()

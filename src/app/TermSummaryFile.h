@@ -19,10 +19,11 @@ public:
 
     const QString& path() const { return path_; }
 
-    // Keeps the last search's summary in step with the results file it just left:
-    // `report` when it made one; none when the results changed without one, since an
-    // old summary would then tell about other results.
-    static void AfterSearch(const engine::TermReport* report, bool resultsUntouched);
+    // Keeps the last search's summary in step with the results file it just left: when
+    // the results were replaced, `report`, or none when there is none or it cannot be
+    // saved, since an old summary would then tell about other results; when they were
+    // kept, the summary stays with them. False when `report` could not be saved.
+    static bool AfterSearch(const engine::TermReport* report, bool resultsReplaced);
 
     // Replaces the summary with `report`, all or nothing; false when it could not.
     bool Save(const engine::TermReport& report) const;

@@ -35,6 +35,8 @@ public:
     FileIdentity identity() const { return identity_; }
     // Whether the file can be cut back (a regular file this object opened).
     bool truncatable() const { return owned_ && regular_; }
+    // The search began writing: what the file held before is gone.
+    bool started() const { return started_; }
     // Why open() failed: the path and the system's reason, with its error number.
     const SearchError& error() const { return error_; }
     // open() failed because another search holds the file.

@@ -22,6 +22,11 @@ std::string ProgressCounters::folder() const {
     return folder_;
 }
 
+ProgressCounters::Place ProgressCounters::place() const {
+    std::lock_guard lock(mutex_);
+    return {folder_, file_};
+}
+
 std::string ProgressCounters::file() const {
     std::lock_guard lock(mutex_);
     return file_;

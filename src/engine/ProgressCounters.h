@@ -38,6 +38,12 @@ public:
     std::string folder() const;
     std::string file() const;
     std::string foundTerm() const;
+    // The folder and the file as they stood together at one moment.
+    struct Place {
+        std::string folder;
+        std::string file;
+    };
+    Place place() const;
 
     void reset();
 

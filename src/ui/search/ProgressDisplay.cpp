@@ -54,19 +54,24 @@ void ProgressDisplay::Sample(const engine::ProgressCounters& counters) {
             form_->SetReadingEntry(FromEngine(engine::CountingText(shown, counters.countedBytesShown, separator_)));
         return;
     }
-    const std::string folder = counters.folder();
-    if (!folder.empty()) form_->SetPath(QFile::decodeName(QByteArray::fromStdString(folder)));
+    // One sample, painted as one: the labels and the bar change together on screen.
+    const engine::ProgressCounters::Place place = counters.place();
+    if (!place.folder.empty()) form_->SetPath(QFile::decodeName(QByteArray::fromStdString(place.folder)));
     if (!searching_) StartSearching(counters);
 
     const int64_t filesRead = counters.filesRead;
-    if (filesRead == 0) return;
+    if (filesRead == 0) {
+        form_->repaint();
+        return;
+    }
     form_->SetReadingEntry(FromEngine(engine::ReadingFileText(filesRead, counters.totalFiles, separator_)));
-    form_->SetFileCaption(QStringLiteral(" Name: ") + QFile::decodeName(QByteArray::fromStdString(counters.file())));
+    form_->SetFileCaption(QStringLiteral(" Name: ") + QFile::decodeName(QByteArray::fromStdString(place.file)));
     // "Total Found: 0" stays from the window's design until the first hit.
     if (const int64_t found = counters.totalFound; found > 0)
         form_->SetTotalFound(QStringLiteral("Total Found: ") + Grouped(found));
     ShowLineProgress(counters);
     UpdateProgress(counters.bytesSearchedSoFar(), counters.totalBytes);
+    form_->repaint();
 }
 
 void ProgressDisplay::StartSearching(const engine::ProgressCounters& counters) {

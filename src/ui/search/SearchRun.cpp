@@ -55,6 +55,8 @@ SearchRun::~SearchRun() {
         gate_->stop();
         thread_->wait();
         delete thread_;
+        // What the stopped search wrote is what the reports beside it must tell about.
+        EndReports();
     }
     delete form_.data();
 }
@@ -63,6 +65,7 @@ void SearchRun::Search() {
     if (IsRunning()) return;
     cancelConfirmed_ = false;
     failure_.clear();
+    result_ = {};
 
     const SearchInput input = host_.readInput();
     if (input.termsText.isEmpty()) {
@@ -170,34 +173,43 @@ void SearchRun::Finish() {
     thread_->deleteLater();
     thread_ = nullptr;
     const engine::SearchResult result = result_;
-    results_.reset();
-    using Outcome = engine::SearchOutcome;
-    skipped_->End(result.outcome != Outcome::NoTerms && result.outcome != Outcome::NoFiles);
-    skipped_.reset();
+    const bool reportsSaved = EndReports();
     engine_.reset();
     gate_.reset();
     question_.reset();
-
-    using engine::SearchOutcome;
-    const bool resultsUntouched =
-        failure_.isEmpty() && (result.outcome == SearchOutcome::NoFiles || result.outcome == SearchOutcome::NoTerms);
-    TermSummaryFile::AfterSearch(result.termReport.get(), resultsUntouched);
 
     RunFacts facts;
     if (failure_.isEmpty()) facts.outcome = result.outcome;
     facts.cancelConfirmed = cancelConfirmed_;
     facts.resultsFile = ResultsFileStateOf(LastSearchResultsFile());
     facts.resultsError = result.resultsError.has_value();
-    CarryOut(DecideRunEnding(facts), result);
+    CarryOut(DecideRunEnding(facts), result, reportsSaved);
     emit finished();
 }
 
-void SearchRun::CarryOut(const RunEnding& ending, const engine::SearchResult& result) {
+bool SearchRun::EndReports() {
+    // Only a results file the search began writing holds other results than before.
+    const bool replaced = results_ && results_->started();
+    results_.reset();
+    const bool listSaved = !skipped_ || skipped_->End(replaced);
+    skipped_.reset();
+    const bool summarySaved = TermSummaryFile::AfterSearch(result_.termReport.get(), replaced);
+    return listSaved && summarySaved;
+}
+
+void SearchRun::CarryOut(const RunEnding& ending, const engine::SearchResult& result, bool reportsSaved) {
     if (ending.recordResultsFile) globals.gblFoundFile = LastSearchResultsFile();
+    const QString reportsNote = reportsSaved ? QString()
+                                             : QStringLiteral("The term summary and the list of files not searched "
+                                                              "could not be saved beside the results; the viewer "
+                                                              "shows neither.");
     if (ending.warnNotSaved)
         QMessageBox::warning(MessageParent(), QStringLiteral("Results Not Saved"),
                              QStringLiteral("The search results could not be saved.\n\n") +
-                                 QString::fromLocal8Bit(QByteArray(result.resultsError->what())));
+                                 QString::fromLocal8Bit(QByteArray(result.resultsError->what())) +
+                                 (reportsNote.isEmpty() ? QString() : QStringLiteral("\n\n") + reportsNote));
+    else if (!reportsNote.isEmpty())
+        QMessageBox::warning(MessageParent(), QStringLiteral("Reports Not Saved"), reportsNote);
     if (ending.messageWhileProgressShown) Say(ending, result);
     bool view = ending.viewer == ViewerOpening::Yes;
     if (ending.viewer == ViewerOpening::AskFirst)

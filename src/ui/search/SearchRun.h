@@ -68,7 +68,11 @@ private:
     void CancelClicked();
     bool AskCancel();
     void Finish();
-    void CarryOut(const RunEnding& ending, const engine::SearchResult& result);
+    // Ends the run's term summary and list of what it left out with its results file:
+    // replaced when the search started that file anew, kept with the old results
+    // otherwise. False when one could not be saved (it is then removed).
+    bool EndReports();
+    void CarryOut(const RunEnding& ending, const engine::SearchResult& result, bool reportsSaved);
     // Tells the ending's message over whichever window is showing.
     void Say(const RunEnding& ending, const engine::SearchResult& result) const;
     void UnloadForm();

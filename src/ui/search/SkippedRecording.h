@@ -20,11 +20,13 @@ public:
     engine::SkipSink* Sink() { return m_writer.get(); }
     // The temporary file, which the search must not read.
     engine::FileIdentity Identity() const;
-    // `searched`: the run got as far as searching, and its list replaces the old one;
-    // otherwise the old one stays, as the old results do. False when it could not.
-    bool End(bool searched);
+    // `resultsReplaced`: the run started its results file anew, and its list replaces
+    // the old one, or, when it cannot be saved, the old one is removed; otherwise the
+    // old one stays, as the old results do. False when the run's list could not be saved.
+    bool End(bool resultsReplaced);
 
 private:
+    QString m_path;
     platform::AtomicFileWriter m_file;
     std::unique_ptr<engine::SkipListWriter> m_writer;
 };

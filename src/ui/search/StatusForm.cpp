@@ -121,7 +121,8 @@ bool FitText(QLabel* label, const QString& text, const TextLabel& design) {
         left = std::clamp(centre - width / 2, margin, frameWidth - margin - width);
     }
     label->setGeometry(left, label->y(), width, std::max(label->height(), metrics.height()));
-    label->repaint();
+    // Painted with the rest of the window's state, never on its own before it.
+    label->update();
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "FileCommands.h"
 
 #include "engine/Pieces.h"
-#include "platform/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +9,9 @@
 #include <cstring>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace viewer {
@@ -82,6 +84,42 @@ SizedRead ReadInPieces(int fd, qint64 size) {
     return sized;
 }
 
+int OpenRetrying(const QByteArray& path, int flags) {
+    int fd;
+    do fd = ::open(path.constData(), flags | O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool WriteAll(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// Writes `bytes` into the open regular file, over what it held. The room is taken
+// first, so a full disk or a size limit refuses before the old text is touched.
+bool Overwrite(int fd, const QByteArray& bytes) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        rlim_t(bytes.size()) > limit.rlim_cur) {
+        errno = EFBIG;
+        return false;
+    }
+    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP && errno != ENOSYS &&
+        errno != EINVAL)
+        return false;
+    return WriteAll(fd, bytes) && ::ftruncate(fd, off_t(bytes.size())) == 0 && ::fsync(fd) == 0;
+}
+
 } // namespace
 
 QString FileError::text() const {
@@ -117,17 +155,41 @@ FileRead ReadFileBytes(const QString& path) {
     return read;
 }
 
+std::optional<FileError> WriteThrough(const QString& to, const QByteArray& bytes) {
+    const QByteArray path = QFile::encodeName(to);
+    // Made anew only when nothing is there (a link to nowhere makes its target, as a
+    // shell does); otherwise what is there is opened as it is, so a file the user may
+    // not write is refused and a FIFO without a reader fails instead of blocking.
+    int fd = OpenRetrying(path, O_CREAT | O_EXCL);
+    const bool created = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = OpenRetrying(path, 0);
+    if (fd < 0 && errno == ENOENT) fd = OpenRetrying(path, O_CREAT);
+    if (fd < 0) {
+        return LastSystemError(QString());
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
+    ok = ok && (S_ISREG(st.st_mode) ? Overwrite(fd, bytes) : WriteAll(fd, bytes));
+    int failure = ok ? 0 : errno;
+    if (::close(fd) != 0 && failure == 0) failure = errno;
+    if (ok && failure == 0) {
+        return std::nullopt;
+    }
+    errno = failure;
+    const FileError error = LastSystemError(QString());
+    // A file made here and left half written goes again; never what was there before.
+    struct stat now {};
+    if (created && ::lstat(path.constData(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+        ::unlink(path.constData());
+    return error;
+}
+
 std::optional<FileError> CopyFileBytes(const QString& from, const QString& to) {
     FileRead read = ReadFileBytes(from);
     if (read.error) {
         return read.error;
     }
-    errno = 0;
-    if (!platform::WriteFileAtomically(to, read.bytes)) {
-        return LastSystemError(QFileInfo(to).isDir() ? QStringLiteral("Is a directory")
-                                                     : QStringLiteral("The file could not be written"));
-    }
-    return std::nullopt;
+    return WriteThrough(to, read.bytes);
 }
 
 ClipboardCopy PrepareClipboardCopy(const QString& path) {
@@ -143,7 +205,7 @@ ClipboardCopy PrepareClipboardCopy(const QString& path) {
     }
     const FileRead read = ReadFileBytes(path);
     if (!read.error) {
-        copy.text = QString::fromUtf8(read.bytes);
+        copy.bytes = read.bytes;
     }
     return copy;
 }

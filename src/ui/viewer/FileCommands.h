@@ -24,8 +24,13 @@ struct FileRead {
 // Reads the file at `path` byte for byte, without any line handling.
 FileRead ReadFileBytes(const QString& path);
 
-// Copies `from` to `to` byte for byte, replacing a file at `to` only once the whole
-// copy is written, so a failure never leaves half a file behind.
+// Writes `bytes` to `to` as a shell's ">" does: a file that is there is written
+// through, keeping its inode, owner, mode and links, and one the user may not write is
+// refused with the system's reason. Room is taken before the old text is touched; a
+// file made here that could not be written whole is removed again.
+std::optional<FileError> WriteThrough(const QString& to, const QByteArray& bytes);
+
+// Copies `from` to `to` byte for byte, writing through a file at `to`.
 std::optional<FileError> CopyFileBytes(const QString& from, const QString& to);
 
 // Results files are put on the clipboard only below this many bytes.
@@ -35,7 +40,7 @@ inline constexpr qint64 ClipboardLimit = 65535;
 struct ClipboardCopy {
     bool tooLarge = false; // nothing is copied and the clipboard is left alone
     qint64 length = 0;     // the file's length; 0 when it does not exist
-    QString text;          // the whole file, first line included; empty when unreadable
+    QByteArray bytes;      // the whole file as it is, first line included; empty when unreadable
 };
 
 // Decides the clipboard copy of the file at `path`; a missing or unreadable file

@@ -37,11 +37,11 @@ PathLineLookup FindPathLine(const ResultsModel& model, qsizetype row) {
             return {PathLineLookup::Outcome::Beep, {}};
         }
     }
-    const QByteArrayView path = model.lineBytes(row);
+    const QByteArray path = model.lineBytes(row);
     if (path.isEmpty()) {
         return {};
     }
-    return {PathLineLookup::Outcome::Open, path.toByteArray(), line};
+    return {PathLineLookup::Outcome::Open, path, line};
 }
 
 } // namespace viewer

@@ -4,7 +4,11 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
+
+#include <unistd.h>
 
 namespace viewer {
 
@@ -31,18 +35,19 @@ QString WithVisibleControls(QString text) {
 
 ResultsModel::ResultsModel(QObject* parent) : QAbstractListModel(parent) {}
 
+ResultsModel::~ResultsModel() = default;
+
 void ResultsModel::setFileContent(QByteArray fileContent) {
     beginResetModel();
+    m_file.reset();
     m_content = std::move(fileContent);
-    m_longestRow = -1;
-
-    m_starts = engine::LineStarts(reinterpret_cast<const uint8_t*>(m_content.constData()), size_t(m_content.size()));
+    setIndex(engine::LineStarts(reinterpret_cast<const uint8_t*>(m_content.constData()), size_t(m_content.size())),
+             size_t(m_content.size()), -1);
     qsizetype longest = -1;
-    for (qsizetype row = 0; row < qsizetype(m_starts.size()) - 1; ++row) {
+    for (qsizetype row = 0; row < rowCount(); ++row) {
         // A row's span with its line end is at least its length: most rows are passed
         // over without trimming their line ends.
-        const size_t line = size_t(row) + 1;
-        if (qsizetype(lineEnd(line) - m_starts[line]) <= longest) {
+        if (qsizetype(rowSpan(row)) <= longest) {
             continue;
         }
         if (const qsizetype length = lineBytes(row).size(); length > longest) {
@@ -51,6 +56,20 @@ void ResultsModel::setFileContent(QByteArray fileContent) {
         }
     }
     endResetModel();
+}
+
+void ResultsModel::setIndexedFile(std::unique_ptr<OpenFile> file, ResultsIndex index) {
+    beginResetModel();
+    m_content.clear();
+    m_file = std::move(file);
+    setIndex(std::move(index.starts), index.size, index.longestRow);
+    endResetModel();
+}
+
+void ResultsModel::setIndex(std::vector<size_t> starts, size_t size, qsizetype longestRow) {
+    m_starts = std::move(starts);
+    m_size = size;
+    m_longestRow = longestRow;
 }
 
 void ResultsModel::clear() {
@@ -66,34 +85,70 @@ int ResultsModel::rowCount(const QModelIndex& parent) const {
     return rows > INT_MAX ? INT_MAX : int(rows);
 }
 
-QByteArrayView ResultsModel::lineBytes(qsizetype row) const {
-    if (row < 0 || row + 1 >= qsizetype(m_starts.size())) {
-        return {};
-    }
-    // The file's first line is not listed.
+size_t ResultsModel::rowSpan(qsizetype row) const {
     const auto line = size_t(row) + 1;
-    const auto start = qsizetype(m_starts[line]);
-    auto end = qsizetype(lineEnd(line));
-    const char* data = m_content.constData();
-    if (end > start && data[end - 1] == '\n') {
-        --end;
-    }
-    if (end > start && data[end - 1] == '\r') {
-        --end;
-    }
-    return QByteArrayView(data + start, end - start);
+    const size_t end = line + 1 < m_starts.size() ? m_starts[line + 1] : m_size;
+    return end - m_starts[line];
 }
 
-size_t ResultsModel::lineEnd(size_t line) const {
-    return line + 1 < m_starts.size() ? m_starts[line + 1] : size_t(m_content.size());
+QByteArray ResultsModel::read(size_t from, size_t length) const {
+    if (!m_file) {
+        return m_content.mid(qsizetype(from), qsizetype(length));
+    }
+    // Read where the view asks: a file that shrank since it was indexed gives what is left.
+    QByteArray bytes(qsizetype(length), Qt::Uninitialized);
+    size_t got = 0;
+    while (got < length) {
+        const ssize_t n = ::pread(m_file->fd, bytes.data() + got, length - got, off_t(from + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    bytes.truncate(qsizetype(got));
+    return bytes;
+}
+
+QByteArray ResultsModel::lineBytes(qsizetype row) const {
+    if (row < 0 || row >= rowCount()) {
+        return {};
+    }
+    QByteArray bytes = read(rowStart(row), rowSpan(row));
+    if (bytes.endsWith('\n')) {
+        bytes.chop(1);
+    }
+    if (bytes.endsWith('\r')) {
+        bytes.chop(1);
+    }
+    return bytes;
+}
+
+size_t ResultsModel::longestSpan() const {
+    size_t longest = 0;
+    for (qsizetype row = 0; row < rowCount(); ++row) longest = std::max(longest, rowSpan(row));
+    return longest;
+}
+
+std::vector<qsizetype> ResultsModel::rowsSpanning(size_t least, size_t below, size_t atMost) const {
+    std::vector<qsizetype> rows;
+    for (qsizetype row = 0; row < rowCount() && rows.size() < atMost; ++row)
+        if (const size_t span = rowSpan(row); span >= least && span < below) rows.push_back(row);
+    return rows;
 }
 
 QString ResultsModel::displayText(qsizetype row) const {
-    const QByteArrayView bytes = lineBytes(row);
+    if (row < 0 || row >= rowCount()) {
+        return {};
+    }
+    const QChar ellipsis(0x2026);
+    // Only what is shown is read; a line end takes at most two bytes of a row's span.
+    if (rowSpan(row) > size_t(MaxDisplayBytes) + 2) {
+        return WithVisibleControls(QString::fromUtf8(read(rowStart(row), size_t(MaxDisplayBytes)))) + ellipsis;
+    }
+    const QByteArray bytes = lineBytes(row);
     if (bytes.size() <= MaxDisplayBytes) {
         return WithVisibleControls(QString::fromUtf8(bytes));
     }
-    return WithVisibleControls(QString::fromUtf8(bytes.first(MaxDisplayBytes))) + QChar(0x2026);
+    return WithVisibleControls(QString::fromUtf8(bytes.first(MaxDisplayBytes))) + ellipsis;
 }
 
 QVariant ResultsModel::data(const QModelIndex& index, int role) const {
@@ -102,7 +157,7 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
     case Qt::DisplayRole: return displayText(index.row());
-    case LineBytesRole: return lineBytes(index.row()).toByteArray();
+    case LineBytesRole: return lineBytes(index.row());
     default: return {};
     }
 }

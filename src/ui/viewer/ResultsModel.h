@@ -1,16 +1,19 @@
 #pragma once
 
+#include "ResultsIndex.h"
+
 #include <QAbstractListModel>
 #include <QByteArray>
-#include <QByteArrayView>
 
+#include <memory>
 #include <vector>
 
 namespace viewer {
 
-// The results list: every line of a results file from its second line on, held as
-// the file's own bytes plus one offset per line, so a file of a million lines costs
-// little more than its size and a line is decoded only when the view asks for it.
+// The results list: every line of a results file from its second line on, held as one
+// offset per line over the file's bytes, which stay in the file (or, for content given
+// whole, in memory). A line is read and decoded only when the view asks for it, so a
+// file of eight million lines costs its index, not its size.
 class ResultsModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -21,10 +24,13 @@ public:
     static constexpr qsizetype MaxDisplayBytes = 4096;
 
     explicit ResultsModel(QObject* parent = nullptr);
+    ~ResultsModel() override;
 
     // Replaces the list by the lines of `fileContent` after its first line. A line ends
     // at CR, LF or CR LF; the line end is not part of the line.
     void setFileContent(QByteArray fileContent);
+    // Replaces the list by the lines `index` found in `file`, which is read from here on.
+    void setIndexedFile(std::unique_ptr<OpenFile> file, ResultsIndex index);
     // Empties the list and frees the content.
     void clear();
 
@@ -32,18 +38,30 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
     // The bytes of row `row` without its line end; empty for a row outside the list.
-    QByteArrayView lineBytes(qsizetype row) const;
+    QByteArray lineBytes(qsizetype row) const;
     // What the list shows for `row`: UTF-8 decoded, undecodable bytes and control
     // characters made visible, cut after MaxDisplayBytes bytes.
     QString displayText(qsizetype row) const;
-    // The row with the most bytes (-1 when empty); the view sizes its rows after it.
+    // The row with the most bytes (-1 when empty).
     qsizetype longestRow() const { return m_longestRow; }
+    // The first `atMost` rows whose bytes, line end included, number at least `least`
+    // and fewer than `below`, in list order: candidates for the widest row, found from
+    // the index alone.
+    std::vector<qsizetype> rowsSpanning(size_t least, size_t below, size_t atMost) const;
+    // The most bytes a row spans, line end included.
+    size_t longestSpan() const;
 
 private:
-    // Where line `line` of the content ends, its line end included.
-    size_t lineEnd(size_t line) const;
+    void setIndex(std::vector<size_t> starts, size_t size, qsizetype longestRow);
+    // Bytes [from, from + length) of the content.
+    QByteArray read(size_t from, size_t length) const;
+    // Where row `row` starts and how many bytes it spans with its line end.
+    size_t rowStart(qsizetype row) const { return m_starts[size_t(row) + 1]; }
+    size_t rowSpan(qsizetype row) const;
 
     QByteArray m_content;
+    std::unique_ptr<OpenFile> m_file;
+    size_t m_size = 0;
     // Start of each line, the unlisted first one included: row i is line i + 1 and
     // spans from its start to the next line's (or the content's end), line end included.
     std::vector<size_t> m_starts;

@@ -19,11 +19,14 @@ namespace viewer {
 
 SkippedListDialog::SkippedListDialog(const QString& listFile, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("SkippedListDialog"));
-    setWindowTitle(QStringLiteral("Not Searched"));
+    setWindowTitle(QStringLiteral("Not Fully Searched"));
     m_model = new SkippedListModel(this);
     m_model->load(listFile);
 
-    auto* intro = new QLabel(QStringLiteral("The last search could not read these files and folders:"), this);
+    auto* intro = new QLabel(
+        QStringLiteral("The last search could not read these files and folders, or searched them only as plain "
+                       "bytes:"),
+        this);
     m_table = new QTableView(this);
     m_table->setAccessibleName(windowTitle());
     m_table->setObjectName(QStringLiteral("tblSkipped"));
@@ -34,6 +37,7 @@ SkippedListDialog::SkippedListDialog(const QString& listFile, QWidget* parent) :
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setWordWrap(false);
     m_table->resizeColumnToContents(0);
+    m_table->resizeColumnToContents(1);
 
     auto* copy = new QAction(QStringLiteral("Copy"), m_table);
     copy->setShortcut(QKeySequence::Copy);

@@ -1,6 +1,7 @@
 #include "SkippedListModel.h"
 
 #include "app/LosslessText.h"
+#include "engine/SkipReason.h"
 
 #include <QFile>
 
@@ -25,7 +26,7 @@ int SkippedListModel::rowCount(const QModelIndex& parent) const {
 }
 
 int SkippedListModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : 2;
+    return parent.isValid() ? 0 : 3;
 }
 
 QByteArrayView SkippedListModel::line(int row) const {
@@ -44,12 +45,18 @@ QVariant SkippedListModel::data(const QModelIndex& index, int role) const {
     const QByteArrayView path = tab < 0 ? text : text.first(tab);
     // Lossless, so that a name that is not UTF-8 shows and copies as its own bytes.
     if (index.column() == 0) return DecodeLossless(path);
-    return tab < 0 ? QString() : QString::fromUtf8(text.sliced(tab + 1));
+    const QByteArrayView reason = tab < 0 ? QByteArrayView() : text.sliced(tab + 1);
+    if (index.column() == 1) return QString::fromUtf8(reason);
+    return SearchedAsBytes(reason) ? QStringLiteral("searched as plain bytes") : QStringLiteral("not searched");
 }
 
 QVariant SkippedListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    return section == 0 ? QStringLiteral("Path") : QStringLiteral("Reason");
+    switch (section) {
+    case 0: return QStringLiteral("Path");
+    case 1: return QStringLiteral("Reason");
+    default: return QStringLiteral("What Happened");
+    }
 }
 
 QString SkippedListModel::linesOf(const std::vector<int>& rows) const {
@@ -58,16 +65,23 @@ QString SkippedListModel::linesOf(const std::vector<int>& rows) const {
     return text;
 }
 
-qint64 CountSkippedLines(const QString& path) {
+bool SearchedAsBytes(QByteArrayView reason) {
+    return reason == QByteArrayView(engine::SkipReasonText(engine::SkipReason::BytesOnly));
+}
+
+SkippedCounts CountSkipped(const QString& path) {
+    SkippedCounts counts;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return 0;
-    qint64 lines = 0;
-    QByteArray block(1 << 16, Qt::Uninitialized);
-    while (const qint64 got = file.read(block.data(), block.size())) {
-        if (got < 0) break;
-        lines += QByteArrayView(block.constData(), got).count('\n');
+    if (!file.open(QIODevice::ReadOnly)) return counts;
+    while (!file.atEnd()) {
+        QByteArray line = file.readLine();
+        if (!line.endsWith('\n')) break; // a list is written whole; a cut line is none
+        line.chop(1);
+        const qsizetype tab = line.lastIndexOf('\t');
+        ++(SearchedAsBytes(tab < 0 ? QByteArrayView() : QByteArrayView(line).sliced(tab + 1)) ? counts.searchedAsBytes
+                                                                                              : counts.notSearched);
     }
-    return lines;
+    return counts;
 }
 
 } // namespace viewer

@@ -7,8 +7,9 @@
 
 namespace viewer {
 
-// The list of what a search could not read, as a table of path and reason: one row
-// per line "path<TAB>reason" of the list file, the reason after the last tab.
+// The list of what a search could not read, as a table of path, reason and what became
+// of it: one row per line "path<TAB>reason" of the list file, the reason after the last
+// tab. Most were not searched; a document read as bytes only was searched, as plain bytes.
 class SkippedListModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -34,7 +35,16 @@ private:
     std::vector<qsizetype> m_starts; // where each line begins in m_bytes
 };
 
-// The lines of the list file at `path`, counted without holding it in memory.
-qint64 CountSkippedLines(const QString& path);
+// Whether the list's `reason` means the file was searched after all, as plain bytes.
+bool SearchedAsBytes(QByteArrayView reason);
+
+// What the list file tells, counted.
+struct SkippedCounts {
+    qint64 notSearched = 0;
+    qint64 searchedAsBytes = 0;
+};
+
+// The lines of the list file at `path`, counted by what became of each, a line at a time.
+SkippedCounts CountSkipped(const QString& path);
 
 } // namespace viewer

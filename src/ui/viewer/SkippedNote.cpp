@@ -16,6 +16,12 @@ QColor LinkOn(const QColor& ground) {
     return InkOn(ground) == QColor(Qt::black) ? QColor(0x00, 0x3d, 0x99) : QColor(0x8c, 0xc8, 0xff);
 }
 
+// "1 file", "1,234 files".
+QString Counted(qint64 count, const QString& one, const QString& many) {
+    return QString::fromStdString(engine::FormatGrouped(int64_t(count), engine::SystemGroupSeparator())) +
+           (count == 1 ? one : many);
+}
+
 } // namespace
 
 SkippedNote::SkippedNote(const QColor& ground, QWidget* parent) : QLabel(parent) {
@@ -29,16 +35,21 @@ SkippedNote::SkippedNote(const QColor& ground, QWidget* parent) : QLabel(parent)
 }
 
 void SkippedNote::ShowFor(const QString& resultsFile) {
-    const qint64 count = IsLastSearchResults(resultsFile) ? CountSkippedLines(SkippedListFile()) : 0;
+    const bool own = IsLastSearchResults(resultsFile) && BelongsToLastSearchResults(SkippedListFile());
+    const SkippedCounts counts = own ? CountSkipped(SkippedListFile()) : SkippedCounts{};
     if (m_dialog) m_dialog->close();
-    if (count == 0) {
+    QStringList parts;
+    if (counts.notSearched > 0)
+        parts << Counted(counts.notSearched, QStringLiteral(" file"), QStringLiteral(" files")) +
+                     QStringLiteral(" could not be read");
+    if (counts.searchedAsBytes > 0)
+        parts << Counted(counts.searchedAsBytes, QStringLiteral(" document"), QStringLiteral(" documents")) +
+                     QStringLiteral(" searched as plain bytes only");
+    if (parts.isEmpty()) {
         hide();
         return;
     }
-    const QString number =
-        QString::fromStdString(engine::FormatGrouped(int64_t(count), engine::SystemGroupSeparator()));
-    setText(number + (count == 1 ? QStringLiteral(" file") : QStringLiteral(" files")) +
-            QStringLiteral(" could not be read \u2014 <a href=\"show\">show</a>"));
+    setText(parts.join(QStringLiteral("; ")) + QStringLiteral(" \u2014 <a href=\"show\">show</a>"));
     show();
 }
 

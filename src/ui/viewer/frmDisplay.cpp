@@ -7,6 +7,7 @@
 #include "PathLineLookup.h"
 #include "ProgramCall.h"
 #include "ProgramFileFilter.h"
+#include "ResultsIndex.h"
 #include "ResultsList.h"
 #include "ResultsModel.h"
 #include "SkippedNote.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -32,9 +34,12 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
+#include <QThread>
 
 #include <algorithm>
 
@@ -51,6 +56,9 @@ constexpr int kDesignHeightTwips = 7980;
 constexpr int kMarginTwips = 120;
 constexpr int kListTopTwips = 1200;
 constexpr int kFrameHeightTwips = 1095;
+// Rows measured at most to find the widest: enough for every long row of a real
+// results file, few enough for a list of millions.
+constexpr qsizetype kMaxRowsMeasured = 20000;
 
 const QString kCaption = QStringLiteral("Found Text");
 const QColor kBackColour(0xE0, 0xE0, 0xE0);
@@ -58,6 +66,13 @@ const QString kResultsFilters = QStringLiteral("All Files (*);;Text Files (*.txt
 const QString kTextFilesFilter = QStringLiteral("Text Files (*.txt)");
 const QString kAllProgramsFilter = QStringLiteral("All Files (*)");
 const QString kExecutablesFilter = QStringLiteral("Executable Files (*)");
+
+// File dialogs open wide enough to show their columns (name, size, type, date) whole,
+// within the screen they open on.
+void SizeForColumns(QFileDialog& dialog, const QWidget* over) {
+    const QSize screen = over->screen()->availableGeometry().size();
+    dialog.resize(QSize(860, 520).boundedTo(screen * 9 / 10));
+}
 
 bool IsEnterKey(const QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -179,32 +194,53 @@ void frmDisplay::Load() {
 
 void frmDisplay::LoadResultsFile() {
     m_model->clear();
-    FileRead read;
+    // The list fills unseen; the file commands wait until it is shown again.
+    List1->hide();
+    menuBar()->setEnabled(false);
+    IndexedResults indexed;
+    bool aborted = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (;;) {
-        read = ReadFileBytes(globals.gblFoundFile);
-        if (!read.error) {
+        indexed = IndexWhileResponsive(globals.gblFoundFile);
+        if (!indexed.index.error || m_closeAfterLoad) {
             break;
         }
         QApplication::restoreOverrideCursor();
-        const ErrorAnswer answer = AskAfterFileError(this, *read.error);
-        if (answer == ErrorAnswer::Abort) {
-            // What was read before the failure stays listed; the caption keeps its text.
-            m_model->setFileContent(std::move(read.bytes));
-            SizeRowsToLongestLine();
-            ShowSkippedNote();
-            return;
-        }
+        const ErrorAnswer answer = AskAfterFileError(this, *indexed.index.error);
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        if (answer == ErrorAnswer::Ignore) {
+        // Abort keeps what was read before the failure listed, and the caption its text.
+        aborted = answer == ErrorAnswer::Abort;
+        if (answer != ErrorAnswer::Retry) {
             break;
         }
     }
-    m_model->setFileContent(std::move(read.bytes));
-    SizeRowsToLongestLine();
+    m_model->setIndexedFile(std::move(indexed.file), std::move(indexed.index));
+    SizeColumnToWidestRow();
     QApplication::restoreOverrideCursor();
-    SetFoundFileCaption();
+    List1->show();
+    menuBar()->setEnabled(true);
+    if (!aborted) {
+        SetFoundFileCaption();
+    }
     ShowSkippedNote();
+    if (m_closeAfterLoad) {
+        close();
+    }
+}
+
+IndexedResults frmDisplay::IndexWhileResponsive(const QString& path) {
+    // Read on a thread of its own while this one goes on painting and taking input.
+    IndexedResults indexed;
+    m_loading = true;
+    QEventLoop loop;
+    QThread* worker = QThread::create([&indexed, &path, this] { indexed = IndexResultsFile(path, m_stopLoad); });
+    connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec();
+    worker->wait();
+    delete worker;
+    m_loading = false;
+    return indexed;
 }
 
 void frmDisplay::ShowSkippedNote() {
@@ -212,17 +248,35 @@ void frmDisplay::ShowSkippedNote() {
     LayoutControls();
 }
 
-void frmDisplay::SizeRowsToLongestLine() {
-    const qsizetype longest = m_model->longestRow();
-    if (longest < 0 || longest >= m_model->rowCount()) {
+void frmDisplay::SizeColumnToWidestRow() {
+    if (m_model->rowCount() == 0) {
         return;
     }
     QStyleOptionViewItem option;
     option.initFrom(List1);
     option.font = List1->font();
     option.fontMetrics = QFontMetrics(option.font);
-    const QSize size = List1->itemDelegate()->sizeHint(option, m_model->index(int(longest)));
-    List1->setRowSize(size);
+    const QFontMetrics& metrics = option.fontMetrics;
+    // No byte of a row is drawn wider than this: the broadest letter, the marks that
+    // stand for undecodable bytes and control characters, a tab.
+    const int perByte =
+        std::max({metrics.maxWidth(), metrics.horizontalAdvance(QChar(0xfffd)),
+                  metrics.horizontalAdvance(QChar(0x2400)), metrics.horizontalAdvance(QLatin1Char(' ')) * 8});
+    QSize widest = List1->itemDelegate()->sizeHint(option, m_model->index(int(m_model->longestRow())));
+    const int padding = widest.width() - metrics.horizontalAdvance(m_model->displayText(m_model->longestRow()));
+    // Rows are measured from the longest in bytes down, in bands of halving length,
+    // until no shorter row could be drawn wider than the widest found.
+    size_t below = m_model->longestSpan() + 1;
+    qsizetype measured = 0;
+    while (below > 1 && measured < kMaxRowsMeasured && qint64(below - 1) * perByte + padding > widest.width()) {
+        const size_t least = below / 2;
+        for (const qsizetype row : m_model->rowsSpanning(least, below, size_t(kMaxRowsMeasured - measured))) {
+            ++measured;
+            widest = widest.expandedTo(List1->itemDelegate()->sizeHint(option, m_model->index(int(row))));
+        }
+        below = least;
+    }
+    List1->setRowSize(widest);
 }
 
 void frmDisplay::SetFoundFileCaption() {
@@ -256,6 +310,7 @@ void frmDisplay::BrowseForProgram() {
     QFileDialog dialog(this);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    SizeForColumns(dialog, this);
     dialog.setDirectory(platform::ProgramFilesFolder());
     dialog.setNameFilters({kAllProgramsFilter, kExecutablesFilter});
     // Programs carry no name extension here: "Executable Files" lists the folders and
@@ -276,6 +331,7 @@ void frmDisplay::OpenResultsFile() {
     QFileDialog dialog(this);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    SizeForColumns(dialog, this);
     dialog.setDirectory(globals.gblDataPath);
     dialog.setNameFilter(kResultsFilters);
     dialog.selectNameFilter(kTextFilesFilter);
@@ -293,6 +349,7 @@ void frmDisplay::SaveResultsAs() {
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    SizeForColumns(dialog, this);
     dialog.setDirectory(globals.gblDataPath);
     dialog.setNameFilter(kResultsFilters);
     dialog.selectNameFilter(kTextFilesFilter);
@@ -334,13 +391,27 @@ void frmDisplay::CopyResultsToClipboard() {
     }
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->clear();
-    if (!copy.text.isEmpty()) {
-        clipboard->setText(copy.text);
+    if (!copy.bytes.isEmpty()) {
+        // The file as it is for whoever takes plain text, whatever its bytes; a UTF-8
+        // form beside it for those that take only that.
+        auto* mime = new QMimeData;
+        mime->setData(QStringLiteral("text/plain"), copy.bytes);
+        mime->setData(QStringLiteral("text/plain;charset=utf-8"), QString::fromUtf8(copy.bytes).toUtf8());
+        clipboard->setMimeData(mime);
     }
 }
 
 void frmDisplay::ShowTerms() {
-    if (!m_terms) m_terms = new frmTerms(this);
+    if (!m_terms) {
+        m_terms = new frmTerms(this);
+        // Over the viewer it belongs to, whole on the viewer's screen.
+        const QRect screen = this->screen()->availableGeometry();
+        QRect place(QPoint(), m_terms->size().boundedTo(screen.size()));
+        place.moveCenter(frameGeometry().center());
+        place.moveLeft(std::clamp(place.left(), screen.left(), screen.right() - place.width() + 1));
+        place.moveTop(std::clamp(place.top(), screen.top(), screen.bottom() - place.height() + 1));
+        m_terms->setGeometry(place);
+    }
     m_terms->ShowSummaryFor(m_summaryOf);
     m_terms->show();
     m_terms->raise();
@@ -359,6 +430,13 @@ void frmDisplay::ExitProgram() {
 }
 
 void frmDisplay::closeEvent(QCloseEvent* event) {
+    if (m_loading) {
+        // The load stops at its next piece and closes the window then.
+        m_stopLoad = true;
+        m_closeAfterLoad = true;
+        event->ignore();
+        return;
+    }
     if (!m_exitingProgram) {
         FormPosition(this, 2);
         globals.gblOpenWith = txtOpenWith->text();

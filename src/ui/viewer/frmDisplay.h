@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <array>
+#include <atomic>
 
 class QAction;
 class QFrame;
@@ -18,6 +19,7 @@ class ResultsList;
 class ResultsModel;
 class SkippedNote;
 class frmTerms;
+struct IndexedResults;
 
 // The results viewer: lists the current results file (globals.gblFoundFile) from its second
 // line on, opens the file an entry belongs to, and carries the file commands. A new
@@ -52,7 +54,10 @@ private:
     void BuildMenus();
     void LayoutControls();
     void KeepMinimumSize();
-    void SizeRowsToLongestLine();
+    // Indexes the results file at `path` while the window stays responsive.
+    IndexedResults IndexWhileResponsive(const QString& path);
+    // Gives the column the width of the widest row as drawn.
+    void SizeColumnToWidestRow();
     void SetFoundFileCaption();
     // Shows whether the search behind the results left anything out.
     void ShowSkippedNote();
@@ -71,6 +76,10 @@ private:
     QString m_summaryOf;
     ResultsModel* m_model = nullptr;
     bool m_exitingProgram = false;
+    // A load is indexing the file; a close meanwhile stops it and closes after.
+    bool m_loading = false;
+    bool m_closeAfterLoad = false;
+    std::atomic<bool> m_stopLoad{false};
 
     QWidget* m_client = nullptr;
     QFrame* frameOptions = nullptr;

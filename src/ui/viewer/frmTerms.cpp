@@ -6,6 +6,7 @@
 #include "app/TermSummaryFile.h"
 #include "app/WindowRole.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -71,6 +72,14 @@ void frmTerms::BuildControls() {
 
     // The table's own Ctrl+C copies only the current cell.
     tblTerms->installEventFilter(this);
+    // Tab goes on to the buttons; the arrows move within the table.
+    tblTerms->setTabKeyNavigation(false);
+
+    auto* closeView = new QAction(this);
+    closeView->setShortcut(QKeySequence(Qt::Key_Escape));
+    closeView->setShortcutContext(Qt::WindowShortcut);
+    connect(closeView, &QAction::triggered, this, &QWidget::close);
+    addAction(closeView);
 
     btnCopy = new QPushButton(QStringLiteral("&Copy"), this);
     btnCopy->setObjectName(QStringLiteral("btnCopy"));

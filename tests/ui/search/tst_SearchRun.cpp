@@ -3,6 +3,8 @@
 
 #include "SearchTestSupport.h"
 #include "app/Globals.h"
+#include "app/LastSearch.h"
+#include "app/TermSummaryFile.h"
 #include "engine/OutputFile.h"
 #include "engine/ProgressCounters.h"
 #include "ui/search/StatusForm.h"
@@ -15,6 +17,9 @@
 #include <QTest>
 
 #include <sys/vfs.h>
+#include <utime.h>
+
+#include <ctime>
 
 namespace {
 
@@ -109,6 +114,8 @@ private slots:
     void resultsThatCannotBeWrittenAreReported();
     void resultsFileHeldByAnotherSearchIsRefused();
     void whatWasNotReadIsKeptBesideTheResults();
+    void resultsAndReportsBelongToOneSearch_data();
+    void resultsAndReportsBelongToOneSearch();
     void termSummaryKeepsStepWithTheResults_data();
     void termSummaryKeepsStepWithTheResults();
     void lastSearchReportsAreNotSearched();
@@ -567,6 +574,116 @@ void tst_SearchRun::termSummaryKeepsStepWithTheResults() {
     QVERIFY(RunToEnd());
     QCOMPARE(QFileInfo::exists(summaryFile), !summary.isNull());
     if (!summary.isNull()) QCOMPARE(ReadBytes(summaryFile), summary);
+}
+
+void tst_SearchRun::resultsAndReportsBelongToOneSearch_data() {
+    QTest::addColumn<QString>("terms");
+    QTest::addColumn<bool>("subFolders");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("how"); // "", "empty tree", "cancel during the count", "closed", "summary blocked"
+    QTest::addColumn<bool>("replaced");
+
+    QTest::newRow("found") << "needle" << false << "*.*"
+                           << "" << true;
+    QTest::newRow("nothing found") << "missing" << true << "*.*"
+                                   << "" << true;
+    QTest::newRow("no files") << "needle" << false << "*.log"
+                              << "" << false;
+    QTest::newRow("no files with subfolders") << "needle" << true << "*.*"
+                                              << "empty tree" << false;
+    QTest::newRow("no terms") << "" << false << "*.*"
+                              << "" << false;
+    QTest::newRow("cancel during the count") << "needle" << true << "*.*"
+                                             << "cancel during the count" << true;
+    // What the program does on SIGTERM: the main window closes while the search runs.
+    QTest::newRow("closed mid-search") << "needle" << false << "*.*"
+                                       << "closed" << true;
+    // A summary that can be neither replaced nor removed is never shown with the new results.
+    QTest::newRow("summary cannot be written") << "needle" << false << "*.*"
+                                               << "summary blocked" << true;
+}
+
+void tst_SearchRun::resultsAndReportsBelongToOneSearch() {
+    QFETCH(QString, terms);
+    QFETCH(bool, subFolders);
+    QFETCH(QString, mask);
+    QFETCH(QString, how);
+    QFETCH(bool, replaced);
+
+    const QString results = sandbox_->DataPath(QStringLiteral("found.txt"));
+    const QString summary = sandbox_->DataPath(QStringLiteral("found-terms.tsv"));
+    const QString list = sandbox_->DataPath(QStringLiteral("skipped.txt"));
+    const QByteArray oldResults = " \r\n/old/a.txt\r\n";
+    const QByteArray oldSummary = "term\tfiles\nneedle\t3\n";
+    const QByteArray oldList = "/old/b.txt\tvanished\n";
+    sandbox_->Write(results, oldResults);
+    if (how == QStringLiteral("summary blocked")) {
+        // A folder in its place: no rename replaces it and no remove takes it away.
+        QVERIFY(QDir().mkpath(summary + QStringLiteral("/held")));
+    } else {
+        sandbox_->Write(summary, oldSummary);
+    }
+    sandbox_->Write(list, oldList);
+    // The earlier search's files are as old as an earlier search's are.
+    const time_t earlier = time(nullptr) - 3600;
+    const utimbuf times{earlier, earlier};
+    for (const QString& file : {results, summary, list})
+        QCOMPARE(utime(QFile::encodeName(file).constData(), &times), 0);
+    QVERIFY(QDir().mkpath(sandbox_->Tree()));
+    if (how == QStringLiteral("cancel during the count")) {
+        sandbox_->MakeEmptyFolders(20000);
+        sandbox_->Write(QStringLiteral("0/a.txt"), "needle");
+    } else if (how == QStringLiteral("closed")) {
+        sandbox_->Write(QStringLiteral("a.txt"), "a needle\n");
+        sandbox_->WriteSparse(QStringLiteral("big.bin"), kLongFile);
+    } else if (how != QStringLiteral("empty tree")) {
+        sandbox_->Write(QStringLiteral("a.txt"), "a needle\n");
+    }
+    main_->input.termsText = terms;
+    main_->input.searchSubFolders = subFolders;
+    main_->folder.mask = mask;
+
+    MessageBoxScript script({Button::Ok, Button::Ok, Button::Ok});
+    if (how == QStringLiteral("cancel during the count")) {
+        run_->Search();
+        QVERIFY(WaitFor([this] { return run_->Progress().totalFiles > 0; }));
+        QCOMPARE(run_->Progress().phase.load(), Phase::Counting);
+        QTest::mouseClick(run_->Form()->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(finished_->count(), 1, kRunTimeout);
+    } else if (how == QStringLiteral("closed")) {
+        QVERIFY(StartAndWaitUntilSearching() != nullptr);
+        run_.reset();
+    } else {
+        QVERIFY(RunToEnd());
+    }
+
+    if (!replaced) {
+        QCOMPARE(ReadBytes(results), oldResults);
+        QCOMPARE(ReadBytes(summary), oldSummary);
+        QCOMPARE(ReadBytes(list), oldList);
+        QVERIFY(BelongsToLastSearchResults(summary));
+        QVERIFY(BelongsToLastSearchResults(list));
+        return;
+    }
+    QVERIFY(ReadBytes(results) != oldResults);
+    // Each report is the new search's, or gone: never the earlier one beside new results.
+    for (const QString& report : {summary, list}) {
+        const QFileInfo info(report);
+        if (info.isFile()) {
+            QVERIFY2(BelongsToLastSearchResults(report), qPrintable(report));
+            QVERIFY(ReadBytes(report) != oldSummary && ReadBytes(report) != oldList);
+        } else {
+            QVERIFY(!BelongsToLastSearchResults(report));
+        }
+    }
+    if (how == QStringLiteral("summary blocked")) {
+        QVERIFY(!script.Seen().isEmpty());
+        QCOMPARE(script.Seen().back().title, QStringLiteral("Reports Not Saved"));
+        QVERIFY(!TermSummaryFile::OfLastSearch().Load().report.has_value());
+    } else {
+        QVERIFY(QFileInfo(summary).isFile());
+        QVERIFY(QFileInfo(list).isFile());
+    }
 }
 
 void tst_SearchRun::whatWasNotReadIsKeptBesideTheResults() {

@@ -16,11 +16,14 @@ struct ContainingCase {
 
 class ContainingFileTable : public testing::TestWithParam<ContainingCase> {};
 
-// A folder with a file "bundle.zip", a folder "docs" and a file "docs/a.txt".
+// A folder with a file "bundle.zip", a folder "docs" and a file "docs/a.txt", and names
+// holding line ends: a folder "new\nlines" with "one\nend.txt", and "two\rends.txt"
+// beside "two\nends.txt".
 TEST_P(ContainingFileTable, IsTheLongestLeadingPartThatIsAFile) {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("docs")));
-    for (const char* name : {"bundle.zip", "docs/a.txt"}) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("new\nlines")));
+    for (const char* name : {"bundle.zip", "docs/a.txt", "new\nlines/one\nend.txt", "two\rends.txt", "two\nends.txt"}) {
         QFile file(dir.filePath(QString::fromUtf8(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
@@ -36,7 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ContainingCase{"AMemberWithDotDotIsItsArchive", "bundle.zip/../../x.txt", "bundle.zip"},
                     ContainingCase{"AFolderIsItself", "docs", "docs"},
                     ContainingCase{"AMissingFileInAFolderStaysAsItIs", "docs/gone.txt", "docs/gone.txt"},
-                    ContainingCase{"NothingThereStaysAsItIs", "gone/x.zip/a.txt", "gone/x.zip/a.txt"}),
+                    ContainingCase{"NothingThereStaysAsItIs", "gone/x.zip/a.txt", "gone/x.zip/a.txt"},
+                    // The results file writes a line end in a name as "?".
+                    ContainingCase{"LineEndsAsQuestionMarksOpenTheOneFittingName", "new?lines/one?end.txt",
+                                   "new\nlines/one\nend.txt"},
+                    ContainingCase{"TwoFittingNamesOpenNeither", "two?ends.txt", "two?ends.txt"},
+                    ContainingCase{"AQuestionMarkFittingNothingStaysAsItIs", "docs/a?txt", "docs/a?txt"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

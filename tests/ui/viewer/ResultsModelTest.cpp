@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QList>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -14,7 +16,7 @@ using viewer::ResultsModel;
 QList<QByteArray> Rows(const ResultsModel& model) {
     QList<QByteArray> rows;
     for (int row = 0; row < model.rowCount(); ++row) {
-        rows.append(model.lineBytes(row).toByteArray());
+        rows.append(model.lineBytes(row));
     }
     return rows;
 }
@@ -33,6 +35,26 @@ TEST_P(ResultsModelLines, ListsEveryLineAfterTheFirstExactlyAsRead) {
     model.setFileContent(GetParam().content);
     EXPECT_EQ(Rows(model), GetParam().rows);
     EXPECT_EQ(model.longestRow(), GetParam().longestRow);
+}
+
+// Indexed from the file in pieces of any size, a CR LF split between two of them
+// included, the list is the same as from the content whole.
+TEST_P(ResultsModelLines, IndexedFromTheFileInPiecesListsTheSame) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("found.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(GetParam().content), GetParam().content.size());
+    file.close();
+    for (const size_t piece : {2, 3, 4, 5, 7, 1 << 20}) {
+        const std::atomic<bool> stop{false};
+        viewer::IndexedResults indexed = viewer::IndexResultsFile(path, stop, piece);
+        ASSERT_FALSE(indexed.index.error.has_value());
+        ResultsModel model;
+        model.setIndexedFile(std::move(indexed.file), std::move(indexed.index));
+        EXPECT_EQ(Rows(model), GetParam().rows) << "pieces of " << piece;
+        EXPECT_EQ(model.longestRow(), GetParam().longestRow) << "pieces of " << piece;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

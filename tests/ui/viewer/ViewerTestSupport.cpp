@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // Polls for the next modal widget of type T while `alive` lasts; dialogs run their
@@ -80,10 +83,33 @@ std::shared_ptr<SeenMessageBox> AnswerNextMessageBox(QMessageBox::StandardButton
         seen->icon = box->icon();
         seen->buttons = box->standardButtons();
         seen->defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
+        // Buttons of the box's own making stand for the standard buttons of their names.
+        const auto standardNamed = [](const QAbstractButton* own) {
+            const QString name = QString(own->text()).remove(QLatin1Char('&'));
+            for (const auto& [standard, text] :
+                 {std::pair{QMessageBox::Abort, "Abort"}, std::pair{QMessageBox::Retry, "Retry"},
+                  std::pair{QMessageBox::Ignore, "Ignore"}})
+                if (name == QLatin1String(text)) return standard;
+            return QMessageBox::NoButton;
+        };
+        QList<QAbstractButton*> own;
+        for (QAbstractButton* candidate : box->buttons())
+            if (box->standardButton(candidate) == QMessageBox::NoButton) own.append(candidate);
+        std::sort(own.begin(), own.end(),
+                  [](auto* a, auto* b) { return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x(); });
+        QAbstractButton* ownAnswer = nullptr;
+        for (QAbstractButton* candidate : own) {
+            seen->ownButtons.append(candidate->text());
+            if (standardNamed(candidate) == button) ownAnswer = candidate;
+        }
+        if (box->defaultButton() && box->standardButton(box->defaultButton()) == QMessageBox::NoButton)
+            seen->defaultButton = standardNamed(box->defaultButton());
         if (then) {
             then();
         }
-        if (QAbstractButton* answer = box->button(button)) {
+        if (ownAnswer != nullptr) {
+            ownAnswer->click();
+        } else if (QAbstractButton* answer = box->button(button)) {
             answer->click();
         } else {
             box->reject();

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -35,10 +36,13 @@ struct SeenMessageBox {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
+    // The texts of buttons of the box's own making, left to right.
+    QStringList ownButtons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
-// Answers the next message box that opens with `button`, recording what it showed;
+// Answers the next message box that opens with `button` (or the button of its own making
+// named like it, as "&Abort" for Abort), recording what it showed;
 // `then` runs first, while the box is still open. The answer stands only as long as
 // the returned record is kept.
 [[nodiscard]] std::shared_ptr<SeenMessageBox> AnswerNextMessageBox(QMessageBox::StandardButton button,

@@ -71,6 +71,12 @@ private slots:
         QTest::newRow("empty") << QByteArray("") << QString();
         QTest::newRow("one") << QByteArray("/data/x.txt\tvanished\n") << QStringLiteral("1 file could not be read");
         QTest::newRow("four") << kSkipped << QStringLiteral("4 files could not be read");
+        // Documents read as bytes only were searched: never counted among the unread.
+        QTest::newRow("bytes only") << QByteArray(
+                                           "/d/broken.pdf\tread as bytes only\n/d/damaged.zip\tread as bytes only\n")
+                                    << QStringLiteral("2 documents searched as plain bytes only");
+        QTest::newRow("both") << QByteArray("/d/locked.txt\tpermission denied\n/d/broken.pdf\tread as bytes only\n")
+                              << QStringLiteral("1 file could not be read; 1 document searched as plain bytes only");
     }
     void noteTellsHowManyWereNotRead() {
         QFETCH(QByteArray, list);
@@ -102,6 +108,7 @@ private slots:
         // A tab in a name stays in the path: the reason follows the last one.
         QCOMPARE(Row(table, 2), (QStringList{"/data/tab\there.txt", "vanished"}));
         QCOMPARE(Row(table, 3)[1], QStringLiteral("read error"));
+        QCOMPARE(table->model()->index(3, 2).data().toString(), QStringLiteral("not searched"));
 
         // Copy: the selected rows as the list has them, or all of them.
         dialog->findChild<QPushButton*>(QStringLiteral("btnCopy"))->click();

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -151,6 +152,25 @@ private slots:
         QCOMPARE(association->isChecked(), associationBefore);
     }
 
+    void columnIsAsWideAsTheWidestDrawnRow() {
+        // A path of broad letters beside many longer rows of narrow ones: the bytes alone
+        // would size the column after a narrow row and cut the path short.
+        const QByteArray broad = "/" + QByteArray(150, 'W') + ".txt";
+        QByteArray content = " \r\n" + broad + "\r\n";
+        for (int row = 0; row < 2000; ++row) content += "  Line: 1     " + QByteArray(400, 'i') + "\r\n";
+        WriteBytes(globals.gblFoundFile, content);
+        const auto viewer = ShownViewer();
+        QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
+        auto* list = viewer->findChild<QAbstractItemView*>(QStringLiteral("List1"));
+        const QFontMetrics metrics = list->fontMetrics();
+        const int broadWidth = metrics.horizontalAdvance(QString::fromLatin1(broad));
+        QVERIFY(broadWidth > metrics.horizontalAdvance(QString::fromLatin1(content.mid(content.size() - 416, 414))));
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        QVERIFY2(row.width() >= broadWidth, qPrintable(QStringLiteral("%1 < %2").arg(row.width()).arg(broadWidth)));
+        list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+        QVERIFY(list->visualRect(list->model()->index(0, 0)).right() <= list->viewport()->width() + 8);
+    }
+
     void keysAndTheSidewaysScrollReachEveryRowWhole() {
         const QByteArray longest = "/data/" + QByteArray(400, 'w') + ".txt";
         WriteBytes(globals.gblFoundFile, " \r\n/data/a.txt\r\n" + longest + "\r\n  Line: 3     x\r\n/data/b.txt\r\n");
@@ -183,7 +203,8 @@ private slots:
         QCOMPARE(seen->title, QStringLiteral("MM Error - Save As"));
         QCOMPARE(seen->text, QStringLiteral("2 - No such file or directory"));
         QCOMPARE(seen->icon, QMessageBox::Warning);
-        QCOMPARE(seen->buttons, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+        // In this order, left to right, each with its access key.
+        QCOMPARE(seen->ownButtons, (QStringList{"&Abort", "&Retry", "&Ignore"}));
         QCOMPARE(seen->defaultButton, QMessageBox::Retry);
         QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text"));
         QVERIFY(ListedRows(viewer.get()).isEmpty());
@@ -532,6 +553,19 @@ private slots:
         } else {
             QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(content));
         }
+    }
+
+    void copyPutsTheFilesOwnBytesOnTheClipboard() {
+        // Bytes that are no UTF-8 (a path of another encoding, a cut character) arrive as they are.
+        const QByteArray content = kResults + QByteArray("/data/caf\xe9 \xff\xfe.txt\r\n  Found: \"\xc3\"\r\n");
+        WriteBytes(globals.gblFoundFile, content);
+        const auto viewer = ShownViewer();
+        Menu(viewer.get(), "MenuEditCopytoClipboard")->trigger();
+        const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(copied != nullptr);
+        QCOMPARE(copied->data(QStringLiteral("text/plain")), content);
+        QCOMPARE(copied->data(QStringLiteral("text/plain;charset=utf-8")), QString::fromUtf8(content).toUtf8());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(content));
     }
 
     void browseChoosesAProgram_data() {
