@@ -111,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Trees, CancelTest, testing::Combine(testing::ValuesIn(k
 
 TEST(CancelPendingAtAFolder, EndsTheWalkWithoutAQuestionWhenNothingWasCheckedSince) {
     TestFolder folder;
+    folder.mkdir("a");
     for (int d = 0; d < 50; ++d) folder.write("d" + std::to_string(d) + "/a.txt", "needle");
     engine::SearchOptions options;
     options.folder = folder.path();
@@ -121,7 +122,13 @@ TEST(CancelPendingAtAFolder, EndsTheWalkWithoutAQuestionWhenNothingWasCheckedSin
     engine::ProgressCounters progress;
     int asked = 0;
     engine::CancelGate gate([&] { return ++asked, false; });
-    gate.raise();
+    // The click as the writer reaches the first folder, an empty one: no cancel point
+    // comes before the next. (Made before the run, it would meet the preparation of the
+    // terms when that takes long, on a busy machine.)
+    const std::string first = folder.path() + "/a/";
+    options.hooks.folderReached = [&](const std::string& reached) {
+        if (reached == first) gate.raise();
+    };
     const engine::SearchResult result = engine::SearchEngine(progress, gate).run(options);
     std::remove(options.resultsFile.c_str());
     EXPECT_EQ(result.outcome, SearchOutcome::Aborted);

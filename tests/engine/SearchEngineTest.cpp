@@ -245,9 +245,15 @@ TEST_F(SearchEngineTest, CancelPendingDuringTheCountEndsTheRunSilently) {
         totals_ = totals;
         folder_.write("../" + std::filesystem::path(resultsPath()).filename().string(), "old results");
         int asked = 0;
+        // The click as the count lists the first folder, before it counts a file. (Made
+        // before the run, it would meet the terms' preparation when that takes long.)
+        engine::CancelGate* gate = nullptr;
+        engine::SearchOptions::Hooks hooks;
+        hooks.folderListed = [&gate](const std::string&) { gate->raise(); };
         const SearchRun run = search("needle", {.subfolders = true,
                                                 .confirm = [&] { return ++asked, true; },
-                                                .during = [](engine::CancelGate& g) { g.raise(); }});
+                                                .during = [&gate](engine::CancelGate& g) { gate = &g; },
+                                                .hooks = hooks});
         EXPECT_EQ(run.result.outcome, engine::SearchOutcome::NoFiles);
         EXPECT_EQ(asked, 0);
         EXPECT_EQ(run.results, "old results");
