@@ -110,6 +110,24 @@ private slots:
         QVERIFY(!missing.data(Qt::BackgroundRole).isValid());
     }
 
+    void tabLeavesTheTableAndEscClosesOverTheViewer() {
+        WriteBytes(SummaryPath(), kSummary);
+        const OpenViewer viewer;
+        QVERIFY(viewer.terms);
+        QVERIFY(QTest::qWaitForWindowActive(viewer.terms));
+        // It opens over the viewer it belongs to.
+        QVERIFY(viewer.display->frameGeometry().contains(viewer.terms->geometry().center()));
+        QApplication::setActiveWindow(viewer.terms);
+        viewer.table()->setFocus();
+        viewer.table()->setCurrentIndex(viewer.table()->model()->index(0, 0));
+        QTest::keyClick(viewer.table(), Qt::Key_Tab);
+        QVERIFY(!viewer.table()->hasFocus());
+        QCOMPARE(QApplication::focusWidget()->window(), viewer.terms);
+        QCOMPARE(viewer.table()->currentIndex().column(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!viewer.terms->isVisible());
+    }
+
     void showsTheLinesOfAFoundTextSearch() {
         WriteBytes(SummaryPath(), kSummaryWithLines);
         const OpenViewer viewer;
