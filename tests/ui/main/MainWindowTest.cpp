@@ -268,12 +268,14 @@ private slots:
     // restart at that size does (the frame was once left out of the height).
     void firstStartLaysOutAsARestartAtTheSameSize() {
         QVERIFY(StartProgram());
-        QTRY_VERIFY_WITH_TIMEOUT(FramedOrNoManager(window_.get()), 30000);
+        const QRect area = window_->screen()->availableGeometry();
+        QTRY_VERIFY_WITH_TIMEOUT(FramedOrNoManager(window_.get()) && area.contains(window_->frameGeometry()), 30000);
         const QSize outer = window_->frameGeometry().size();
         const QRect search = btnSearch(window_.get())->geometry();
         const QRect terms = txtSearchTerms(window_.get())->geometry();
         QVERIFY(Restart());
-        QTRY_VERIFY_WITH_TIMEOUT(FramedOrNoManager(window_.get()) && window_->frameGeometry().size() == outer, 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(FramedOrNoManager(window_.get()) && window_->frameGeometry().size() == outer,
+                                  qPrintable(Describe(window_->frameGeometry(), QRect(QPoint(), outer))), 30000);
         QCOMPARE(btnSearch(window_.get())->geometry(), search);
         QCOMPARE(txtSearchTerms(window_.get())->geometry(), terms);
     }

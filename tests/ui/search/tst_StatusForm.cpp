@@ -114,6 +114,11 @@ void tst_StatusForm::escClicksCancelOnlyWhileItShows() {
     QTest::mouseClick(cancel, Qt::LeftButton);
     QCOMPARE(cancels.count(), 2);
     QVERIFY(!cancel->isVisible());
+    // Enter presses the focused Cancel, as in any dialog.
+    form_->SetCancelVisible(true);
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+    QCOMPARE(cancels.count(), 3);
 }
 
 void tst_StatusForm::closeBoxHidesWithoutCancelling() {

@@ -90,6 +90,16 @@ private slots:
     }
     void cleanup() { m_sandbox.reset(); }
 
+    // The Terms view has a window of its own; Esc closes it like any secondary window.
+    void escClosesTheTermsView() {
+        OpenViewer viewer;
+        QVERIFY(viewer.terms != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(viewer.terms));
+        viewer.table()->setFocus();
+        QTest::keyClick(viewer.table(), Qt::Key_Escape);
+        QVERIFY(!viewer.terms->isVisible());
+    }
+
     void listsTheTermsFoundNowhereFirstAndMarked() {
         WriteBytes(SummaryPath(), kSummary);
         const OpenViewer viewer;
