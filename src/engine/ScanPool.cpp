@@ -272,8 +272,7 @@ void ScanPool::scan(FileScanner& scanner, Job& job, Claim& claim) {
     }
     result.size = scanner.lastSize();
     result.skipped = scanner.lastSkip();
-    // A document that gave no text was searched as its plain bytes: not read as what it is.
-    if (!result.skipped && scanner.documentTrouble().readAsBytes) result.skipped = SkipReason::BytesOnly;
+    result.documentSkips = scanner.documentTrouble().skips;
 }
 
 } // namespace engine

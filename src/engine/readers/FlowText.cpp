@@ -111,7 +111,10 @@ bool FlowText::makeChunk() {
             done_ = true;
             break;
         case XmlReader::Event::Error:
-            fail(xml_.error());
+            fail(xml_.error(), xml_.errorCause());
+            // The text before the fault is a line of its own, not the start of the next part's.
+            cellDepth_ = 0;
+            if (!lineEmpty_) endLine();
             done_ = true;
             break;
         }

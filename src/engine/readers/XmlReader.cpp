@@ -42,6 +42,7 @@ int XmlReader::ReadInput(void* self, char* buf, int len) {
     const size_t got = me->in_.read(buf, static_cast<size_t>(len));
     if (got == 0 && !me->in_.failure().empty()) {
         me->error_ = me->in_.failure();
+        me->cause_ = me->in_.failureCause();
         return -1;
     }
     return static_cast<int>(got);
@@ -51,6 +52,7 @@ void XmlReader::Complain(void* self, ::_xmlError* error) {
     auto* me = static_cast<XmlReader*>(self);
     if (me->error_.empty() && error && error->level >= XML_ERR_ERROR) {
         me->error_ = error->message ? error->message : "damaged XML";
+        if (error->code == XML_ERR_ENTITY_LOOP) me->cause_ = Cause::RefusedXml;
         while (!me->error_.empty() && me->error_.back() == '\n') me->error_.pop_back();
     }
 }

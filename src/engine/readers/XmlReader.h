@@ -1,4 +1,6 @@
 #pragma once
+#include "Trouble.h"
+
 #include <string>
 #include <string_view>
 
@@ -32,6 +34,8 @@ public:
     std::string_view text() const { return text_; }
     // Why the part could not be read, after Error.
     const std::string& error() const { return error_; }
+    // What kind of error: damaged, refused (an entity loop), or the input's own.
+    Cause errorCause() const { return cause_; }
 
 private:
     static int ReadInput(void* self, char* buf, int len);
@@ -43,6 +47,7 @@ private:
     std::string name_;
     std::string text_;
     std::string error_;
+    Cause cause_ = Cause::Damaged;
 };
 
 } // namespace engine::readers

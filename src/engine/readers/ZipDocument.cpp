@@ -87,10 +87,9 @@ void ZipDocument::list() {
             return;
         }
     }
-    if (!archive.error().empty()) {
-        failure_ = archive.error();
-        return;
-    }
+    // A zip cut short or without its directory is still the document its parts say:
+    // what was found is read, and the damage is told.
+    failure_ = archive.error();
     if (manifest && main == "word/document.xml") {
         kind_ = Kind::Word;
         // The body first, then what a reader of the page sees around it.

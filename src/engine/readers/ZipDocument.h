@@ -22,7 +22,8 @@ public:
     const std::vector<std::string>& parts() const { return parts_; }
     // A workbook's shared strings part, read before its sheets; "" when it has none.
     const std::string& sharedStrings() const { return sharedStrings_; }
-    // Why the zip could not be looked through; empty when it could.
+    // Why the zip could not be looked through whole, or its book planned; empty when
+    // all is well. A document kind found before the damage stays found.
     const std::string& failure() const { return failure_; }
 
 private:

@@ -174,12 +174,6 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"TarGz", [] { return MakeArchive(Container::Tar, kTree, "gzip"); }, kTreeTexts},
                     FormatCase{"TarXz", [] { return MakeArchive(Container::Tar, kTree, "xz"); }, kTreeTexts},
                     FormatCase{"SevenZip", [] { return MakeArchive(Container::SevenZip, kTree); }, kTreeTexts},
-                    // A member that only looks like a document is searched as it is.
-                    FormatCase{"MemberThatOnlyLooksLikeAPdf",
-                               [] {
-                                   return MakeArchive(Container::Zip, {{"fake.pdf", "%PDF-1.4 and no more\n"}});
-                               },
-                               Texts{{"fake.pdf", "%PDF-1.4 and no more\n"}}},
                     FormatCase{"Nested",
                                [] {
                                    return MakeArchive(
@@ -229,6 +223,16 @@ TEST(Readers, WorkOnSeveralThreadsAtOnce) {
         });
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(wrong, std::vector<int>(4, 0));
+}
+
+// A member that only looks like a document is searched as it is, and told as damaged.
+TEST(MemberThatOnlyLooksLikeAPdf, IsSearchedAsItIsAndTold) {
+    const ReadOutcome out = ReadDocument(MakeArchive(Container::Zip, {{"fake.pdf", "%PDF-1.4 and no more\n"}}));
+    EXPECT_EQ(out.texts, (Texts{{"fake.pdf", "%PDF-1.4 and no more\n"}}));
+    EXPECT_EQ(out.result.status, Status::Failed);
+    EXPECT_EQ(out.result.reason, "fake.pdf: damaged PDF");
+    ASSERT_EQ(out.result.troubles.size(), 1u);
+    EXPECT_EQ(out.result.troubles[0].cause, engine::readers::Cause::Damaged);
 }
 
 } // namespace
