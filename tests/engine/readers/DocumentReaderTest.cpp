@@ -93,6 +93,27 @@ INSTANTIATE_TEST_SUITE_P(
                            "<text:p>   spaced\n   out  </text:p></office:text>");
                    },
                    {{"", "Title\nOne two   three\tfour\nfive\nxy\nspaced out\n"}}},
+        // Word writes a text box twice (Choice and Fallback): read once, its paragraphs
+        // lines of their own, the rest of the paragraph around it too.
+        FormatCase{"DocxTextBox",
+                   [] {
+                       const std::string box = "<w:txbxContent><w:p><w:r><w:t>the frame</w:t></w:r></w:p>"
+                                               "<w:p><w:r><w:t>word</w:t></w:r></w:p></w:txbxContent>";
+                       return MakeDocx("<w:p><w:r><w:t>body one</w:t></w:r></w:p><w:p><w:r><w:t>body two</w:t></w:r>"
+                                       "<w:r><mc:AlternateContent xmlns:mc=\"urn:mc\"><mc:Choice><w:drawing>" +
+                                       box + "</w:drawing></mc:Choice><mc:Fallback><w:pict>" + box +
+                                       "</w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>"
+                                       "<w:p><w:r><w:t>after</w:t></w:r></w:p>");
+                   },
+                   {{"", "body one\nbody two\nthe frame\nword\nafter\n"}}},
+        FormatCase{"OdtEmptyParagraphsAndTextBoxes",
+                   [] {
+                       return MakeOpenDocument("application/vnd.oasis.opendocument.text",
+                                               "<office:text><text:p>one</text:p><text:p/><text:h/><text:p>four "
+                                               "<draw:frame><draw:text-box><text:p>boxed</text:p></draw:text-box>"
+                                               "</draw:frame>tail</text:p></office:text>");
+                   },
+                   {{"", "one\n\n\nfour\nboxed\ntail\n"}}},
         FormatCase{"Ods",
                    [] {
                        return MakeOpenDocument(
