@@ -300,8 +300,12 @@ INSTANTIATE_TEST_SUITE_P(
                      return MakeArchive(Container::Zip,
                                         {{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", kEntityLoop}});
                  },
-                 {},
+                 {""},
                  {{"", "refused XML"}}},
+        LossCase{"ElevenMegabyteTextRun",
+                 [] { return MakeDocx("<w:p><w:r><w:t>" + std::string(11 << 20, 'x') + " needle</w:t></w:r></w:p>"); },
+                 {""},
+                 {}},
         LossCase{
             "DamagedPdf", [] { return std::string("%PDF-1.4\nnot a pdf, but a needle\n"); }, {""}, {{"", "damaged"}}},
         LossCase{"GzipThatGivesNoTextSearchesTheBytes",
