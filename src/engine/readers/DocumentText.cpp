@@ -5,6 +5,7 @@
 #include "MemberSource.h"
 #include "ReadBudget.h"
 #include "SheetText.h"
+#include "ZipEntrySource.h"
 
 namespace engine::readers {
 
@@ -20,6 +21,11 @@ void DocumentText::closePart() {
 
 bool DocumentText::findMember(const std::string& name) {
     closePart();
+    if (index_.usable()) {
+        const ZipIndex::Entry* entry = index_.find(name);
+        if (entry) member_ = std::make_unique<ZipEntrySource>(fd_, *entry, budget_);
+        return entry != nullptr;
+    }
     archive_ = std::make_unique<Archive>(fd_);
     while (archive_->next())
         if (archive_->path() == name && archive_->isRegularFile()) {

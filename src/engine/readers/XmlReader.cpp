@@ -5,6 +5,7 @@
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
+#include <libxml/tree.h>
 
 #include <mutex>
 
@@ -58,7 +59,11 @@ XmlReader::XmlReader(TextSource& in) : in_(in) {
 }
 
 XmlReader::~XmlReader() {
-    if (parser_) xmlFreeParserCtxt(parser_);
+    if (!parser_) return;
+    // libxml2's start-of-document handler made a document to keep the DTD in; the
+    // context does not free it.
+    if (parser_->myDoc) xmlFreeDoc(parser_->myDoc);
+    xmlFreeParserCtxt(parser_);
 }
 
 XmlReader& XmlReader::Of(void* context) {
