@@ -81,8 +81,8 @@ void XmlReader::OnStart(void* context, const xmlChar* localName, const xmlChar*,
     // Five pointers per attribute: local name, prefix, namespace, value start, value end.
     for (int i = 0; i < attributeCount; ++i) {
         const xmlChar* const* a = attributes + 5 * i;
-        me.pending_.back().attributes.emplace_back(Chars(a[0]),
-                                                   std::string(Chars(a[3]), static_cast<size_t>(a[4] - a[3])));
+        me.pending_.back().attributes.push_back(
+            {Chars(a[0]), a[2] ? Chars(a[2]) : "", std::string(Chars(a[3]), static_cast<size_t>(a[4] - a[3]))});
     }
 }
 
@@ -141,9 +141,9 @@ XmlReader::Event XmlReader::next() {
     return current_.event;
 }
 
-std::string XmlReader::attribute(std::string_view localName) const {
-    for (const auto& [name, value] : current_.attributes)
-        if (name == localName) return value;
+std::string XmlReader::attribute(std::string_view localName, std::string_view uri) const {
+    for (const Item::Attribute& a : current_.attributes)
+        if (a.name == localName && (uri.empty() || a.uri == uri)) return a.value;
     return "";
 }
 

@@ -34,8 +34,9 @@ public:
     Event next();
     // The element's name without its prefix, at Start and End.
     std::string_view name() const { return current_.text; }
-    // An attribute of the element at Start, by its name without prefix; "" if absent.
-    std::string attribute(std::string_view localName) const;
+    // An attribute of the element at Start, by its name without prefix (and, when
+    // given, its namespace); "" if absent.
+    std::string attribute(std::string_view localName, std::string_view uri = {}) const;
     // The characters at Text (also CDATA and whitespace).
     std::string_view text() const { return current_.text; }
     // Why the part could not be read, after Error.
@@ -47,7 +48,10 @@ private:
     struct Item {
         Event event;
         std::string text; // the name at Start and End
-        std::vector<std::pair<std::string, std::string>> attributes;
+        struct Attribute {
+            std::string name, uri, value;
+        };
+        std::vector<Attribute> attributes;
     };
 
     // Parses the next piece of input; false once the input has ended.

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::readers {
@@ -29,6 +30,9 @@ public:
 private:
     void list();
     void planBook();
+    // Puts `parts_` in the order the main part declares them (its sheets or slides by
+    // relationship id), when it declares them all; else they stay in number order.
+    void orderAsDeclared(const std::string& main, std::string_view listed);
     // The whole (small) member `name`; "" when it is missing, larger than `max` or
     // damaged.
     std::string readSmall(const std::string& name, uint64_t max);

@@ -83,6 +83,52 @@ INSTANTIATE_TEST_SUITE_P(
                                         {1, "<a:p><a:r><a:t>First</a:t></a:r></a:p><a:p><a:pPr/></a:p>"}});
                    },
                    {{"", "First\n\nSecond\nTenth\nline\n"}}},
+        // The deck's own order, not the slides' file numbers; the same for a workbook.
+        FormatCase{"PptxInDeclaredOrder",
+                   [] {
+                       const std::string r =
+                           R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
+                       const auto slide = [](const char* text) {
+                           return std::string(R"(<p:sld xmlns:p="urn:p" xmlns:a="urn:a"><a:p><a:r><a:t>)") + text +
+                                  "</a:t></a:r></a:p></p:sld>";
+                       };
+                       return MakeArchive(
+                           Container::Zip,
+                           {{"[Content_Types].xml", "<Types/>"},
+                            {"ppt/presentation.xml", "<p:presentation xmlns:p=\"urn:p\" " + r +
+                                                         "><p:sldIdLst><p:sldId id=\"257\" r:id=\"rId7\"/>"
+                                                         "<p:sldId id=\"256\" r:id=\"rId2\"/></p:sldIdLst>"
+                                                         "</p:presentation>"},
+                            {"ppt/_rels/presentation.xml.rels",
+                             "<Relationships><Relationship Id=\"rId2\" Target=\"slides/slide1.xml\"/>"
+                             "<Relationship Id=\"rId7\" Target=\"/ppt/slides/slide2.xml\"/></Relationships>"},
+                            {"ppt/slides/slide1.xml", slide("was first, now second")},
+                            {"ppt/slides/slide2.xml", slide("moved to the front")}});
+                   },
+                   {{"", "moved to the front\nwas first, now second\n"}}},
+        FormatCase{"XlsxInDeclaredOrder",
+                   [] {
+                       const std::string ns = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
+                       const std::string r =
+                           R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
+                       const auto sheet = [&](const char* value) {
+                           return "<worksheet " + ns + "><sheetData><row><c t=\"inlineStr\"><is><t>" + value +
+                                  "</t></is></c></row></sheetData></worksheet>";
+                       };
+                       return MakeArchive(
+                           Container::Zip,
+                           {{"[Content_Types].xml", "<Types/>"},
+                            {"xl/workbook.xml", "<workbook " + ns + " " + r +
+                                                    "><sheets><sheet name=\"B\" r:id=\"rId2\"/>"
+                                                    "<sheet name=\"A\" r:id=\"rId1\"/></sheets></workbook>"},
+                            {"xl/_rels/workbook.xml.rels",
+                             "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/>"
+                             "<Relationship Id=\"rId2\" Target=\"worksheets/sheet2.xml\"/>"
+                             "</Relationships>"},
+                            {"xl/worksheets/sheet1.xml", sheet("sheet one")},
+                            {"xl/worksheets/sheet2.xml", sheet("sheet two")}});
+                   },
+                   {{"", "sheet two\nsheet one\n"}}},
         FormatCase{"Odt",
                    [] {
                        return MakeOpenDocument(
