@@ -1,5 +1,6 @@
-// Text extraction speed of the document readers: MB of PDF and of DOCX per second,
-// on documents generated here (the test fixtures' writers, at a larger size).
+// Text extraction speed of the document readers: MB of PDF and of DOCX per second, and
+// the time of a slide show of 2,000 slides, on documents generated here (the test
+// fixtures' writers, at a larger size).
 #include "../tests/engine/readers/OfficeFixture.h"
 #include "../tests/engine/readers/PdfFixture.h"
 #include "engine/readers/DocumentReader.h"
@@ -39,6 +40,13 @@ std::string DocxDocument() {
     return MakeDocx(body);
 }
 
+// A slide show of many small slides: what costs is finding each part in the zip.
+std::string PptxDocument() {
+    std::vector<std::pair<int, std::string>> slides;
+    for (int n = 1; n <= 2000; ++n) slides.emplace_back(n, "<a:p><a:r><a:t>" + Line(n) + "</a:t></a:r></a:p>");
+    return MakePptx(slides);
+}
+
 // Reads the document `bytes` in full, once per iteration, from an in-memory file.
 void Extract(benchmark::State& state, const std::string& bytes) {
     const int fd = memfd_create("document", MFD_CLOEXEC);
@@ -69,8 +77,14 @@ void BM_Docx(benchmark::State& state) {
     Extract(state, docx);
 }
 
+void BM_Pptx2000Slides(benchmark::State& state) {
+    static const std::string pptx = PptxDocument();
+    Extract(state, pptx);
+}
+
 BENCHMARK(BM_Pdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Docx)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Pptx2000Slides)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

@@ -103,6 +103,24 @@ int OnLineMatch(unsigned id, unsigned long long, unsigned long long to, unsigned
 
 } // namespace
 
+namespace {
+
+SkipReason DocumentSkipReason(readers::Cause cause) {
+    using readers::Cause;
+    switch (cause) {
+    case Cause::Encrypted: return SkipReason::Encrypted;
+    case Cause::OverSizeBudget: return SkipReason::OverSizeBudget;
+    case Cause::NestedTooDeep: return SkipReason::NestedTooDeep;
+    case Cause::RefusedXml: return SkipReason::RefusedXml;
+    case Cause::ReaderError: return SkipReason::ReadError;
+    case Cause::Damaged:
+    case Cause::Cancelled: break;
+    }
+    return SkipReason::Damaged;
+}
+
+} // namespace
+
 struct FileScanner::OpenFile {
     int fd = -1;
     uint64_t limit = 0;
@@ -259,7 +277,8 @@ FileScanner::Status FileScanner::scanTexts(int dirFd, const std::string& name, s
         bool readAsBytes = false;
         const Status status = scanDocument(file, abort, scan, readAsBytes);
         if (!readAsBytes) return status;
-        // Nothing of the document was scanned, so the buffer still holds the head.
+        // An empty text of the document may have been scanned through the buffer.
+        return scanOwnText(file, file.read(buffer_.data(), std::min(readSize, buffer_.size()), 0), scan);
     }
     return scanOwnText(file, head, scan);
 }
@@ -267,24 +286,26 @@ FileScanner::Status FileScanner::scanTexts(int dirFd, const std::string& name, s
 FileScanner::Status FileScanner::scanDocument(const OpenFile& file, const AbortCheck& abort, const TextScan& scan,
                                               bool& readAsBytes) {
     using Reader = readers::DocumentReader;
-    bool handedOut = false;
     Status status = Status::Done;
     const Reader reader(limits_.documents, abort);
     const Reader::Result result = reader.read(file.fd, [&](const std::string& member, readers::TextSource& text) {
-        handedOut = true;
         ScanInput input(text, file.fd, file.limit);
         status = scan(input, member, 0);
         return status == Status::Done;
     });
     if (status != Status::Done) return status;
     if (result.status == Reader::Status::Cancelled) return Status::Aborted;
-    if (result.status == Reader::Status::Failed) {
-        // Texts already searched stay found; a file none came out of is searched as it
-        // was before documents were read at all.
-        readAsBytes = !handedOut;
-        report_.trouble = {readAsBytes, result.reason};
+    if (result.status == Reader::Status::NotDocument) {
+        readAsBytes = true;
+        return Status::Done;
     }
-    readAsBytes = readAsBytes || result.status == Reader::Status::NotDocument;
+    // Texts searched stay found; a file none came out of is searched as it was before
+    // documents were read at all.
+    readAsBytes = result.textBytes == 0;
+    report_.trouble.readAsBytes = readAsBytes;
+    report_.trouble.reason = result.reason;
+    for (const readers::Trouble& t : result.troubles) report_.trouble.skips.push_back({t.label, DocumentSkipReason(t.cause)});
+    if (readAsBytes && report_.trouble.skips.empty()) report_.trouble.skips.push_back({"", SkipReason::BytesOnly});
     return Status::Done;
 }
 

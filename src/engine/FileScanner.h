@@ -53,12 +53,19 @@ struct MemberTerms {
     std::vector<uint32_t> found;
 };
 
+// A text inside a document that ended early ("" for the document itself), and why.
+struct DocumentSkip {
+    std::string member;
+    SkipReason reason;
+};
+
 // Why the last file, which looked like a document, compressed file or archive, was not
-// read whole as one: its plain bytes were searched instead (`readAsBytes`), or only
-// the texts before the trouble were. No reason: nothing went wrong.
+// read whole as one: its plain bytes were searched instead (`readAsBytes`: none of its
+// text came out), or every text but those in `skips` was. No reason: nothing went wrong.
 struct DocumentTrouble {
     bool readAsBytes = false;
-    std::string reason;
+    std::string reason;              // the reader's own words for the first trouble
+    std::vector<DocumentSkip> skips; // each trouble, for the skipped list
 };
 
 // How far the scan of a file is, for a progress display: `read` receives the bytes

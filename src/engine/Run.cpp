@@ -459,6 +459,7 @@ void Run::consumeFile(size_t seq, const std::string& name, const std::string& pa
         return;
     }
     if (result->skipped) reportSkipped(path, *result->skipped);
+    for (const DocumentSkip& skip : result->documentSkips) reportSkipped(MemberPath(path, skip.member), skip.reason);
 }
 
 bool Run::reportFoundTerms(const std::string& path, const FileResult& result) {

@@ -272,8 +272,7 @@ void ScanPool::scan(FileScanner& scanner, Job& job, Claim& claim) {
     }
     result.size = report.size;
     result.skipped = report.skip;
-    // A document that gave no text was searched as its plain bytes: not read as what it is.
-    if (!result.skipped && report.trouble.readAsBytes) result.skipped = SkipReason::BytesOnly;
+    result.documentSkips = report.trouble.skips;
 }
 
 } // namespace engine

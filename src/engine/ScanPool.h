@@ -38,8 +38,9 @@ struct FileResult {
     uint64_t size = 0;                // the file's size when it was opened
     int64_t lineCount = 0;            // lines counted for the progress display; 0 when not counted
     bool aborted = false;
-    std::optional<SkipReason> skipped; // why it was not read whole, or not as what it is
-    std::optional<SearchError> error;  // why the scan failed; the search cannot go on
+    std::optional<SkipReason> skipped;       // why it was not read whole, or not as what it is
+    std::vector<DocumentSkip> documentSkips; // the texts inside a document that ended early
+    std::optional<SearchError> error;        // why the scan failed; the search cannot go on
 };
 
 // Scans files on N threads while their results are consumed in the order they were

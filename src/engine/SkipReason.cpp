@@ -14,6 +14,11 @@ std::string_view SkipReasonText(SkipReason reason) {
     case SkipReason::FolderNotListed: return "folder not listed";
     case SkipReason::KernelFileSystem: return "kernel file system";
     case SkipReason::BytesOnly: return "read as bytes only";
+    case SkipReason::Encrypted: return "encrypted";
+    case SkipReason::Damaged: return "damaged";
+    case SkipReason::OverSizeBudget: return "over the size budget";
+    case SkipReason::NestedTooDeep: return "nested too deep";
+    case SkipReason::RefusedXml: return "refused XML";
     }
     return "read error";
 }

@@ -13,9 +13,17 @@ enum class SkipReason {
     ReadError,        // the system failed a read part-way through
     FolderNotListed,  // a folder whose files could not be listed
     KernelFileSystem, // proc, sys and the like: left out on purpose
-    BytesOnly,        // read as plain bytes, not as the document it looks like
+    BytesOnly,        // a document that gave no text: read as plain bytes instead
+    // A document, compressed file or archive, or a text inside one, that ended early;
+    // what came out before and after it was searched, and a file none of whose text
+    // came out was searched as plain bytes.
+    Encrypted,      // needs a password
+    Damaged,        // damaged or cut short
+    OverSizeBudget, // would expand past the limits of one file
+    NestedTooDeep,  // a container too deep inside others: searched as plain bytes
+    RefusedXml,     // an XML part refused on purpose (an entity loop)
 };
-constexpr size_t kSkipReasonCount = 7;
+constexpr size_t kSkipReasonCount = 12;
 
 // The reason as the skipped list writes it. Short, and never changed: scripts read it.
 std::string_view SkipReasonText(SkipReason reason);

@@ -1,5 +1,6 @@
 // Searches through texts that are not plain bytes: files with a byte order mark, and,
 // when asked, documents, compressed files and archives.
+#include "SkipLines.h"
 #include "TestFolder.h"
 #include "readers/ArchiveFixture.h"
 #include "readers/OfficeFixture.h"
@@ -38,6 +39,8 @@ protected:
         options.limits.maxLineInMemory = ask.maxLineInMemory;
         options.limits.documents = ask.documentLimits;
         options.resultsFile = resultsPath();
+        skips_.lines.clear();
+        options.skipped = &skips_;
         engine::ProgressCounters progress;
         engine::CancelGate gate;
         engine::SearchEngine(progress, gate).run(options);
@@ -51,6 +54,7 @@ protected:
     void TearDown() override { std::remove(resultsPath().c_str()); }
 
     TestFolder folder_;
+    SkipLines skips_; // what the last search listed as skipped
 };
 
 std::string Utf16(const std::u16string& text, bool bigEndian) {
@@ -212,6 +216,157 @@ TEST_F(DocumentSearch, HostileFilesDoNotStopTheSearch) {
                   "\r\n  Line: 1     needle\r\n");
     EXPECT_FALSE(std::filesystem::exists(folder_.path() + "/../out.txt"));
 }
+
+// The texts of a file "f" a search finds "needle" in ("" for the file itself), and what
+// it lists as skipped (the text's path inside "f", its reason).
+struct LossCase {
+    const char* name;
+    std::function<std::string()> make;
+    std::vector<std::string> found;
+    std::vector<std::pair<std::string, std::string>> skipped;
+    engine::readers::ReadLimits limits = {};
+};
+
+class NothingLost : public DocumentSearch, public testing::WithParamInterface<LossCase> {};
+
+// Whatever ends a reader early is listed with its own reason, and whatever could still
+// be read is searched: the texts before and after it, or the file's bytes when none
+// of its text came out.
+TEST_P(NothingLost, EveryEarlyEndIsListedAndTheRestSearched) {
+    folder_.write("f", GetParam().make());
+    std::string expected, listed;
+    for (const std::string& text : GetParam().found) expected += found(text.empty() ? "f" : "f/" + text, "NEEDLE");
+    for (const auto& [text, reason] : GetParam().skipped)
+        listed += p(text.empty() ? "f" : "f/" + text) + "\t" + reason + "\n";
+    EXPECT_EQ(search("needle", {.documents = true, .documentLimits = GetParam().limits}), expected);
+    EXPECT_EQ(skips_.lines, listed);
+}
+
+engine::readers::ReadLimits SmallRatio() {
+    engine::readers::ReadLimits limits;
+    limits.maxRatio = 100;
+    limits.ratioFloor = 1 << 20;
+    return limits;
+}
+
+engine::readers::ReadLimits Shallow() {
+    engine::readers::ReadLimits limits;
+    limits.maxDepth = 1;
+    return limits;
+}
+
+// A zip as it is when its writer stopped before the central directory. Its last member,
+// when its sizes follow its data, cannot be told from a member cut short.
+std::string WithoutCentralDirectory(const std::string& zip) {
+    return zip.substr(0, zip.find("PK\x01\x02"));
+}
+
+std::string NoiseLines(size_t n) {
+    std::string text;
+    for (uint64_t i = 0; text.size() < n; ++i) text += std::to_string(i * 2654435761u % 1000003) + "\n";
+    return text;
+}
+
+const std::string kEntityLoop = R"(<?xml version="1.0"?><!DOCTYPE w:document [<!ENTITY a "&b;"><!ENTITY b "&a;">]>)"
+                                R"(<w:document xmlns:w="urn:w"><w:body><w:p><w:r><w:t>needle</w:t></w:r></w:p>)"
+                                R"(<w:p><w:r><w:t>&a;</w:t></w:r></w:p><w:p><w:r><w:t>after</w:t></w:r></w:p>)"
+                                R"(</w:body></w:document>)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NothingLost,
+    testing::Values(
+        LossCase{"EncryptedMiddleMember",
+                 [] {
+                     return MakeStoredZip({{"first.txt", "needle"}, {"a.txt", "needle", true}, {"last.txt", "needle"}});
+                 },
+                 {"first.txt", "last.txt"},
+                 {{"a.txt", "encrypted"}}},
+        LossCase{"OnlyAnEncryptedMemberSearchesTheBytes",
+                 [] {
+                     return MakeStoredZip({{"needle.txt", "x", true}});
+                 },
+                 {""},
+                 {{"needle.txt", "encrypted"}}},
+        LossCase{"ZipBomb",
+                 [] {
+                     return MakeArchive(Container::Zip,
+                                        {{"first.txt", "needle"}, {"zeros.txt", std::string(3 << 20, '0') + "needle"}});
+                 },
+                 {"first.txt"},
+                 {{"zeros.txt", "over the size budget"}},
+                 SmallRatio()},
+        LossCase{"EntityLoopThenAParagraph",
+                 [] {
+                     return MakeArchive(Container::Zip,
+                                        {{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", kEntityLoop}});
+                 },
+                 {""},
+                 {{"", "refused XML"}}},
+        LossCase{"ElevenMegabyteTextRun",
+                 [] { return MakeDocx("<w:p><w:r><w:t>" + std::string(11 << 20, 'x') + " needle</w:t></w:r></w:p>"); },
+                 {""},
+                 {}},
+        LossCase{
+            "DamagedPdf", [] { return std::string("%PDF-1.4\nnot a pdf, but a needle\n"); }, {""}, {{"", "damaged"}}},
+        LossCase{"GzipThatGivesNoTextSearchesTheBytes",
+                 [] { return std::string("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03 needle, not deflate", 31); },
+                 {""},
+                 {{"", "damaged"}}},
+        LossCase{"NestedTooDeep",
+                 [] {
+                     const std::string l3 = MakeArchive(Container::StoredZip, {{"deep.txt", "needle"}});
+                     const std::string l2 = MakeArchive(Container::StoredZip, {{"l3.zip", l3}});
+                     return MakeArchive(Container::StoredZip, {{"l2.zip", l2}});
+                 },
+                 {"l2.zip/l3.zip"},
+                 {{"l2.zip/l3.zip", "nested too deep"}},
+                 Shallow()},
+        LossCase{"ZipWithoutCentralDirectory",
+                 [] {
+                     return WithoutCentralDirectory(MakeArchive(
+                         Container::Zip,
+                         {{"a.txt", "needle"}, {"b/c.txt", NoiseLines(50000) + "needle"}, {"last.txt", "x"}}));
+                 },
+                 {"a.txt", "b/c.txt"},
+                 {{"last.txt", "damaged"}}},
+        LossCase{"HalfAZip",
+                 [] {
+                     const std::string zip = MakeArchive(
+                         Container::Zip,
+                         {{"a.txt", "needle"}, {"b.txt", "needle"}, {"c.txt", NoiseLines(400000) + "needle"}});
+                     return zip.substr(0, zip.size() / 2);
+                 },
+                 {"a.txt", "b.txt"},
+                 {{"c.txt", "damaged"}}},
+        LossCase{"DocxCutShort",
+                 [] {
+                     return WithoutCentralDirectory(MakeArchive(
+                         Container::Zip, {{"[Content_Types].xml", "<Types/>"},
+                                          {"word/document.xml", "<w:document xmlns:w=\"urn:w\"><w:body><w:p><w:r>"
+                                                                "<w:t>needle</w:t></w:r></w:p></w:body></w:document>"},
+                                          {"word/footer1.xml", "<w:ftr xmlns:w=\"urn:w\"/>"}}));
+                 },
+                 {""},
+                 {{"", "damaged"}}},
+        LossCase{"GzipOfZerosThenAWord",
+                 [] {
+                     return MakeArchive(Container::Single, {{"x", std::string(512, '\0') + "needle"}}, "gzip");
+                 },
+                 {""},
+                 {}},
+        LossCase{"XzOfZerosThenAWord",
+                 [] {
+                     return MakeArchive(Container::Single, {{"x", std::string(4096, '\0') + "needle"}}, "xz");
+                 },
+                 {""},
+                 {}},
+        LossCase{"Lzma",
+                 [] {
+                     return MakeArchive(Container::Single, {{"x", "first\nneedle\n"}}, "lzma");
+                 },
+                 {""},
+                 {}}),
+    [](const auto& info) { return info.param.name; });
 
 // The trouble a document gave, as the scanner tells it to its caller.
 struct Scanned {

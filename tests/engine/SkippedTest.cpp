@@ -3,6 +3,7 @@
 #include "RunAsNobody.h"
 #include "SkipLines.h"
 #include "TestFolder.h"
+#include "readers/PdfFixture.h"
 
 #include "engine/FileScanner.h"
 #include "engine/SearchEngine.h"
@@ -148,13 +149,18 @@ TEST_F(SkippedTree, EveryReasonInTheResultsOrderInBothModesWhateverTheThreads) {
     });
 }
 
+// A damaged document is listed as such, one that gave no text as read as bytes only.
 TEST(SkippedFiles, ADocumentReadOnlyAsBytesIsListedWhenDocumentsAreSearched) {
     TestFolder folder;
     folder.write("bad.pdf", "%PDF-1.4\nnot a pdf, but a needle\n");
+    folder.write("empty.pdf", MakePdf({{}}));
     folder.write("plain.txt", "a needle");
     for (const bool showFoundText : {false, true}) {
         const Skipped asked = SearchSkipping(folder.path(), showFoundText, 2, true);
-        EXPECT_EQ(asked.lines, folder.path() + "/bad.pdf\tread as bytes only\n") << "found text " << showFoundText;
+        EXPECT_EQ(asked.lines,
+                  folder.path() + "/bad.pdf\tdamaged\n" + folder.path() + "/empty.pdf\tread as bytes only\n")
+            << "found text " << showFoundText;
+        EXPECT_EQ(asked.counts.of(engine::SkipReason::Damaged), 1);
         EXPECT_EQ(asked.counts.of(engine::SkipReason::BytesOnly), 1);
         // Without documents nothing was meant to be read as one.
         EXPECT_EQ(SearchSkipping(folder.path(), showFoundText, 2).lines, "");

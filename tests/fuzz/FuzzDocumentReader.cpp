@@ -1,5 +1,6 @@
-// Any bytes as a file: archives, compressed files, zip documents and what they nest.
-// Every read ends, within the limits, with texts or a reason.
+// Any bytes as a file: archives, compressed files (also .lzma, and those whose text is
+// no tar), zip documents, zips without their directory, and what they nest. Every read
+// ends, within the limits, with texts and a reason for each thing it could not read.
 #include "engine/readers/DocumentReader.h"
 #include "engine/readers/TextSource.h"
 
@@ -24,6 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ::close(fd);
     // Text handed out past the limit means a limit that does not hold.
     if (handedOut > 2 * limits.maxExtractedBytes + (64 << 20)) std::abort();
-    if (result.status == DocumentReader::Status::Failed && result.reason.empty()) std::abort();
+    if (result.status == DocumentReader::Status::Failed && (result.reason.empty() || result.troubles.empty()))
+        std::abort();
+    // Every trouble says what it was; the text counted is the text taken, so that a
+    // file that gave none is searched as its bytes.
+    for (const Trouble& t : result.troubles)
+        if (t.detail.empty()) std::abort();
+    if (result.status != DocumentReader::Status::NotDocument && result.textBytes != handedOut) std::abort();
     return 0;
 }

@@ -1,5 +1,6 @@
 // Any bytes as one XML part of an office document, spreadsheet, slide show or book:
-// the first byte picks the kind of part.
+// the first byte picks the kind of part. Text comes from libxml2's push parser in
+// pieces (text runs of any size, text boxes, AlternateContent, entity loops).
 #include "engine/readers/FlowRules.h"
 #include "engine/readers/FlowText.h"
 #include "engine/readers/SharedStrings.h"
@@ -16,8 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StringSource in(part);
     char buf[1000];
     uint64_t out = 0;
+    // A text that ends early always says why, and its kind is one a reader makes.
     const auto drain = [&](TextSource& text) {
         while (const size_t got = text.read(buf, sizeof buf)) out += got;
+        if (!text.failure().empty() && text.failureCause() == Cause::Cancelled) std::abort();
     };
     switch (data[0] % 6) {
     case 0: {
@@ -42,13 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     case 4: {
         SharedStrings shared;
-        shared.load(in, 1 << 20);
+        Trouble why;
+        if (!shared.load(in, 1 << 20, why) && why.detail.empty()) std::abort();
         break;
     }
     default: {
         SharedStrings shared;
         StringSource strings("<sst><si><t>shared</t></si></sst>");
-        shared.load(strings, 1 << 20);
+        Trouble why;
+        if (!shared.load(strings, 1 << 20, why)) std::abort();
         SheetText t(in, shared);
         drain(t);
         break;

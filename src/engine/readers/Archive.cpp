@@ -32,9 +32,9 @@ bool SevenZipHeaderFits(int fd) {
 
 } // namespace
 
-Archive::Archive(int fd) : a_(archive_read_new()) {
+Archive::Archive(int fd, Shape shape) : a_(archive_read_new()) {
     if (!a_) {
-        error_ = "out of memory";
+        fail("out of memory");
         return;
     }
     archive_read_support_filter_gzip(a_);
@@ -42,12 +42,16 @@ Archive::Archive(int fd) : a_(archive_read_new()) {
     archive_read_support_filter_xz(a_);
     archive_read_support_filter_lzma(a_);
     archive_read_support_filter_zstd(a_);
-    archive_read_support_format_zip(a_);
-    archive_read_support_format_7zip(a_);
-    archive_read_support_format_tar(a_);
-    archive_read_support_format_raw(a_);
+    // A tar reader bids on any block of zeros, so a compressed disk image would pass for
+    // an empty tar: the caller asks for one only when the decompressed text says "ustar".
+    if (shape == Shape::Any) {
+        archive_read_support_format_zip(a_);
+        archive_read_support_format_7zip(a_);
+    }
+    if (shape != Shape::Compressed) archive_read_support_format_tar(a_);
+    if (shape != Shape::CompressedTar) archive_read_support_format_raw(a_);
     if (!SevenZipHeaderFits(fd))
-        error_ = "damaged 7z header: it claims more than the file holds";
+        fail("damaged 7z header: it claims more than the file holds");
     else if (::lseek(fd, 0, SEEK_SET) != 0 || archive_read_open_fd(a_, fd, 64 * 1024) != ARCHIVE_OK)
         openFailed();
 }
@@ -60,6 +64,7 @@ void Archive::openFailed() {
         empty_ = true;
     else
         setError("cannot be opened as an archive");
+    fatal_ = !empty_;
 }
 
 Archive::~Archive() {
@@ -72,14 +77,26 @@ void Archive::setError(const char* fallback) {
 }
 
 bool Archive::next() {
-    if (empty_ || !error_.empty()) return false;
+    if (empty_ || fatal_) return false;
+    // A member that could not be read need not end the archive: libarchive says
+    // whether the next header can still be found.
+    error_.clear();
     const int r = archive_read_next_header(a_, &entry_);
     if (r == ARCHIVE_EOF) return false;
     if (r < ARCHIVE_WARN) {
         setError("damaged archive");
+        fatal_ = true;
         return false;
     }
     return true;
+}
+
+Cause Archive::errorCause() const {
+    // libarchive tells encryption it cannot read only in its words ("Encrypted file is
+    // unsupported", "The archive header is encrypted...").
+    const bool encrypted = error_.find("ncrypt") != std::string::npos ||
+                           (a_ && archive_read_has_encrypted_entries(a_) > 0 && entry_ && isEncrypted());
+    return encrypted ? Cause::Encrypted : Cause::Damaged;
 }
 
 std::string Archive::path() const {

@@ -1,4 +1,6 @@
 #pragma once
+#include "Trouble.h"
+
 #include <string>
 #include <sys/types.h>
 
@@ -12,8 +14,13 @@ namespace engine::readers {
 // filters we search are enabled, which keeps the parsers that see hostile input few.
 class Archive {
 public:
+    // What a file is opened as: any container we search (zip, 7z, tar, or a compressed
+    // single file as one member), only a compressed single file's one member, or only a
+    // compressed tar.
+    enum class Shape { Any, Compressed, CompressedTar };
+
     // Reads the open file `fd` from its start; the caller keeps it open and closes it.
-    explicit Archive(int fd);
+    explicit Archive(int fd, Shape shape = Shape::Any);
     ~Archive();
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
@@ -33,15 +40,23 @@ public:
 
     // Why the last step failed; empty when nothing failed.
     const std::string& error() const { return error_; }
+    // What kind of failure error() is: encrypted data, or damage.
+    Cause errorCause() const;
 
 private:
     void setError(const char* fallback);
+    // Records a failure nothing can follow.
+    void fail(std::string why) {
+        error_ = std::move(why);
+        fatal_ = true;
+    }
     void openFailed();
 
     struct archive* a_ = nullptr;
     struct archive_entry* entry_ = nullptr;
     std::string error_;
     bool empty_ = false; // a compressed file of nothing
+    bool fatal_ = false; // no further member can be found
 };
 
 } // namespace engine::readers

@@ -10,7 +10,7 @@ size_t BomText::rawRead(char* buf, size_t n) {
     const size_t got = raw_.read(buf, n);
     if (got == 0) {
         rawEnded_ = true;
-        if (!raw_.failure().empty()) fail(raw_.failure());
+        if (!raw_.failure().empty()) fail(raw_.failure(), raw_.failureCause());
     }
     return got;
 }

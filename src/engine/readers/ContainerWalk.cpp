@@ -23,47 +23,118 @@ std::string Join(const std::string& label, std::string path) {
     return label.empty() ? path : label + "/" + path;
 }
 
-std::string Labelled(const std::string& label, const std::string& reason) {
-    return reason.empty() || label.empty() ? reason : label + ": " + reason;
-}
+// A text as the visitor takes it, counting what came out: a document that gave no
+// text at all is searched as its bytes instead.
+class CountedText : public TextSource {
+public:
+    CountedText(TextSource& text, uint64_t& count) : text_(text), count_(count) {}
+    size_t read(char* buf, size_t n) override {
+        const size_t got = text_.read(buf, n);
+        count_ += got;
+        if (got == 0 && !text_.failure().empty()) fail(text_.failure(), text_.failureCause());
+        return got;
+    }
+
+private:
+    TextSource& text_;
+    uint64_t& count_;
+};
 
 } // namespace
 
-std::string ContainerWalk::visit(const std::string& label, TextSource& text) {
-    if (stopped_) return "";
-    stopped_ = !visit_(label, text);
-    return Labelled(label, text.failure());
+bool ContainerWalk::goOn() const {
+    return !stopped_ && budget_.stopped().empty();
 }
 
-std::string ContainerWalk::readAs(Format format, int fd, const std::string& label, int depth) {
+void ContainerWalk::note(const std::string& label, Cause cause, const std::string& detail) {
+    // A budget's stop is noted once, where it happened, and so is the damage one place
+    // meets again and again; a cancel is no trouble of the file.
+    if (cause == Cause::Cancelled) return;
+    for (const Trouble& t : troubles_)
+        if (t.cause == cause && (cause == Cause::OverSizeBudget || t.label == label)) return;
+    troubles_.push_back({label, cause, detail});
+}
+
+void ContainerWalk::noteFailure(const std::string& label, const TextSource& text) {
+    if (!text.failure().empty()) note(label, text.failureCause(), text.failure());
+}
+
+void ContainerWalk::visit(const std::string& label, TextSource& text) {
+    if (stopped_) return;
+    CountedText counted(text, textBytes_);
+    stopped_ = !visit_(label, counted);
+    noteFailure(label, counted);
+}
+
+void ContainerWalk::readAs(Format format, int fd, const std::string& label, int depth) {
     if (format == Format::Pdf) {
         PdfText pdf(fd, budget_);
-        return pdf.failure().empty() ? visit(label, pdf) : Labelled(label, pdf.failure());
+        if (pdf.failure().empty())
+            visit(label, pdf);
+        else
+            noteFailure(label, pdf);
+        return;
     }
+    if (IsCompressed(format)) return readCompressed(fd, label, depth);
     if (format == Format::Zip) {
         ZipDocument doc(fd, budget_);
-        if (!doc.failure().empty()) return Labelled(label, doc.failure());
+        if (!goOn()) return;
         if (doc.kind() != ZipDocument::Kind::None) {
+            if (!doc.failure().empty()) note(label, Cause::Damaged, doc.failure());
             DocumentText text(fd, doc, budget_);
-            return visit(label, text);
+            visit(label, text);
+            return;
         }
     }
-    return readArchive(fd, label, depth);
+    Archive archive(fd);
+    readMembers(archive, label, depth);
 }
 
-std::string ContainerWalk::readArchive(int fd, const std::string& label, int depth) {
-    Archive archive(fd);
-    while (!stopped_ && archive.next()) {
+void ContainerWalk::readMembers(Archive& archive, const std::string& label, int depth) {
+    bool lastFailed = false;
+    while (goOn() && archive.next()) {
+        lastFailed = false;
         if (!archive.isRegularFile()) continue;
         const std::string memberLabel = archive.isSingleFile() ? label : Join(label, archive.path());
-        if (archive.isEncrypted()) return Labelled(memberLabel, "encrypted");
+        if (archive.isEncrypted()) {
+            note(memberLabel, Cause::Encrypted, "encrypted");
+            continue;
+        }
         MemberSource member(archive, budget_);
-        if (std::string why = readMember(member, memberLabel, depth); !why.empty()) return why;
+        const size_t before = troubles_.size();
+        readMember(member, memberLabel, depth);
+        lastFailed = troubles_.size() > before;
     }
-    return Labelled(label, archive.error());
+    // The damage a member's read ran into is the archive's own: it is told once.
+    if (!archive.error().empty() && !lastFailed && goOn()) note(label, archive.errorCause(), archive.error());
 }
 
-std::string ContainerWalk::readMember(TextSource& member, const std::string& label, int depth) {
+void ContainerWalk::readCompressed(int fd, const std::string& label, int depth) {
+    {
+        Archive single(fd, Archive::Shape::Compressed);
+        if (!single.next()) {
+            if (!single.error().empty()) note(label, single.errorCause(), single.error());
+            return;
+        }
+        MemberSource text(single, budget_);
+        std::string head(kSniffBytes, '\0');
+        head.resize(text.read(head.data(), head.size()));
+        while (head.size() < kSniffBytes && text.failure().empty()) {
+            char more[kSniffBytes];
+            const size_t got = text.read(more, kSniffBytes - head.size());
+            if (got == 0) break;
+            head.append(more, got);
+        }
+        // Only a tar is walked as members; any other text, whatever its first bytes
+        // (a disk image starts with zeros), is what it decompresses to.
+        if (SniffFormat(reinterpret_cast<const uint8_t*>(head.data()), head.size()) != Format::Tar)
+            return readMemberAfter(std::move(head), text, label, depth);
+    }
+    Archive tar(fd, Archive::Shape::CompressedTar);
+    readMembers(tar, label, depth);
+}
+
+void ContainerWalk::readMember(TextSource& member, const std::string& label, int depth) {
     std::string head(kSniffBytes, '\0');
     size_t have = 0;
     while (have < head.size())
@@ -72,9 +143,16 @@ std::string ContainerWalk::readMember(TextSource& member, const std::string& lab
         else
             break;
     head.resize(have);
-    if (!member.failure().empty()) return Labelled(label, member.failure());
+    readMemberAfter(std::move(head), member, label, depth);
+}
+
+void ContainerWalk::readMemberAfter(std::string head, TextSource& member, const std::string& label, int depth) {
     const Format format = SniffFormat(reinterpret_cast<const uint8_t*>(head.data()), head.size());
-    if (format == Format::Text || depth + 1 > budget_.limits().maxDepth) {
+    const bool tooDeep = format != Format::Text && depth + 1 > budget_.limits().maxDepth;
+    if (format == Format::Text || tooDeep) {
+        if (tooDeep)
+            note(label, Cause::NestedTooDeep,
+                 "nested more than " + std::to_string(budget_.limits().maxDepth) + " deep: searched as it is");
         StringSource whole(std::move(head), &member);
         BomText text(whole);
         return visit(label, text);
@@ -87,15 +165,18 @@ std::string ContainerWalk::readMember(TextSource& member, const std::string& lab
             spool.write(buf, got);
         else
             break;
-    if (!member.failure().empty()) return Labelled(label, member.failure());
-    if (!spool.failure().empty()) return Labelled(label, spool.failure());
-    std::string why = readAs(format, spool.fd(), label, depth + 1);
-    if (why.empty() || !budget_.stopped().empty() || stopped_) return why;
-    // A member that only looked like a document or archive is searched as it is.
-    if (::lseek(spool.fd(), 0, SEEK_SET) != 0) return why;
+    if (!member.failure().empty()) return noteFailure(label, member);
+    if (!spool.failure().empty()) return note(label, Cause::ReaderError, spool.failure());
+    const size_t troublesBefore = troubles_.size();
+    const uint64_t textBefore = textBytes_;
+    readAs(format, spool.fd(), label, depth + 1);
+    if (troubles_.size() == troublesBefore || textBytes_ != textBefore || !goOn()) return;
+    // A member that only looked like a document or archive, and gave nothing as one,
+    // is searched as it is.
+    if (::lseek(spool.fd(), 0, SEEK_SET) != 0) return;
     FileSource raw(spool.fd());
     BomText text(raw);
-    return visit(label, text);
+    visit(label, text);
 }
 
 } // namespace engine::readers

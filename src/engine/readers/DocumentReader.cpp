@@ -22,10 +22,20 @@ DocumentReader::Result DocumentReader::read(int fd, const TextVisitor& visit) co
 
     ReadBudget budget(limits_, static_cast<uint64_t>(st.st_size), cancel_);
     ContainerWalk walk(budget, visit);
-    std::string why = walk.readAs(format, fd, "", 0);
-    if (why.empty() || walk.stoppedByVisitor()) return {Status::Read, ""};
-    if (budget.stopped() == "cancelled") return {Status::Cancelled, std::move(why)};
-    return {Status::Failed, std::move(why)};
+    walk.readAs(format, fd, "", 0);
+    Result result{Status::Read, "", walk.troubles(), walk.textBytes()};
+    if (budget.stopCause() == Cause::Cancelled && !budget.stopped().empty()) {
+        result.status = Status::Cancelled;
+        result.reason = budget.stopped();
+        return result;
+    }
+    if (walk.stoppedByVisitor()) return result;
+    for (const Trouble& t : result.troubles) {
+        if (result.reason.empty()) result.reason = t.label.empty() ? t.detail : t.label + ": " + t.detail;
+        // Too deep to open is read as bytes: nothing lost, only told.
+        if (t.cause != Cause::NestedTooDeep) result.status = Status::Failed;
+    }
+    return result;
 }
 
 } // namespace engine::readers

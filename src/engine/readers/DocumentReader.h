@@ -1,8 +1,11 @@
 #pragma once
 #include "ReadBudget.h"
+#include "Trouble.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine::readers {
 
@@ -22,21 +25,26 @@ public:
     enum class Status {
         NotDocument, // plain text or unknown bytes: nothing was handed out
         Read,        // every text was handed out (or the visitor stopped early)
-        Failed,      // damaged, encrypted or past a limit: see reason
+        Failed,      // something could not be read (damaged, encrypted, past a limit): see troubles
         Cancelled,   // the cancel check said so
     };
     struct Result {
         Status status;
+        // The first trouble, labelled ("a.zip/b.txt: encrypted"); "" when none.
         std::string reason;
+        // Every text, member or part that could not be read, or was read only as bytes
+        // because it lay too deep, in the order met.
+        std::vector<Trouble> troubles;
+        // Bytes of text the visitor took: 0 means nothing came out as text.
+        uint64_t textBytes = 0;
     };
 
     explicit DocumentReader(ReadLimits limits = {}, ReadBudget::CancelCheck cancel = {})
         : limits_(limits),
           cancel_(std::move(cancel)) {}
 
-    // Reads the open regular file `fd` (the caller keeps it and closes it). After a
-    // failure, texts already handed out stay handed out; the reason names the member
-    // that failed.
+    // Reads the open regular file `fd` (the caller keeps it and closes it). What cannot
+    // be read is passed over: the texts before and after it are handed out.
     Result read(int fd, const TextVisitor& visit) const;
 
 private:

@@ -5,6 +5,7 @@
 #include "MemberSource.h"
 #include "ReadBudget.h"
 #include "SheetText.h"
+#include "ZipEntrySource.h"
 
 namespace engine::readers {
 
@@ -20,13 +21,18 @@ void DocumentText::closePart() {
 
 bool DocumentText::findMember(const std::string& name) {
     closePart();
+    if (index_.usable()) {
+        const ZipIndex::Entry* entry = index_.find(name);
+        if (entry) member_ = std::make_unique<ZipEntrySource>(fd_, *entry, budget_);
+        return entry != nullptr;
+    }
     archive_ = std::make_unique<Archive>(fd_);
     while (archive_->next())
         if (archive_->path() == name && archive_->isRegularFile()) {
             member_ = std::make_unique<MemberSource>(*archive_, budget_);
             return true;
         }
-    if (!archive_->error().empty()) fail(name + ": " + archive_->error());
+    if (!archive_->error().empty()) fail(name + ": " + archive_->error(), archive_->errorCause());
     return false;
 }
 
@@ -35,11 +41,13 @@ bool DocumentText::openNext() {
     if (doc_.kind() == Kind::Workbook && !sharedLoaded_) {
         sharedLoaded_ = true;
         if (!doc_.sharedStrings().empty() && findMember(doc_.sharedStrings())) {
-            if (std::string why = shared_.load(*member_, budget_.limits().maxIndexBytes); !why.empty())
-                fail(doc_.sharedStrings() + ": " + why);
+            if (Trouble why; !shared_.load(*member_, budget_.limits().maxIndexBytes, why))
+                fail(doc_.sharedStrings() + ": " + why.detail, why.cause);
         }
     }
-    while (failure().empty() && next_ < doc_.parts().size()) {
+    // A part that cannot be read ends only itself: the first reason is kept, the parts
+    // after it are still read, unless the file's budget is spent.
+    while (budget_.stopped().empty() && next_ < doc_.parts().size()) {
         const std::string& name = doc_.parts()[next_++];
         if (!findMember(name)) continue;
         switch (doc_.kind()) {
@@ -62,11 +70,7 @@ size_t DocumentText::read(char* buf, size_t n) {
             return 0;
         }
         if (const size_t got = text_->read(buf, n)) return got;
-        if (!text_->failure().empty()) {
-            fail(doc_.parts()[next_ - 1] + ": " + text_->failure());
-            closePart();
-            return 0;
-        }
+        if (!text_->failure().empty()) fail(doc_.parts()[next_ - 1] + ": " + text_->failure(), text_->failureCause());
         closePart();
     }
 }

@@ -2,6 +2,7 @@
 #include "SharedStrings.h"
 #include "TextSource.h"
 #include "ZipDocument.h"
+#include "ZipIndex.h"
 
 #include <memory>
 
@@ -15,7 +16,11 @@ class ReadBudget;
 class DocumentText : public TextSource {
 public:
     // `fd`, `doc` and `budget` must outlive the source.
-    DocumentText(int fd, const ZipDocument& doc, ReadBudget& budget) : fd_(fd), doc_(doc), budget_(budget) {}
+    DocumentText(int fd, const ZipDocument& doc, ReadBudget& budget)
+        : fd_(fd),
+          doc_(doc),
+          budget_(budget),
+          index_(fd) {}
     ~DocumentText() override;
     size_t read(char* buf, size_t n) override;
 
@@ -29,6 +34,8 @@ private:
     int fd_;
     const ZipDocument& doc_;
     ReadBudget& budget_;
+    // Where each part lies, read once; a zip it does not cover is walked instead.
+    ZipIndex index_;
     size_t next_ = 0;
     bool sharedLoaded_ = false;
     SharedStrings shared_;

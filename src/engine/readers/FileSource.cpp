@@ -16,7 +16,7 @@ size_t FileSource::read(char* buf, size_t n) {
             return static_cast<size_t>(got);
         }
         if (errno == EINTR) continue;
-        fail(std::string("cannot be read: ") + std::strerror(errno));
+        fail(std::string("cannot be read: ") + std::strerror(errno), Cause::ReaderError);
         return 0;
     }
 }

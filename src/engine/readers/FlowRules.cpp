@@ -5,23 +5,28 @@ namespace engine::readers {
 const FlowRules& FlowRules::Word() {
     // Tab stops (w:tabs/w:tab) live in the paragraph properties, hence pPr skipped.
     static const FlowRules rules{.textIn = {"t"},
-                                 .skip = {"pPr", "rPr", "instrText", "delText"},
+                                 // A Fallback repeats its AlternateContent's Choice.
+                                 .skip = {"pPr", "rPr", "instrText", "delText", "Fallback"},
                                  .lineEnds = {"p", "tr"},
                                  .breaks = {"br", "cr"},
                                  .tabs = {"tab"},
                                  .spaces = {},
-                                 .cells = {"tc"}};
+                                 .cells = {"tc"},
+                                 .collapseSpace = false,
+                                 .emptyLines = {"p", "tr"}};
     return rules;
 }
 
 const FlowRules& FlowRules::Slides() {
     static const FlowRules rules{.textIn = {"t"},
-                                 .skip = {"pPr", "rPr"},
+                                 .skip = {"pPr", "rPr", "Fallback"},
                                  .lineEnds = {"p", "tr"},
                                  .breaks = {"br"},
                                  .tabs = {"tab"},
                                  .spaces = {},
-                                 .cells = {"tc"}};
+                                 .cells = {"tc"},
+                                 .collapseSpace = false,
+                                 .emptyLines = {"p", "tr"}};
     return rules;
 }
 
@@ -33,7 +38,8 @@ const FlowRules& FlowRules::OpenDocument() {
                                  .tabs = {"tab"},
                                  .spaces = {"s"},
                                  .cells = {"table-cell", "covered-table-cell"},
-                                 .collapseSpace = true};
+                                 .collapseSpace = true,
+                                 .emptyLines = {"p", "h"}};
     return rules;
 }
 
@@ -48,7 +54,8 @@ const FlowRules& FlowRules::Xhtml() {
                                  .tabs = {},
                                  .spaces = {},
                                  .cells = {"td", "th"},
-                                 .collapseSpace = true};
+                                 .collapseSpace = true,
+                                 .emptyLines = {}};
     return rules;
 }
 

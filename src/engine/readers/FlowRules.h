@@ -25,6 +25,10 @@ struct FlowRules {
     Names cells;
     // Runs of white space count as one space, as in HTML and OpenDocument text.
     bool collapseSpace = false;
+    // The line ends that make a line even when empty, as Word and OpenDocument text
+    // paragraphs do, so that line numbers count paragraphs; HTML-like nesting would
+    // only add blank lines.
+    Names emptyLines;
 
     // word/document.xml of a .docx
     static const FlowRules& Word();

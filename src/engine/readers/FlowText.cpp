@@ -46,6 +46,14 @@ void FlowText::onStart() {
         if (cellsInRow_++ > 0) put("\t");
         spacePending_ = false;
         ++cellDepth_;
+    } else if (In(rules_.lineEnds, name)) {
+        // A text box's paragraphs inside a paragraph are lines of their own, not glued
+        // to the text before them.
+        if (!lineHadInner_.empty() && cellDepth_ == 0) {
+            lineHadInner_.back() = true;
+            if (!lineEmpty_) endLine();
+        }
+        lineHadInner_.push_back(false);
     } else if (In(rules_.breaks, name)) {
         endLine();
     } else if (In(rules_.tabs, name)) {
@@ -68,9 +76,10 @@ void FlowText::onEnd() {
         if (cellDepth_ > 0) --cellDepth_;
         spacePending_ = false;
     } else if (In(rules_.lineEnds, name)) {
-        // Word and slide paragraphs keep their empty lines, so that line numbers count
-        // paragraphs; HTML-like nesting would only add blank lines.
-        if (rules_.collapseSpace && lineEmpty_ && cellDepth_ == 0)
+        const bool hadInner = !lineHadInner_.empty() && lineHadInner_.back();
+        if (!lineHadInner_.empty()) lineHadInner_.pop_back();
+        // What is left of a paragraph after its text box is no empty line of its own.
+        if ((!In(rules_.emptyLines, name) || hadInner) && lineEmpty_ && cellDepth_ == 0)
             cellsInRow_ = 0;
         else
             endLine();
@@ -111,7 +120,10 @@ bool FlowText::makeChunk() {
             done_ = true;
             break;
         case XmlReader::Event::Error:
-            fail(xml_.error());
+            fail(xml_.error(), xml_.errorCause());
+            // The text before the fault is a line of its own, not the start of the next part's.
+            cellDepth_ = 0;
+            if (!lineEmpty_) endLine();
             done_ = true;
             break;
         }

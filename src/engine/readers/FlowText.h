@@ -4,6 +4,7 @@
 #include "XmlReader.h"
 
 #include <string>
+#include <vector>
 
 namespace engine::readers {
 
@@ -28,6 +29,9 @@ private:
     int textDepth_ = 0;
     int cellDepth_ = 0;
     int cellsInRow_ = 0;
+    // One entry per open paragraph or row: whether a paragraph of its own (a text
+    // box's) ended inside it, outside any table cell.
+    std::vector<bool> lineHadInner_;
     bool lineEmpty_ = true;
     bool spacePending_ = false;
     bool done_ = false;

@@ -9,11 +9,11 @@ size_t MemberSource::read(char* buf, size_t n) {
     if (!failure().empty()) return 0;
     const ssize_t got = archive_.readData(buf, n);
     if (got < 0) {
-        fail(archive_.error());
+        fail(archive_.error(), archive_.errorCause());
         return 0;
     }
     if (std::string stop = budget_.charge(static_cast<uint64_t>(got)); !stop.empty()) {
-        fail(std::move(stop));
+        fail(std::move(stop), budget_.stopCause());
         return 0;
     }
     return static_cast<size_t>(got);

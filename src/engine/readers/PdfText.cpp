@@ -43,9 +43,9 @@ PdfText::PdfText(int fd, ReadBudget& budget) : budget_(budget) {
     // the file shrank meanwhile.
     doc_.reset(poppler::document::load_from_file("/proc/self/fd/" + std::to_string(fd)));
     if (!doc_)
-        fail("damaged PDF");
+        fail("damaged PDF", Cause::Damaged);
     else if (doc_->is_locked())
-        fail("encrypted PDF");
+        fail("encrypted PDF", Cause::Encrypted);
 }
 
 PdfText::~PdfText() = default;
@@ -53,7 +53,7 @@ PdfText::~PdfText() = default;
 bool PdfText::makeChunk() {
     if (!failure().empty() || !doc_ || page_ >= doc_->pages()) return false;
     if (std::string stop = budget_.cancelled(); !stop.empty()) {
-        fail(std::move(stop));
+        fail(std::move(stop), budget_.stopCause());
         return false;
     }
     std::unique_ptr<poppler::page> page(doc_->create_page(page_++));
@@ -61,7 +61,7 @@ bool PdfText::makeChunk() {
     const poppler::ustring text = page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout);
     AppendLines(text.to_utf8(), chunk_);
     if (std::string stop = budget_.charge(chunk_.size()); !stop.empty()) {
-        fail(std::move(stop));
+        fail(std::move(stop), budget_.stopCause());
         chunk_.clear(); // a page past the budget is not handed out
         return false;
     }

@@ -17,7 +17,7 @@ std::string ReadBudget::charge(uint64_t n) {
 }
 
 std::string ReadBudget::cancelled() {
-    if (stopped_.empty() && cancel_ && cancel_()) stopped_ = "cancelled";
+    if (stopped_.empty() && cancel_ && cancel_()) stopped_ = kCancelled;
     return stopped_;
 }
 

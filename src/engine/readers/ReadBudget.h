@@ -1,4 +1,6 @@
 #pragma once
+#include "Trouble.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -39,10 +41,14 @@ public:
     // Why the whole file's reading stopped (a limit or a cancel), once it did: no
     // fallback to the file's plain bytes helps then.
     const std::string& stopped() const { return stopped_; }
+    // What kind of stop stopped() is: over the size budget or cancelled.
+    Cause stopCause() const { return stopped_ == kCancelled ? Cause::Cancelled : Cause::OverSizeBudget; }
 
     const ReadLimits& limits() const { return limits_; }
 
 private:
+    static constexpr const char* kCancelled = "cancelled";
+
     ReadLimits limits_;
     uint64_t fileSize_;
     CancelCheck cancel_;

@@ -3,8 +3,16 @@
 #include "XmlReader.h"
 
 namespace engine::readers {
+namespace {
 
-std::string SharedStrings::load(TextSource& part, uint64_t maxBytes) {
+bool OverBudget(uint64_t maxBytes, Trouble& why) {
+    why = {"", Cause::OverSizeBudget, "shared strings larger than " + std::to_string(maxBytes) + " bytes"};
+    return false;
+}
+
+} // namespace
+
+bool SharedStrings::load(TextSource& part, uint64_t maxBytes, Trouble& why) {
     XmlReader xml(part);
     std::string current;
     uint64_t total = 0;
@@ -23,7 +31,7 @@ std::string SharedStrings::load(TextSource& part, uint64_t maxBytes) {
             if (xml.name() == "si") {
                 // Millions of empty strings cost memory too, not only their text.
                 total += sizeof(std::string);
-                if (total > maxBytes) return "shared strings larger than " + std::to_string(maxBytes) + " bytes";
+                if (total > maxBytes) return OverBudget(maxBytes, why);
                 strings_.push_back(std::move(current));
                 current.clear();
             }
@@ -31,11 +39,11 @@ std::string SharedStrings::load(TextSource& part, uint64_t maxBytes) {
         case XmlReader::Event::Text:
             if (!inText) break;
             total += xml.text().size();
-            if (total > maxBytes) return "shared strings larger than " + std::to_string(maxBytes) + " bytes";
+            if (total > maxBytes) return OverBudget(maxBytes, why);
             current += xml.text();
             break;
-        case XmlReader::Event::Done: return "";
-        case XmlReader::Event::Error: return xml.error();
+        case XmlReader::Event::Done: return true;
+        case XmlReader::Event::Error: why = {"", xml.errorCause(), xml.error()}; return false;
         }
     }
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "Trouble.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,8 +13,8 @@ class TextSource;
 // name them by index. Held whole while the sheets are read, within a byte limit.
 class SharedStrings {
 public:
-    // Reads the part; returns why it could not be, or "".
-    std::string load(TextSource& part, uint64_t maxBytes);
+    // Reads the part; false when it could not be, and `why` says why (its label empty).
+    bool load(TextSource& part, uint64_t maxBytes, Trouble& why);
 
     // The string at `index`, or "" for an index the part did not define.
     const std::string& at(size_t index) const;

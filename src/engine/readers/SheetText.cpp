@@ -53,7 +53,9 @@ bool SheetText::makeChunk() {
             break;
         case XmlReader::Event::Done: done_ = true; break;
         case XmlReader::Event::Error:
-            fail(xml_.error());
+            fail(xml_.error(), xml_.errorCause());
+            // The row read so far ends its line: the next sheet's first row is its own.
+            if (cellsInRow_ > 0) chunk_ += '\n';
             done_ = true;
             break;
         }

@@ -10,6 +10,20 @@ bool StartsWith(const uint8_t* head, size_t n, std::string_view magic, size_t at
     return n >= at + magic.size() && std::memcmp(head + at, magic.data(), magic.size()) == 0;
 }
 
+// The old .lzma format has no magic: a properties byte, a dictionary size and the
+// text's size. Only the properties every lzma tool writes by default (0x5D) and a
+// dictionary size that is a power of two from 4 KB to 1 GB count, with a size either
+// unknown (all ones) or below 2^48, so that a text that starts with "]" stays text.
+bool LooksLikeLzma(const uint8_t* head, size_t n) {
+    if (n < 13 || head[0] != 0x5D) return false;
+    const uint32_t dict =
+        uint32_t(head[1]) | uint32_t(head[2]) << 8 | uint32_t(head[3]) << 16 | uint32_t(head[4]) << 24;
+    if (dict < (1u << 12) || dict > (1u << 30) || (dict & (dict - 1)) != 0) return false;
+    bool unknown = true;
+    for (size_t i = 5; i < 13; ++i) unknown = unknown && head[i] == 0xFF;
+    return unknown || (head[11] == 0 && head[12] == 0);
+}
+
 } // namespace
 
 Format SniffFormat(const uint8_t* head, size_t n) {
@@ -26,6 +40,7 @@ Format SniffFormat(const uint8_t* head, size_t n) {
     if (StartsWith(head, n, "ustar"sv, 257)) return Format::Tar;
     // Only at the very start: a text that merely mentions the header stays text.
     if (StartsWith(head, n, "%PDF-"sv)) return Format::Pdf;
+    if (LooksLikeLzma(head, n)) return Format::Lzma;
     return Format::Text;
 }
 

@@ -7,7 +7,12 @@ namespace engine::readers {
 // What the first bytes of a file say it is. Only a container or document gets a
 // format of its own; everything else is text (with or without a byte order mark,
 // which BomText deals with).
-enum class Format { Text, Pdf, Zip, SevenZip, Tar, Gzip, Bzip2, Xz, Zstd };
+enum class Format { Text, Pdf, Zip, SevenZip, Tar, Gzip, Bzip2, Xz, Zstd, Lzma };
+
+// A compressed single file, whose one member may itself be a tar or anything else.
+constexpr bool IsCompressed(Format f) {
+    return f == Format::Gzip || f == Format::Bzip2 || f == Format::Xz || f == Format::Zstd || f == Format::Lzma;
+}
 
 // How many leading bytes SniffFormat wants to see (a tar header's magic lies at 257).
 constexpr size_t kSniffBytes = 512;

@@ -14,7 +14,7 @@ size_t StringSource::read(char* buf, size_t n) {
     }
     if (!rest_) return 0;
     const size_t got = rest_->read(buf, n);
-    if (got == 0 && !rest_->failure().empty()) fail(rest_->failure());
+    if (got == 0 && !rest_->failure().empty()) fail(rest_->failure(), rest_->failureCause());
     return got;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "Trouble.h"
+
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -18,15 +20,20 @@ public:
 
     // Why the text ended early; empty while it reads and after a clean end.
     const std::string& failure() const { return failure_; }
+    // What kind of end failure() is; meaningful only once there is one.
+    Cause failureCause() const { return cause_; }
 
 protected:
     // Records the first reason only: later ones are consequences of it.
-    void fail(std::string reason) {
-        if (failure_.empty()) failure_ = std::move(reason);
+    void fail(std::string reason, Cause cause) {
+        if (!failure_.empty()) return;
+        failure_ = std::move(reason);
+        cause_ = cause;
     }
 
 private:
     std::string failure_;
+    Cause cause_ = Cause::Damaged;
 };
 
 } // namespace engine::readers

@@ -87,10 +87,9 @@ void ZipDocument::list() {
             return;
         }
     }
-    if (!archive.error().empty()) {
-        failure_ = archive.error();
-        return;
-    }
+    // A zip cut short or without its directory is still the document its parts say:
+    // what was found is read, and the damage is told.
+    failure_ = archive.error();
     if (manifest && main == "word/document.xml") {
         kind_ = Kind::Word;
         // The body first, then what a reader of the page sees around it.
@@ -102,9 +101,11 @@ void ZipDocument::list() {
     } else if (manifest && main == "xl/workbook.xml") {
         kind_ = Kind::Workbook;
         for (auto& [n, name] : sheets) parts_.push_back(name);
+        orderAsDeclared(main, "sheet");
     } else if (manifest && main == "ppt/presentation.xml") {
         kind_ = Kind::Slides;
         for (auto& [n, name] : slides) parts_.push_back(name);
+        orderAsDeclared(main, "sldId");
     } else if (mimetype) {
         const std::string type = readSmall("mimetype", 256);
         if (type.rfind("application/vnd.oasis.opendocument.", 0) == 0) {
@@ -130,6 +131,37 @@ std::string ZipDocument::readSmall(const std::string& name, uint64_t max) {
         return member.failure().empty() ? bytes : "";
     }
     return "";
+}
+
+void ZipDocument::orderAsDeclared(const std::string& main, std::string_view listed) {
+    static constexpr std::string_view kRelationships =
+        "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const uint64_t max = budget_.limits().maxIndexBytes;
+    const size_t slash = main.rfind('/');
+    const std::string base = main.substr(0, slash + 1);
+    std::vector<std::string> ids;
+    StringSource mainPart(readSmall(main, max));
+    for (XmlReader xml(mainPart);;) {
+        const auto event = xml.next();
+        if (event == XmlReader::Event::Done || event == XmlReader::Event::Error) break;
+        if (event == XmlReader::Event::Start && xml.name() == listed)
+            ids.push_back(xml.attribute("id", kRelationships));
+    }
+    std::map<std::string, std::string> targets;
+    StringSource rels(readSmall(base + "_rels/" + main.substr(slash + 1) + ".rels", max));
+    for (XmlReader xml(rels);;) {
+        const auto event = xml.next();
+        if (event == XmlReader::Event::Done || event == XmlReader::Event::Error) break;
+        if (event != XmlReader::Event::Start || xml.name() != "Relationship") continue;
+        const std::string target = xml.attribute("Target");
+        // A target is relative to the main part's folder, or absolute from the zip's root.
+        targets[xml.attribute("Id")] =
+            target.rfind('/', 0) == 0 ? ResolveHref("", target.substr(1)) : ResolveHref(base, target);
+    }
+    std::vector<std::string> declared;
+    for (const std::string& id : ids)
+        if (auto it = targets.find(id); it != targets.end()) declared.push_back(it->second);
+    if (std::is_permutation(declared.begin(), declared.end(), parts_.begin(), parts_.end())) parts_ = declared;
 }
 
 void ZipDocument::planBook() {

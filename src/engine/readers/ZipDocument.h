@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::readers {
@@ -22,12 +23,16 @@ public:
     const std::vector<std::string>& parts() const { return parts_; }
     // A workbook's shared strings part, read before its sheets; "" when it has none.
     const std::string& sharedStrings() const { return sharedStrings_; }
-    // Why the zip could not be looked through; empty when it could.
+    // Why the zip could not be looked through whole, or its book planned; empty when
+    // all is well. A document kind found before the damage stays found.
     const std::string& failure() const { return failure_; }
 
 private:
     void list();
     void planBook();
+    // Puts `parts_` in the order the main part declares them (its sheets or slides by
+    // relationship id), when it declares them all; else they stay in number order.
+    void orderAsDeclared(const std::string& main, std::string_view listed);
     // The whole (small) member `name`; "" when it is missing, larger than `max` or
     // damaged.
     std::string readSmall(const std::string& name, uint64_t max);

@@ -16,7 +16,58 @@ void Check(struct archive* a, int r) {
     if (r < ARCHIVE_WARN) throw std::runtime_error(archive_error_string(a) ? archive_error_string(a) : "libarchive");
 }
 
+uint32_t Crc32(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (const char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+void Put(std::string& out, uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i));
+}
+
 } // namespace
+
+std::string MakeStoredZip(const std::vector<Member>& members) {
+    std::string zip, directory;
+    for (const Member& m : members) {
+        const std::string data = m.encrypted ? std::string(12, '\x5A') + m.data : m.data;
+        const uint32_t offset = static_cast<uint32_t>(zip.size());
+        std::string fields; // from "version needed" to the name's length, shared by both headers
+        Put(fields, 20, 2);
+        Put(fields, m.encrypted ? 1 : 0, 2);
+        Put(fields, 0, 2); // stored
+        Put(fields, 0, 4); // time and date
+        Put(fields, Crc32(m.data), 4);
+        Put(fields, static_cast<uint32_t>(data.size()), 4);
+        Put(fields, static_cast<uint32_t>(data.size()), 4);
+        Put(fields, static_cast<uint32_t>(m.path.size()), 2);
+        Put(zip, 0x04034B50, 4);
+        zip += fields;
+        Put(zip, 0, 2);
+        zip += m.path + data;
+        Put(directory, 0x02014B50, 4);
+        Put(directory, 20, 2);
+        directory += fields;
+        Put(directory, 0, 2 + 2 + 2 + 2); // extra field, comment, disk, internal attributes
+        Put(directory, 0, 4);             // external attributes
+        Put(directory, offset, 4);
+        directory += m.path;
+    }
+    const uint32_t directoryAt = static_cast<uint32_t>(zip.size());
+    zip += directory;
+    Put(zip, 0x06054B50, 4);
+    Put(zip, 0, 4);
+    Put(zip, static_cast<uint32_t>(members.size()), 2);
+    Put(zip, static_cast<uint32_t>(members.size()), 2);
+    Put(zip, static_cast<uint32_t>(directory.size()), 4);
+    Put(zip, directoryAt, 4);
+    Put(zip, 0, 2);
+    return zip;
+}
 
 std::string MakeArchive(Container container, const std::vector<Member>& members, const char* filter,
                         const char* passphrase) {

@@ -83,6 +83,52 @@ INSTANTIATE_TEST_SUITE_P(
                                         {1, "<a:p><a:r><a:t>First</a:t></a:r></a:p><a:p><a:pPr/></a:p>"}});
                    },
                    {{"", "First\n\nSecond\nTenth\nline\n"}}},
+        // The deck's own order, not the slides' file numbers; the same for a workbook.
+        FormatCase{"PptxInDeclaredOrder",
+                   [] {
+                       const std::string r =
+                           R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
+                       const auto slide = [](const char* text) {
+                           return std::string(R"(<p:sld xmlns:p="urn:p" xmlns:a="urn:a"><a:p><a:r><a:t>)") + text +
+                                  "</a:t></a:r></a:p></p:sld>";
+                       };
+                       return MakeArchive(
+                           Container::Zip,
+                           {{"[Content_Types].xml", "<Types/>"},
+                            {"ppt/presentation.xml", "<p:presentation xmlns:p=\"urn:p\" " + r +
+                                                         "><p:sldIdLst><p:sldId id=\"257\" r:id=\"rId7\"/>"
+                                                         "<p:sldId id=\"256\" r:id=\"rId2\"/></p:sldIdLst>"
+                                                         "</p:presentation>"},
+                            {"ppt/_rels/presentation.xml.rels",
+                             "<Relationships><Relationship Id=\"rId2\" Target=\"slides/slide1.xml\"/>"
+                             "<Relationship Id=\"rId7\" Target=\"/ppt/slides/slide2.xml\"/></Relationships>"},
+                            {"ppt/slides/slide1.xml", slide("was first, now second")},
+                            {"ppt/slides/slide2.xml", slide("moved to the front")}});
+                   },
+                   {{"", "moved to the front\nwas first, now second\n"}}},
+        FormatCase{"XlsxInDeclaredOrder",
+                   [] {
+                       const std::string ns = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
+                       const std::string r =
+                           R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
+                       const auto sheet = [&](const char* value) {
+                           return "<worksheet " + ns + "><sheetData><row><c t=\"inlineStr\"><is><t>" + value +
+                                  "</t></is></c></row></sheetData></worksheet>";
+                       };
+                       return MakeArchive(
+                           Container::Zip,
+                           {{"[Content_Types].xml", "<Types/>"},
+                            {"xl/workbook.xml", "<workbook " + ns + " " + r +
+                                                    "><sheets><sheet name=\"B\" r:id=\"rId2\"/>"
+                                                    "<sheet name=\"A\" r:id=\"rId1\"/></sheets></workbook>"},
+                            {"xl/_rels/workbook.xml.rels",
+                             "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/>"
+                             "<Relationship Id=\"rId2\" Target=\"worksheets/sheet2.xml\"/>"
+                             "</Relationships>"},
+                            {"xl/worksheets/sheet1.xml", sheet("sheet one")},
+                            {"xl/worksheets/sheet2.xml", sheet("sheet two")}});
+                   },
+                   {{"", "sheet two\nsheet one\n"}}},
         FormatCase{"Odt",
                    [] {
                        return MakeOpenDocument(
@@ -93,6 +139,27 @@ INSTANTIATE_TEST_SUITE_P(
                            "<text:p>   spaced\n   out  </text:p></office:text>");
                    },
                    {{"", "Title\nOne two   three\tfour\nfive\nxy\nspaced out\n"}}},
+        // Word writes a text box twice (Choice and Fallback): read once, its paragraphs
+        // lines of their own, the rest of the paragraph around it too.
+        FormatCase{"DocxTextBox",
+                   [] {
+                       const std::string box = "<w:txbxContent><w:p><w:r><w:t>the frame</w:t></w:r></w:p>"
+                                               "<w:p><w:r><w:t>word</w:t></w:r></w:p></w:txbxContent>";
+                       return MakeDocx("<w:p><w:r><w:t>body one</w:t></w:r></w:p><w:p><w:r><w:t>body two</w:t></w:r>"
+                                       "<w:r><mc:AlternateContent xmlns:mc=\"urn:mc\"><mc:Choice><w:drawing>" +
+                                       box + "</w:drawing></mc:Choice><mc:Fallback><w:pict>" + box +
+                                       "</w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>"
+                                       "<w:p><w:r><w:t>after</w:t></w:r></w:p>");
+                   },
+                   {{"", "body one\nbody two\nthe frame\nword\nafter\n"}}},
+        FormatCase{"OdtEmptyParagraphsAndTextBoxes",
+                   [] {
+                       return MakeOpenDocument("application/vnd.oasis.opendocument.text",
+                                               "<office:text><text:p>one</text:p><text:p/><text:h/><text:p>four "
+                                               "<draw:frame><draw:text-box><text:p>boxed</text:p></draw:text-box>"
+                                               "</draw:frame>tail</text:p></office:text>");
+                   },
+                   {{"", "one\n\n\nfour\nboxed\ntail\n"}}},
         FormatCase{"Ods",
                    [] {
                        return MakeOpenDocument(
@@ -174,12 +241,6 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"TarGz", [] { return MakeArchive(Container::Tar, kTree, "gzip"); }, kTreeTexts},
                     FormatCase{"TarXz", [] { return MakeArchive(Container::Tar, kTree, "xz"); }, kTreeTexts},
                     FormatCase{"SevenZip", [] { return MakeArchive(Container::SevenZip, kTree); }, kTreeTexts},
-                    // A member that only looks like a document is searched as it is.
-                    FormatCase{"MemberThatOnlyLooksLikeAPdf",
-                               [] {
-                                   return MakeArchive(Container::Zip, {{"fake.pdf", "%PDF-1.4 and no more\n"}});
-                               },
-                               Texts{{"fake.pdf", "%PDF-1.4 and no more\n"}}},
                     FormatCase{"Nested",
                                [] {
                                    return MakeArchive(
@@ -229,6 +290,16 @@ TEST(Readers, WorkOnSeveralThreadsAtOnce) {
         });
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(wrong, std::vector<int>(4, 0));
+}
+
+// A member that only looks like a document is searched as it is, and told as damaged.
+TEST(MemberThatOnlyLooksLikeAPdf, IsSearchedAsItIsAndTold) {
+    const ReadOutcome out = ReadDocument(MakeArchive(Container::Zip, {{"fake.pdf", "%PDF-1.4 and no more\n"}}));
+    EXPECT_EQ(out.texts, (Texts{{"fake.pdf", "%PDF-1.4 and no more\n"}}));
+    EXPECT_EQ(out.result.status, Status::Failed);
+    EXPECT_EQ(out.result.reason, "fake.pdf: damaged PDF");
+    ASSERT_EQ(out.result.troubles.size(), 1u);
+    EXPECT_EQ(out.result.troubles[0].cause, engine::readers::Cause::Damaged);
 }
 
 } // namespace
