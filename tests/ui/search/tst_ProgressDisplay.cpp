@@ -30,7 +30,9 @@ private slots:
 
 private:
     QString Text(const char* label) const { return form_->findChild<QLabel*>(QString::fromLatin1(label))->text(); }
-    bool Visible(const char* label) const { return form_->findChild<QLabel*>(QString::fromLatin1(label))->isVisible(); }
+    bool Visible(const char* label) const {
+        return form_->findChild<QWidget*>(QString::fromLatin1(label))->isVisible();
+    }
     // Counters of a search that has read `filesRead` of 4 files.
     void Searching(int64_t filesRead, int64_t bytesSearched, int64_t totalBytes);
 

@@ -83,7 +83,7 @@ void tst_StatusForm::designStateShowsOnlyTheSearchingPicture() {
     QVERIFY(form_->findChild<QLabel*>(QStringLiteral("imgSearching"))->isVisible());
     QVERIFY(!form_->findChild<QLabel*>(QStringLiteral("imgFound"))->isVisible());
     for (const char* hidden : {"lblFoundText", "lblUnfilledLineNbr", "lblLineNbr", "lblLineNbrText"})
-        QVERIFY2(!form_->findChild<QLabel*>(QString::fromLatin1(hidden))->isVisible(), hidden);
+        QVERIFY2(!form_->findChild<QWidget*>(QString::fromLatin1(hidden))->isVisible(), hidden);
     QCOMPARE(form_->findChild<QLabel*>(QStringLiteral("lblTotalFound"))->text(), QStringLiteral("Total Found: 0"));
     QCOMPARE(form_->findChild<QPushButton*>(QStringLiteral("btnCancel"))->text(), QStringLiteral("&Cancel"));
     form_->ShowFoundPicture(true);
@@ -156,7 +156,7 @@ void tst_StatusForm::longTextsStayInsideTheFrame() {
 void tst_StatusForm::fullBarStaysInsideItsTrack() {
     form_->Load();
     form_->SetFilledWidth(7150);
-    const QRect track = form_->findChild<QLabel*>(QStringLiteral("lblUnfilledStatus"))->geometry();
+    const QRect track = form_->findChild<QWidget*>(QStringLiteral("lblUnfilledStatus"))->geometry();
     const QRect fill = form_->findChild<QLabel*>(QStringLiteral("lblFilledStatus"))->geometry();
     QVERIFY(track.contains(fill));
     QVERIFY(fill.right() < track.right());
