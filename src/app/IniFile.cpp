@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include "IniFileBatch.h"
 #include "LosslessText.h"
 #include "platform/AtomicFile.h"
 
@@ -59,9 +60,14 @@ std::optional<QByteArray> ReadWholeFile(const QString& path) {
 
 } // namespace
 
+std::optional<QByteArray> ReadIniFile(const QString& iniFile) {
+    if (!QFile::exists(iniFile)) return QByteArray();
+    return ReadWholeFile(iniFile);
+}
+
 QString ReadIniString(const QString& section, const QString& key, const QString& defaultValue, const QString& iniFile) {
-    if (!QFile::exists(iniFile)) return defaultValue;
-    const std::optional<QByteArray> data = ReadWholeFile(iniFile);
+    const IniFileBatch* batch = IniFileBatch::Of(iniFile);
+    const std::optional<QByteArray> data = batch != nullptr ? batch->Content() : ReadIniFile(iniFile);
     if (!data) return defaultValue;
     const QList<TextLine> lines = SplitLinesWithEnds(*data);
     const Location found = Find(lines, section, key);
@@ -70,7 +76,7 @@ QString ReadIniString(const QString& section, const QString& key, const QString&
     return QString::fromUtf8(text.mid(text.indexOf('=') + 1).trimmed());
 }
 
-bool WriteIniString(const QString& section, const QString& key, const QString& value, const QString& iniFile) {
+bool SetIniString(QByteArray& data, const QString& section, const QString& key, const QString& value) {
     const auto breaksLine = [](const QString& s) {
         return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
     };
@@ -79,12 +85,6 @@ bool WriteIniString(const QString& section, const QString& key, const QString& v
         return false;
     }
 
-    QByteArray data;
-    if (QFile::exists(iniFile)) {
-        const std::optional<QByteArray> existing = ReadWholeFile(iniFile);
-        if (!existing) return false; // never replace a file we could not read: its lines would be lost
-        data = *existing;
-    }
     QList<TextLine> lines = SplitLinesWithEnds(data);
     const QByteArray crlf("\r\n");
     const TextLine entry{key.trimmed().toUtf8() + '=' + value.toUtf8(), crlf};
@@ -105,5 +105,14 @@ bool WriteIniString(const QString& section, const QString& key, const QString& v
     QByteArray out;
     out.reserve(data.size() + entry.text.size() + 16);
     for (const TextLine& line : lines) out += line.text + line.end;
-    return platform::WriteFileAtomically(iniFile, out);
+    data = out;
+    return true;
+}
+
+bool WriteIniString(const QString& section, const QString& key, const QString& value, const QString& iniFile) {
+    if (IniFileBatch* batch = IniFileBatch::Of(iniFile)) return batch->Set(section, key, value);
+    std::optional<QByteArray> data = ReadIniFile(iniFile);
+    // Never replace a file we could not read: its lines would be lost.
+    if (!data || !SetIniString(*data, section, key, value)) return false;
+    return platform::WriteFileAtomically(iniFile, *data);
 }

@@ -3,6 +3,8 @@
 #include "FolderPath.h"
 #include "Globals.h"
 #include "LastSearch.h"
+#include "StaleTemporaries.h"
+#include "TermSummaryFile.h"
 
 #include "platform/StandardFolders.h"
 
@@ -93,4 +95,11 @@ void ResolveDataLocations(const QString& programFolder, const QString& applicati
 
     MoveOldDataFiles(globals.gblAppPath, globals.gblDataPath, notify);
     globals.gblIniFile = globals.gblDataPath + QStringLiteral("trawlix.ini");
+    RemoveStaleTemporaries(ProgramDataFiles());
+}
+
+QStringList ProgramDataFiles() {
+    return {globals.gblIniFile,     globals.gblDataPath + QStringLiteral("terms.txt"),
+            globals.gblFoldersFile, LastSearchResultsFile(),
+            SkippedListFile(),      TermSummaryFile::OfLastSearch().path()};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -30,9 +31,14 @@ QString MissingSharedDataText();
 
 // Resolves the program folder, shared data folder, help file, data folder (created when missing) and the
 // data files' paths into the globals, and moves data files that older versions kept in
-// the program folder into the data folder. Start-up goes on whatever fails here.
+// the program folder into the data folder, and clears what saves killed half way left
+// there. Start-up goes on whatever fails here.
 void ResolveDataLocations(const QString& programFolder, const QString& applicationDataFolder,
                           const DataLocationNotice& notify);
+
+// Every file the program writes into the data folder, by its full path: the settings,
+// terms and history, and the last search's results and reports.
+QStringList ProgramDataFiles();
 
 // Moves "found.txt" and "terms.txt" (after the note), then "trawlix.ini" (silently),
 // from `programFolder` into `dataFolder`, each only while the data folder holds no file

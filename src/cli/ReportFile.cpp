@@ -50,7 +50,22 @@ bool ReportFile::start() {
 bool ReportFile::write(std::string_view bytes) {
     if (!start()) return false;
     errno = 0;
-    return engine::WriteAllTo(file_.fd(), bytes) || fail(errno != 0 ? errno : EIO);
+    if (engine::WriteAllTo(file_.fd(), bytes)) {
+        whole_ += bytes.size();
+        return true;
+    }
+    const int number = errno != 0 ? errno : EIO;
+    CutBackToWholeLines(bytes);
+    return fail(number);
+}
+
+void ReportFile::CutBackToWholeLines(std::string_view bytes) {
+    if (!file_.truncatable()) return;
+    const off_t at = lseek(file_.fd(), 0, SEEK_CUR);
+    if (at < off_t(whole_) || at > off_t(whole_ + bytes.size())) return;
+    const std::string_view written = bytes.substr(0, size_t(at - off_t(whole_)));
+    const size_t lastEnd = written.rfind('\n');
+    file_.truncateTo(off_t(whole_ + (lastEnd == std::string_view::npos ? 0 : lastEnd + 1)));
 }
 
 bool ReportFile::fail(int number) {

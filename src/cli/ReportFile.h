@@ -20,7 +20,9 @@ public:
     bool open(const std::string& path, engine::FileIdentity terms, engine::FileIdentity results);
     // Empties it the first time; false with error() set when that fails.
     bool start();
-    // Empties it (once), then writes all of `bytes`; false with error() set.
+    // Empties it (once), then writes all of `bytes`, which end at a line end; false with
+    // error() set. A file the write stopped in (a full disk, a size limit) is cut back to
+    // its last whole line, as the results file is.
     bool write(std::string_view bytes);
 
     const std::string& error() const { return error_; }
@@ -31,6 +33,7 @@ public:
 
 private:
     bool fail(int number);
+    void CutBackToWholeLines(std::string_view bytes);
 
     std::string role_;
     engine::OutputFile file_;
@@ -38,6 +41,8 @@ private:
     int errorNumber_ = 0;
     bool toStandardOutput_ = false;
     bool started_ = false;
+    // Bytes written whole since start(): where the file ends when nothing failed.
+    size_t whole_ = 0;
 };
 
 } // namespace cli

@@ -45,6 +45,9 @@ void CatchStopSignals() {
     for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &sa, nullptr);
     // A closed pipe shows as EPIPE on the write, which ends the search quietly.
     signal(SIGPIPE, SIG_IGN);
+    // Past a size limit (ulimit -f) a write then fails with EFBIG, as on a full disk,
+    // and every file is cut back to whole lines, instead of the program dying mid-line.
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 // What a shell reports for a program that a closed pipe ended: 128 + SIGPIPE.

@@ -23,6 +23,18 @@ struct EntryType {
     uint64_t size = 0;
 };
 
+bool IsPseudoFileSystem(int fd);
+
+// Whether the link `name` leads to a file of a kernel file system (a link into /sys or
+// /proc), which is no user's file and may never end or block a read.
+bool LinksIntoPseudoFileSystem(int dirFd, const char* name) {
+    const int fd = openat(dirFd, name, O_PATH | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool pseudo = IsPseudoFileSystem(fd);
+    close(fd);
+    return pseudo;
+}
+
 EntryType TypeOf(int dirFd, const char* name, unsigned char type, bool needSize) {
     EntryType t;
     if (type == DT_DIR) {
@@ -37,7 +49,8 @@ EntryType TypeOf(int dirFd, const char* name, unsigned char type, bool needSize)
     struct stat st {};
     if (fstatat(dirFd, name, &st, 0) != 0) return t;
     t.isDir = S_ISDIR(st.st_mode);
-    t.isFile = S_ISREG(st.st_mode);
+    // A folder on one is left out when the walk lists it; a file is left out here.
+    t.isFile = S_ISREG(st.st_mode) && !(type == DT_LNK && LinksIntoPseudoFileSystem(dirFd, name));
     t.size = t.isFile ? uint64_t(st.st_size) : 0;
     return t;
 }

@@ -21,12 +21,14 @@ struct FileEntry {
 
 // The regular files of a folder whose names match the mask, hidden ones (names
 // beginning with ".") left out, sorted by NameLess. A folder that cannot be listed
-// gives an empty list. Links to regular files count as regular files.
+// gives an empty list. Links to regular files count as regular files, but for links
+// into a kernel file system (/sys, /proc), which are left out.
 std::vector<FileEntry> ListFolderFiles(const std::string& folder, std::string_view mask);
 
 // Everything of a folder at once, for the walk and the totals: every subfolder
 // (hidden ones too, links to folders included) and every regular file whatever its
-// name, both sorted by NameLess. `listed` is false when the folder could not be read.
+// name, both sorted by NameLess (links to files of a kernel file system left out).
+// `listed` is false when the folder could not be read.
 // Sizes are read only when asked for: the walk learns them when it opens the files.
 struct FolderListing {
     bool listed = false;

@@ -13,16 +13,13 @@ namespace {
 int gPipe[2] = {-1, -1};
 volatile sig_atomic_t gReceived = 0;
 
-constexpr int kSignals[] = {SIGTERM, SIGHUP};
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
-extern "C" void OnQuitSignal(int number) {
-    // The first asks the program to end as File > Exit does; should that hang, a
-    // second one ends it at once.
-    if (gReceived != 0) {
-        signal(number, SIG_DFL);
-        raise(number);
-        return;
-    }
+extern "C" void OnQuitSignal(int /*number*/) {
+    // The first asks the program to end as File > Exit does. A service manager or a
+    // closing session sends SIGTERM and SIGHUP together: the second must not end the
+    // program half way through saving what the first asked it to save.
+    if (gReceived != 0) return;
     gReceived = 1;
     const int saved = errno;
     const char byte = 1;

@@ -20,6 +20,8 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include <csignal>
+
 namespace {
 
 void ShowDataLocationNote(const QString& text) {
@@ -46,6 +48,9 @@ QWidget* FrontWindow(QWidget* mainWindow) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Past a size limit (ulimit -f) a write then fails as on a full disk: the search says
+    // so and the settings keep their old file, instead of the program dying mid-write.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     // The program ends only through the main window's close, which saves everything;
     // hiding it during a search must not end it.
@@ -81,6 +86,8 @@ int main(int argc, char** argv) {
     AddSearchCommand(&window);
     FillHelpMenu(window.helpMenu(), &window);
     window.Load();
+    // A signal while the boxes filled ends the program before anything is shown.
+    if (ending) return 0;
 
     ShowStartupScreens(&window);
     if (ending) return 0;

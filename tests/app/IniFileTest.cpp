@@ -1,7 +1,9 @@
 #include "app/IniFile.h"
+#include "app/IniFileBatch.h"
 
 #include "QtPrinters.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -141,6 +143,32 @@ TEST(IniFileTest, HugeFileIsReadAndKeptWhole) {
               QStringLiteral("*.log"));
     ASSERT_TRUE(WriteIniString(QStringLiteral("General"), QStringLiteral("Directory"), QStringLiteral("/x"), ini));
     EXPECT_EQ(ReadAll(ini), huge + "[General]\r\nFile Pattern=*.log\r\nDirectory=/x\r\n");
+}
+
+} // namespace
+
+namespace {
+
+// A save wrote the file once per key, each with its own flush: killed between two of
+// them, the program left settings that were neither the old nor the new ones.
+TEST(IniFileBatchTest, EveryKeyOfASaveReachesTheFileInOneWrite) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.ini"));
+    const QByteArray old = "[General]\r\nDirectory=/old/\r\n";
+    WriteRaw(path, old);
+    {
+        const IniFileBatch batch(path);
+        EXPECT_TRUE(
+            WriteIniString(QStringLiteral("General"), QStringLiteral("Directory"), QStringLiteral("/new/"), path));
+        EXPECT_TRUE(
+            WriteIniString(QStringLiteral("General"), QStringLiteral("File Pattern"), QStringLiteral("*.c"), path));
+        EXPECT_FALSE(WriteIniString(QStringLiteral("General"), QStringLiteral("Bad"), QStringLiteral("a\nb"), path));
+        EXPECT_EQ(ReadIniString(QStringLiteral("General"), QStringLiteral("File Pattern"), QString(), path),
+                  QStringLiteral("*.c"));
+        EXPECT_EQ(ReadAll(path), old);
+    }
+    EXPECT_EQ(ReadAll(path), QByteArray("[General]\r\nDirectory=/new/\r\nFile Pattern=*.c\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("t.ini")});
 }
 
 } // namespace

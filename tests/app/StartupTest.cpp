@@ -3,6 +3,7 @@
 #include "app/IniFile.h"
 #include "app/Settings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -196,6 +197,35 @@ TEST_F(StartupTest, SettingsDefaultsAndStoredValues) {
     EXPECT_EQ(globals.gblDirectory, longFolder);
     EXPECT_EQ(globals.gblFilePattern, QStringLiteral("*.log;*.txt"));
     EXPECT_EQ(globals.gblOpenWith, QStringLiteral("kate"));
+}
+
+} // namespace
+
+namespace {
+
+// Saves killed between writing and renaming left their temporaries for ever, one of
+// them a copy of a 283 MB file.
+TEST_F(StartupTest, StaleTemporariesOfTheProgramsOwnFilesAreRemovedAtStart) {
+    Resolve();
+    const QString data = globals.gblDataPath;
+    const QStringList stale{QStringLiteral("trawlix.ini.a1B2c3"), QStringLiteral("terms.txt.XyZ789"),
+                            QStringLiteral("folders.dat.000000"), QStringLiteral("skipped.txt.qwerty"),
+                            QStringLiteral("found-terms.tsv.ABCDEF")};
+    // Not the program's, not of its pattern, or still being written by another instance.
+    const QStringList kept{QStringLiteral("notes.txt.abcdef"), QStringLiteral("terms.txt.abc"),
+                           QStringLiteral("terms.txt.abc-ef"), QStringLiteral("trawlix.ini.fresh1")};
+    const QDateTime longAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    for (const QString& name : stale + kept) {
+        WriteFile(data + name, "x");
+        QFile file(data + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        if (name != QStringLiteral("trawlix.ini.fresh1"))
+            ASSERT_TRUE(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
+    Resolve();
+    QStringList expected = kept;
+    expected.sort();
+    EXPECT_EQ(Files(data), expected);
 }
 
 } // namespace

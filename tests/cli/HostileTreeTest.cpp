@@ -87,6 +87,18 @@ TEST(HostileTree, LinksToTheRootAndIntoACycleEndWhenStopped) {
     EXPECT_TRUE(o.status == 130 || o.status == 1) << o.status << o.err;
 }
 
+// A folder linked into /proc was left out, a file linked there was read.
+TEST(HostileTree, FilesLinkedIntoAKernelFileSystemAreNotRead) {
+    if (access("/proc/version", R_OK) != 0) GTEST_SKIP() << "no /proc here";
+    TestFolder folder;
+    const std::string plain = folder.write("b.txt", "Linux\n");
+    ASSERT_EQ(symlink("/proc/version", (folder.path() + "/a.txt").c_str()), 0);
+    ASSERT_EQ(symlink("/proc/self/status", (folder.path() + "/c.txt").c_str()), 0);
+    const Outcome o = RunSearch({"-q", "-e", "linux", "-e", "name", folder.path()});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, " \r\n" + plain + "\r\n  Found: \"LINUX\"\r\n");
+}
+
 TEST(HostileTree, FifoSocketAndNulFileDoNotHang) {
     TestFolder folder;
     folder.write("zeros.txt", std::string(1 << 20, '\0'));

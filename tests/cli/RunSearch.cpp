@@ -43,8 +43,9 @@ Outcome RunSearch(const std::vector<std::string>& args, const RunOptions& option
         dup2(err, 2);
         if (outputPipe) close(pipeEnds[0]);
         if (options.fileSizeLimit != RLIM_INFINITY) {
-            // Past the limit a write fails with EFBIG, as on a full disk, instead of a signal.
-            signal(SIGXFSZ, SIG_IGN);
+            // As a shell's "ulimit -f" leaves it: past the limit the system sends SIGXFSZ,
+            // whose default ends the program, unless the program ignores it itself.
+            signal(SIGXFSZ, SIG_DFL);
             const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
             setrlimit(RLIMIT_FSIZE, &limit);
         }

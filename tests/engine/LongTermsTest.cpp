@@ -54,6 +54,14 @@ std::vector<Case> Cases() {
         {"MuchLongerThanAnyLimit", Repeat(text, 3) + "\n", Repeat(text, 3), true, true},
         {"AllOneCharacter", std::string(9000, 'a') + "\n" + std::string(4999, 'a'), std::string(5000, 'A'), false,
          true},
+        // Matches of the prefix at every byte, open together: each earlier one fails where
+        // a later one goes on (followed as one string search, not one by one).
+        {"OneCharacterThenAnotherAfterALongerRun", std::string(7000, 'a') + "b", std::string(5000, 'a') + "b", true,
+         true},
+        {"RepeatedPieceWithTheEndOnlyOnceLate", Repeat("abc", 1500) + "abd" + Repeat("abc", 2500) + "abd\n",
+         Repeat("abc", 2000) + "abd", true, true},
+        {"RepeatedPieceNeverEndingAsTheTerm", Repeat("abc", 5000) + "\n" + Repeat("abc", 100),
+         Repeat("abc", 2000) + "abd", false, false},
     };
 }
 

@@ -8,8 +8,8 @@ namespace platform {
 class QuitSignals;
 }
 
-// Ends the program the way File > Exit does when the system ends it: SIGTERM or
-// SIGHUP close the main window, which saves everything and ends the program; the
+// Ends the program the way File > Exit does when the system ends it: SIGTERM, SIGHUP
+// or SIGINT close the main window, which saves everything and ends the program; the
 // desktop session's request to save its programs' data saves the same things and
 // leaves the ending to the session. Lives as long as the main window.
 class SessionEnd : public QObject {

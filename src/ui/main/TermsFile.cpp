@@ -3,20 +3,28 @@
 #include "app/LosslessText.h"
 #include "engine/TermsFileText.h"
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 
-QString TermsFile::Load(const QString& path, const std::function<void()>& yield) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0) return QString();
-    // Editors on other systems save with a byte order mark, and often in UTF-16.
+std::optional<QString> TermsFile::Load(const QString& path, QString* why) {
+    QFile file;
+    QString reason;
+    if (!platform::OpenRegularFile(file, path, &reason)) {
+        if (why != nullptr) *why = reason;
+        return std::nullopt;
+    }
     const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (why != nullptr) *why = file.errorString();
+        return std::nullopt;
+    }
+    // Editors on other systems save with a byte order mark, and often in UTF-16.
     const std::string decoded = engine::DecodeTermsBytes(bytes.toStdString());
     QString text;
-    for (const QByteArray& line : SplitLines(QByteArray::fromStdString(decoded))) {
-        if (yield) yield();
+    text.reserve(qsizetype(decoded.size()));
+    for (const QByteArray& line : SplitLines(QByteArray::fromStdString(decoded)))
         text += DecodeLossless(line) + QLatin1Char('\n');
-    }
     text.chop(1);
     return text;
 }

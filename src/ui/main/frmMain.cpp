@@ -12,6 +12,7 @@
 #include "app/FolderPath.h"
 #include "app/FormPosition.h"
 #include "app/Globals.h"
+#include "app/IniFileBatch.h"
 #include "app/LosslessText.h"
 #include "app/Settings.h"
 #include "app/SystemServices.h"
@@ -234,12 +235,16 @@ void frmMain::Load() {
     txtFileMask_->setText(globals.gblFilePattern);
     MenuFileSearchDocuments_->setChecked(globals.gblSearchDocuments);
     LoadTermsFile(globals.gblDataPath + QStringLiteral("terms.txt"));
+    // Loading lets events run, so the program may have been told to end meanwhile.
+    if (ending_) return;
     LoadFolders();
+    if (ending_) return;
+    loaded_ = true;
     show();
 }
 
 QString frmMain::SearchTermsText() const {
-    return BoxText(txtSearchTerms_);
+    return longTerms_.Expand(BoxText(txtSearchTerms_));
 }
 
 SearchInput frmMain::input() const {
@@ -261,12 +266,19 @@ void frmMain::ClickSearch() {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    SaveState();
     event->accept();
+    // A signal's close may follow the user's: the program ends once.
+    if (ending_) return;
+    ending_ = true;
+    SaveState();
     emit programEnding();
 }
 
 void frmMain::SaveState() {
+    // Boxes still filling from the files would save a shortened history and terms list
+    // over the whole ones.
+    if (!loaded_) return;
+    const IniFileBatch batch(globals.gblIniFile);
     Settings::Save(Dir1_->path(), txtFileMask_->text());
     // A minimised or maximised window saves the place it returns to when shown normally.
     FormPosition(this, 2);
@@ -462,7 +474,11 @@ void frmMain::EditFolderHistory() {
 }
 
 void frmMain::LoadTermsFile(const QString& path) {
-    txtSearchTerms_->setPlainText(TermsFile::Load(path, LetEventsRun));
+    ShowTerms(TermsFile::Load(path, nullptr).value_or(QString()));
+}
+
+void frmMain::ShowTerms(const QString& terms) {
+    txtSearchTerms_->setPlainText(longTerms_.Shorten(terms));
 }
 
 void frmMain::ImportTerms() {
@@ -480,7 +496,18 @@ void frmMain::ImportTerms() {
     if (dialog.exec() != QDialog::Accepted) return;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty()) return;
-    LoadTermsFile(chosen.first());
+    QString why;
+    const std::optional<QString> terms = TermsFile::Load(chosen.first(), &why);
+    // A name of no file, or of one that cannot be read, empties the box as an empty file
+    // does; a pipe or device is no text file at all, and the user is told so.
+    const QFileInfo info(chosen.first());
+    if (!terms && info.exists() && !info.isFile()) {
+        QMessageBox::warning(this, QStringLiteral("Import from File"),
+                             QStringLiteral("The terms could not be read from\n") + chosen.first() +
+                                 QStringLiteral("\n\n") + why);
+        return;
+    }
+    ShowTerms(terms.value_or(QString()));
     btnSearch_->setFocus();
 }
 

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMainWindow>
 
+#include "LongTermLines.h"
 #include "app/SearchInput.h"
 
 class FileList;
@@ -65,11 +66,13 @@ public slots:
     // Lets the user edit the history file, then reloads it.
     void EditFolderHistory();
 
-    // Replaces the terms box's text with the lines of a text file.
+    // Replaces the terms box's text with the lines of a text file; an unreadable one
+    // empties the box.
     void LoadTermsFile(const QString& path);
 
-    // Writes what the window's close keeps for the next start: the settings, the
-    // window's place, the search terms and the folder history.
+    // Writes what the window's close keeps for the next start: the settings and the
+    // window's place (in one write of the settings file), the search terms and the
+    // folder history. Writes nothing before Load() has ended.
     void SaveState();
 
 signals:
@@ -104,6 +107,7 @@ private:
     void SetFolderBoxText(const QString& text);
     void AddFolderToHistory(const QString& folder);
     void ImportTerms();
+    void ShowTerms(const QString& terms);
     void SaveTerms();
     void SaveFolders();
 
@@ -135,6 +139,12 @@ private:
     QPushButton* btnSearch_ = nullptr;
     QSize arrangedFor_; // the outer size the controls were last arranged for
 
+    // The whole of the terms the box shows in part.
+    LongTermLines longTerms_;
+    // Load() has filled every box from the files; before that nothing is saved.
+    bool loaded_ = false;
+    // The window has been closed (or told to close while loading): the program ends.
+    bool ending_ = false;
     // The folder last shown on each volume, so returning to a volume returns there.
     QHash<QString, QString> volumeFolders_;
 };

@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "app/LastSearch.h"
 #include "app/LosslessText.h"
+#include "app/Startup.h"
 #include "app/TermSummaryFile.h"
 #include "engine/GroupedNumbers.h"
 #include "engine/OutputFile.h"
@@ -104,10 +105,10 @@ void SearchRun::Search() {
     skipped_ = std::make_unique<SkippedRecording>(SkippedListFile());
     options.skipped = skipped_->Sink();
     if (skipped_->Identity().known()) options.limits.neverRead.push_back(skipped_->Identity());
-    // The last search's reports stay in the data folder until this one replaces them:
-    // a search of a tree that holds it must not find the old term summary's terms.
-    for (const QString& report : {TermSummaryFile::OfLastSearch().path(), SkippedListFile()})
-        if (const auto id = engine::FileIdentity::OfRegularFile(PathBytes(report)); id.known())
+    // The data folder's own files hold the terms themselves, the folders searched and the
+    // last search's reports: a search of a tree that holds it must find none of them.
+    for (const QString& own : ProgramDataFiles())
+        if (const auto id = engine::FileIdentity::OfRegularFile(PathBytes(own)); id.known())
             options.limits.neverRead.push_back(id);
     StartWorker(options);
 }

@@ -1,6 +1,7 @@
 #include "FileCommands.h"
 
 #include "engine/Pieces.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -128,10 +129,10 @@ QString FileError::text() const {
 
 FileRead ReadFileBytes(const QString& path) {
     FileRead read;
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        read.error = LastSystemError(file.errorString());
+    QFile file;
+    QString why;
+    if (!platform::OpenRegularFile(file, path, &why)) {
+        read.error = LastSystemError(why);
         return read;
     }
     const qint64 size = file.isSequential() ? 0 : file.size();

@@ -508,6 +508,44 @@ private slots:
         if (!cancel) QCOMPARE(w->focusWidget(), static_cast<QWidget*>(btnSearch(w)));
     }
 
+    // Opening a FIFO for reading waits for a writer: the window froze in the import.
+    void importOfAFifoSaysSoAndKeepsTheTerms() {
+        QVERIFY(StartProgram());
+        frmMain* w = window_.get();
+        const QString fifo = home_ + QStringLiteral("fifo.txt");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        txtSearchTerms(w)->setPlainText(QStringLiteral("kept"));
+        QString said;
+        AnswerModal([&](QWidget* modal) {
+            qobject_cast<QFileDialog*>(modal)->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(fifo);
+            AnswerModal([&](QWidget* box) {
+                said = qobject_cast<QMessageBox*>(box)->text();
+                qobject_cast<QMessageBox*>(box)->accept();
+            });
+            static_cast<QDialog*>(modal)->accept();
+        });
+        QTest::mouseClick(btnImportTerms(w), Qt::LeftButton);
+        QVERIFY(said.contains(QStringLiteral("not a regular file")));
+        QCOMPARE(w->input().termsText, QStringLiteral("kept"));
+    }
+
+    // A box lays a line out whole: one line of megabytes kept the window from coming up
+    // for minutes. The box shows its start; the search and the saved file get all of it.
+    void termOfMegabytesLoadsAtOnceAndIsKeptWhole() {
+        QByteArray terms = "short\r\n" + QByteArray(4 << 20, 'x') + "\r\n" + "\xff last";
+        SetProgramIdentity();
+        ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA),
+                             nullptr);
+        QVERIFY(WriteFile(TermsPath(), terms + "\r\n"));
+        QVERIFY(StartProgram());
+        const QString shown = BoxText(txtSearchTerms(window_.get()));
+        QVERIFY(shown.size() < 10000);
+        QVERIFY(shown.startsWith(QStringLiteral("short\nxxx")));
+        QCOMPARE(window_->input().termsText.size(), qsizetype(6 + (4 << 20) + 1 + 6));
+        CloseProgram();
+        QCOMPARE(ReadAll(TermsPath()), terms + "\r\n");
+    }
+
     // The name typed into the import dialog and confirmed with Enter at once, as a user
     // does: the dialog's completion list, which came up once the folder was read, used
     // to float over the main window and take the next key. Enter then presses Search.

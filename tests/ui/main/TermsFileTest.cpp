@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 template <std::size_t N>
@@ -59,9 +61,17 @@ INSTANTIATE_TEST_SUITE_P(Files, TermsLoadTest,
                                                     "c\xC3\xA9\nb"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TermsFileTest, MissingFileGivesEmptyBox) {
+// A FIFO blocked the window in open() until some program wrote into it.
+TEST(TermsFileTest, MissingFolderFifoOrDeviceGivesNothingAndSaysWhyAtOnce) {
     QTemporaryDir dir;
-    EXPECT_EQ(TermsFile::Load(dir.filePath(QStringLiteral("none.txt")), nullptr), QString());
+    const QString fifo = dir.filePath(QStringLiteral("fifo.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path :
+         {dir.filePath(QStringLiteral("none.txt")), dir.path(), fifo, QStringLiteral("/dev/zero")}) {
+        QString why;
+        EXPECT_EQ(TermsFile::Load(path, &why), std::nullopt) << path.toStdString();
+        EXPECT_FALSE(why.isEmpty()) << path.toStdString();
+    }
 }
 
 TEST(TermsFileTest, SavedTextLoadsBackExactly) {
@@ -84,7 +94,7 @@ TEST(TermsFileTest, InvalidUtf8LoadsVisiblyAndSavesBackByteForByte) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.close();
-    const QString box = TermsFile::Load(path, nullptr);
+    const QString box = TermsFile::Load(path, nullptr).value_or(QString());
     EXPECT_EQ(box.split(QLatin1Char('\n')).size(), 3);
     EXPECT_TRUE(box.endsWith(QStringLiteral(u"ok é")));
     ASSERT_TRUE(TermsFile::Save(path, box));

@@ -730,6 +730,12 @@ void tst_SearchRun::lastSearchReportsAreNotSearched() {
     sandbox_->Write(QStringLiteral("a.txt"), "a needle\n");
     sandbox_->Write(sandbox_->DataPath(QStringLiteral("found-terms.tsv")), "term\tfiles\nneedle\t1\n");
     sandbox_->Write(sandbox_->DataPath(QStringLiteral("skipped.txt")), "/x/needle.txt\tvanished\n");
+    // The program's own files: a term summary counted terms.txt for every term.
+    globals.gblIniFile = sandbox_->DataPath(QStringLiteral("trawlix.ini"));
+    globals.gblFoldersFile = sandbox_->DataPath(QStringLiteral("folders.dat"));
+    sandbox_->Write(globals.gblIniFile, "[General]\r\nDirectory=/x/needle/\r\n");
+    sandbox_->Write(globals.gblFoldersFile, "/x/needle/\r\n");
+    sandbox_->Write(sandbox_->DataPath(QStringLiteral("terms.txt")), "needle\r\n");
     main_->folder.folder = sandbox_->DataPath(QString());
     main_->input.searchSubFolders = true;
     QFile::copy(sandbox_->Tree(QStringLiteral("a.txt")), sandbox_->DataPath(QStringLiteral("a.txt")));
@@ -737,7 +743,8 @@ void tst_SearchRun::lastSearchReportsAreNotSearched() {
     QVERIFY(RunToEnd());
     const QByteArray results = ReadBytes(sandbox_->DataPath(QStringLiteral("found.txt")));
     QVERIFY2(results.contains("a.txt"), results.constData());
-    QVERIFY2(!results.contains("found-terms.tsv") && !results.contains("skipped.txt"), results.constData());
+    for (const char* own : {"found-terms.tsv", "skipped.txt", "trawlix.ini", "folders.dat", "terms.txt"})
+        QVERIFY2(!results.contains(own), results.constData());
 }
 
 QTEST_MAIN(tst_SearchRun)

@@ -75,6 +75,18 @@ TEST_F(FileCommandsTest, ReadOfFolderFails) {
     EXPECT_FALSE(read.error->description.isEmpty());
 }
 
+// Opening a FIFO for reading waits for a writer: the window froze in Open Results File.
+TEST_F(FileCommandsTest, ReadOfAFifoOrDeviceFailsAtOnceSayingWhy) {
+    const QString fifo = PathOf(QStringLiteral("fifo.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        const FileRead read = ReadFileBytes(path);
+        ASSERT_TRUE(read.error.has_value()) << path.toStdString();
+        EXPECT_TRUE(read.error->description.contains(QStringLiteral("not a regular file")));
+        EXPECT_TRUE(read.bytes.isEmpty());
+    }
+}
+
 TEST_F(FileCommandsTest, CopyIsByteForByteAndReplacesTheTarget) {
     Write(QStringLiteral("from.txt"), kAwkwardBytes);
     Write(QStringLiteral("to.txt"), QByteArray(100000, 'x'));
