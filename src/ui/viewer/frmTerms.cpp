@@ -6,7 +6,6 @@
 #include "app/TermSummaryFile.h"
 #include "app/WindowRole.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -74,12 +73,6 @@ void frmTerms::BuildControls() {
     tblTerms->installEventFilter(this);
     // Tab goes on to the buttons; the arrows move within the table.
     tblTerms->setTabKeyNavigation(false);
-
-    auto* closeView = new QAction(this);
-    closeView->setShortcut(QKeySequence(Qt::Key_Escape));
-    closeView->setShortcutContext(Qt::WindowShortcut);
-    connect(closeView, &QAction::triggered, this, &QWidget::close);
-    addAction(closeView);
 
     btnCopy = new QPushButton(QStringLiteral("&Copy"), this);
     btnCopy->setObjectName(QStringLiteral("btnCopy"));
