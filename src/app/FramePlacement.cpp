@@ -87,7 +87,10 @@ void FramePlacement::FrameEvent() {
             this,
             [this] {
                 placePending_ = false;
-                Place();
+                // Moved or resized by someone else while the new frame was on its way: a
+                // placement now would take that back.
+                if (StillWherePlaced()) Place();
+                else StandDown();
             },
             Qt::QueuedConnection);
     } else if (window_->size() != placed_.size().shrunkBy(placedFor_)) {
@@ -110,6 +113,11 @@ void FramePlacement::Place() {
     window_->resize(placed_.size() - extra);
     window_->move(placed_.topLeft());
     placing_ = false;
+}
+
+bool FramePlacement::StillWherePlaced() const {
+    const QSize extra(placedFor_.left() + placedFor_.right(), placedFor_.top() + placedFor_.bottom());
+    return window_->frameGeometry().topLeft() == placed_.topLeft() && window_->size() == placed_.size() - extra;
 }
 
 void FramePlacement::StandDown() {

@@ -37,6 +37,7 @@ private:
     FramePlacement(QWidget* window, Wanted wanted);
     void Place();
     void FrameEvent();
+    bool StillWherePlaced() const;
     void StandDown();
 
     QWidget* window_;
