@@ -20,6 +20,9 @@ struct ReadLimits {
     // A part read whole to be looked up in (a spreadsheet's shared strings, a book's
     // table of contents) may not be larger than this.
     uint64_t maxIndexBytes = uint64_t{64} << 20;
+    // The address space the helper reading one PDF may take: Poppler holds a whole
+    // page's layout at once, and one large page of dense text can take gigabytes.
+    uint64_t maxPdfMemory = uint64_t{1} << 30;
 };
 
 // The limits and the cancel request of one file's reading, shared by every source

@@ -1,0 +1,65 @@
+// trawlix-pdf-text: the text of one PDF, for the search. Poppler holds a whole page's
+// layout while it reads it, and a single page can need gigabytes: run apart, under
+// an address-space limit, its memory is bounded and the search can stop it at once.
+#include "PdfPages.h"
+#include "PdfTextProtocol.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+bool WriteAll(const std::string& text) {
+    const char* data = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        const ssize_t put = ::write(STDOUT_FILENO, data, left);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        data += put;
+        left -= static_cast<size_t>(put);
+    }
+    return true;
+}
+
+int Extract() {
+    const pdftext::PdfPages pdf("/proc/self/fd/0");
+    switch (pdf.state()) {
+    case pdftext::PdfPages::State::Damaged: return pdftext::kDamaged;
+    case pdftext::PdfPages::State::Encrypted: return pdftext::kEncrypted;
+    case pdftext::PdfPages::State::Open: break;
+    }
+    std::string page;
+    for (int i = 0; i < pdf.count(); ++i) {
+        page.assign(1, pdftext::kPageStart);
+        if (!WriteAll(page)) return pdftext::kDone; // the reader wants no more
+        page.clear();
+        pdf.appendPage(i, page);
+        if (!WriteAll(page)) return pdftext::kDone;
+    }
+    return pdftext::kDone;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) return pdftext::kUsage;
+    char* end = nullptr;
+    const unsigned long long maxMemory = std::strtoull(argv[1], &end, 10);
+    if (*end != '\0' || maxMemory == 0) return pdftext::kUsage;
+    // Left behind by a reader that died, the helper goes too.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const rlimit limit{maxMemory, maxMemory};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) return pdftext::kUsage;
+    try {
+        return Extract();
+    } catch (const std::bad_alloc&) {
+        return pdftext::kOutOfMemory;
+    }
+}

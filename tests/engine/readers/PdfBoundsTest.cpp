@@ -1,0 +1,81 @@
+// PDFs whose text costs without bound: one huge page, a content stream of gigabytes.
+// Their reading is held to a memory limit and stops on a cancel whatever page it is in.
+#include "PdfFixture.h"
+#include "ReadDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+using engine::readers::Cause;
+using engine::readers::ReadLimits;
+using Status = engine::readers::DocumentReader::Status;
+using Texts = std::vector<std::pair<std::string, std::string>>;
+
+namespace {
+
+// The processes this test started and has not reaped, of all its threads.
+std::string ChildrenLeft() {
+    std::string all;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream children(task.path() / "children");
+        std::string pids;
+        std::getline(children, pids);
+        all += pids;
+    }
+    return all;
+}
+
+struct SlowPage {
+    const char* name;
+    std::function<std::string()> make;
+};
+
+class CancelInsideAPage : public testing::TestWithParam<SlowPage> {};
+
+// Each page takes Poppler from a second to minutes, and its text comes only at its
+// end. The reader asks the cancel check before the helper has the file open, again
+// once it has said it is in the page, then each time it has waited a while for the
+// page's text: the third ask is the first taken while the page is being read.
+TEST_P(CancelInsideAPage, StopsTheReadingThere) {
+    int asked = 0;
+    const ReadOutcome out = ReadDocument(GetParam().make(), {}, [&] { return ++asked >= 3; });
+    EXPECT_EQ(out.result.status, Status::Cancelled) << out.result.reason;
+    EXPECT_EQ(out.result.reason, "cancelled");
+    EXPECT_EQ(out.texts, (Texts{{"", ""}}));
+    EXPECT_EQ(ChildrenLeft(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CancelInsideAPage,
+    testing::Values(SlowPage{"LargeSinglePage", [] { return MakePdfOfPages({DensePage(1200, 14400)}); }},
+                    SlowPage{"ContentStreamOfSpaces",
+                             [] { return MakePdfOfPages({PageOfSpaces(uint64_t{256} << 20, "after")}); }}),
+    [](const auto& info) { return info.param.name; });
+
+// Past its memory the page's reading ends, told as over the budget, and the pages
+// before it are searched.
+TEST(PdfMemory, IsBoundedAndWhatCameBeforeIsKept) {
+    ReadLimits limits;
+    limits.maxPdfMemory = 100 << 20;
+    const std::string pdf = MakePdfOfPages({PdfPage{"BT /F1 12 Tf 72 720 Td (before) Tj ET\n"}, DensePage(612, 14400)});
+    const ReadOutcome out = ReadDocument(pdf, limits);
+    EXPECT_EQ(out.texts, (Texts{{"", "before\n"}}));
+    EXPECT_EQ(out.result.status, Status::Failed);
+    ASSERT_EQ(out.result.troubles.size(), 1u);
+    EXPECT_EQ(out.result.troubles[0].cause, Cause::OverSizeBudget);
+    EXPECT_EQ(out.result.reason, "needs more than 100 MB of memory");
+    EXPECT_EQ(ChildrenLeft(), "");
+}
+
+// The same page is read whole when the memory allows it.
+TEST(PdfMemory, ALargePageWithinTheLimitIsRead) {
+    const ReadOutcome out = ReadDocument(MakePdfOfPages({DensePage(612, 1000)}));
+    EXPECT_EQ(out.result.status, Status::Read) << out.result.reason;
+    ASSERT_EQ(out.texts.size(), 1u);
+    EXPECT_NE(out.texts[0].second.find("dense page text"), std::string::npos);
+}
+
+} // namespace
