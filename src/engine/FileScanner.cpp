@@ -110,6 +110,7 @@ SkipReason DocumentSkipReason(readers::Cause cause) {
     switch (cause) {
     case Cause::Encrypted: return SkipReason::Encrypted;
     case Cause::OverSizeBudget: return SkipReason::OverSizeBudget;
+    case Cause::OverDiskBudget: return SkipReason::OverDiskBudget;
     case Cause::NestedTooDeep: return SkipReason::NestedTooDeep;
     case Cause::RefusedXml: return SkipReason::RefusedXml;
     case Cause::ReaderError: return SkipReason::ReadError;
@@ -231,7 +232,7 @@ FileScanner::FileScanner(const TermSet& terms, ScanLimits limits)
       limits_(limits),
       buffer_(std::max<size_t>(limits.readBuffer, 16)),
       lineScratch_(std::make_unique<LineMatches>()),
-      keptLine_(std::make_unique<LineKeeper>(limits.maxLineInMemory)) {
+      keptLine_(std::make_unique<LineKeeper>(limits.maxLineInMemory, limits.documents.disk)) {
     lineScratch_->linePresent.assign(terms_.uniqueCount(), 0);
     lineScratch_->held.reset(terms_.uniqueCount());
 }
@@ -462,6 +463,7 @@ FileScanner::Report FileScanner::findLines(int dirFd, const std::string& name, c
                                     return sink(member, number, t, snippet);
                                 };
                                 const Status status = lineScan(input, prefilled, toSink, abort, progress);
+                                if (keptLine_->takeCut()) report_.trouble.skips.push_back({member, SkipReason::OverDiskBudget});
                                 HeldTerms& held = lineScratch_->held;
                                 if (!held.ids().empty()) report_.held.push_back({member, held.ids()});
                                 held.clear();

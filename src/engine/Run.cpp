@@ -13,6 +13,7 @@
 #include "TermSet.h"
 #include "TermTally.h"
 #include "WalkHandOver.h"
+#include "engine/readers/DiskBudget.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -146,6 +147,7 @@ SearchOutcome Run::search(OutputFile& results) {
         if (results.identity().known()) limits.neverRead.push_back(results.identity());
         limits.findHeld = options_.countTerms;
         limits.readDocuments = options_.documents;
+        if (!limits.documents.disk) limits.documents.disk = readers::DiskBudget::ForSearch(limits.documents.maxTemporaryBytes);
         pool_ = std::make_unique<ScanPool>(*terms_, limits, options_.showFoundText, options_.lineProgress, threads,
                                            progress_, [this](size_t seq, LineRecord&& record) {
                                                // Streamed occurrences are reported on a scanning thread while this

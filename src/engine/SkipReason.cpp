@@ -17,6 +17,7 @@ std::string_view SkipReasonText(SkipReason reason) {
     case SkipReason::Encrypted: return "encrypted";
     case SkipReason::Damaged: return "damaged";
     case SkipReason::OverSizeBudget: return "over the size budget";
+    case SkipReason::OverDiskBudget: return "over the disk budget";
     case SkipReason::NestedTooDeep: return "nested too deep";
     case SkipReason::RefusedXml: return "refused XML";
     }

@@ -20,10 +20,11 @@ enum class SkipReason {
     Encrypted,      // needs a password
     Damaged,        // damaged or cut short
     OverSizeBudget, // would expand past the limits of one file
+    OverDiskBudget, // its temporary copy would pass the search's disk budget
     NestedTooDeep,  // a container too deep inside others: searched as plain bytes
     RefusedXml,     // an XML part refused on purpose (an entity loop)
 };
-constexpr size_t kSkipReasonCount = 12;
+constexpr size_t kSkipReasonCount = 13;
 
 // The reason as the skipped list writes it. Short, and never changed: scripts read it.
 std::string_view SkipReasonText(SkipReason reason);

@@ -9,6 +9,7 @@
 #include "engine/FileScanner.h"
 #include "engine/SearchEngine.h"
 #include "engine/TermSet.h"
+#include "engine/readers/DiskBudget.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,13 @@ engine::readers::ReadLimits Shallow() {
     return limits;
 }
 
+// Temporary files of `bytes` at most at once.
+engine::readers::ReadLimits DiskOf(uint64_t bytes) {
+    engine::readers::ReadLimits limits;
+    limits.disk = std::make_shared<engine::readers::DiskBudget>(bytes);
+    return limits;
+}
+
 // A zip as it is when its writer stopped before the central directory. Its last member,
 // when its sizes follow its data, cannot be told from a member cut short.
 std::string WithoutCentralDirectory(const std::string& zip) {
@@ -360,6 +368,25 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {""},
                  {}},
+        LossCase{"NestedZipOverTheDiskBudget",
+                 [] {
+                     const std::string inner =
+                         MakeArchive(Container::StoredZip, {{"in.txt", NoiseLines(200000) + "needle"}});
+                     return MakeArchive(Container::StoredZip,
+                                        {{"first.txt", "needle"}, {"in.zip", inner}, {"last.txt", "needle"}});
+                 },
+                 {"first.txt", "last.txt"},
+                 {{"in.zip", "over the disk budget"}},
+                 DiskOf(100000)},
+        LossCase{
+            "NestedZipsEachWithinTheDiskBudget",
+            [] {
+                const std::string inner = MakeArchive(Container::StoredZip, {{"in.txt", NoiseLines(60000) + "needle"}});
+                return MakeArchive(Container::StoredZip, {{"a.zip", inner}, {"b.zip", inner}});
+            },
+            {"a.zip/in.txt", "b.zip/in.txt"},
+            {},
+            DiskOf(100000)},
         LossCase{"Lzma",
                  [] {
                      return MakeArchive(Container::Single, {{"x", "first\nneedle\n"}}, "lzma");
@@ -406,6 +433,21 @@ TEST_F(DocumentSearch, AnArchiveThatFailsPartWayKeepsWhatWasFoundBeforeAndSaysWh
     EXPECT_EQ(out.members[0].member, "first.txt");
     EXPECT_FALSE(out.trouble.readAsBytes);
     EXPECT_NE(out.trouble.reason.find("zeros.txt: expands"), std::string::npos) << out.trouble.reason;
+}
+
+// A long line of a text read once is kept in a temporary file while it is scanned;
+// past the search's disk budget the rest of it is not, and that is told.
+TEST_F(DocumentSearch, ALongLineKeptOnDiskStopsAtTheDiskBudgetAndSaysSo) {
+    const std::string line = "needle " + std::string(300000, 'x') + " needle\n";
+    folder_.write("long.gz", MakeArchive(Container::Single, {{"x", line}}, "gzip"));
+    Ask ask{.documents = true, .showFoundText = true, .readBuffer = 1 << 16, .maxLineInMemory = 1 << 16};
+    for (const auto& [budget, listed] :
+         {std::pair<uint64_t, std::string>{100000, p("long.gz") + "\tover the disk budget\n"},
+          std::pair<uint64_t, std::string>{1 << 20, ""}}) {
+        ask.documentLimits = DiskOf(budget);
+        EXPECT_NE(search("needle", ask).find(p("long.gz")), std::string::npos) << budget;
+        EXPECT_EQ(skips_.lines, listed) << budget;
+    }
 }
 
 TEST_F(DocumentSearch, ACancelStopsTheScanInsideADocument) {

@@ -2,6 +2,7 @@
 
 #include "Archive.h"
 #include "BomText.h"
+#include "DiskBudget.h"
 #include "DocumentText.h"
 #include "FileSource.h"
 #include "MemberSource.h"
@@ -157,7 +158,7 @@ void ContainerWalk::readMemberAfter(std::string head, TextSource& member, const 
         BomText text(whole);
         return visit(label, text);
     }
-    SpoolFile spool;
+    SpoolFile spool(budget_.limits().disk.get());
     spool.write(head.data(), head.size());
     char buf[64 * 1024];
     while (spool.failure().empty())
@@ -166,7 +167,8 @@ void ContainerWalk::readMemberAfter(std::string head, TextSource& member, const 
         else
             break;
     if (!member.failure().empty()) return noteFailure(label, member);
-    if (!spool.failure().empty()) return note(label, Cause::ReaderError, spool.failure());
+    if (!spool.failure().empty())
+        return note(label, spool.overDiskBudget() ? Cause::OverDiskBudget : Cause::ReaderError, spool.failure());
     const size_t troublesBefore = troubles_.size();
     const uint64_t textBefore = textBytes_;
     readAs(format, spool.fd(), label, depth + 1);

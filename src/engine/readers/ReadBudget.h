@@ -3,9 +3,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine::readers {
+
+class DiskBudget;
 
 // How far a reader may go with one file before it gives up with a reason.
 struct ReadLimits {
@@ -23,6 +26,11 @@ struct ReadLimits {
     // The address space the helper reading one PDF may take: Poppler holds a whole
     // page's layout at once, and one large page of dense text can take gigabytes.
     uint64_t maxPdfMemory = uint64_t{1} << 30;
+    // What the temporary files of one search may hold at once (at most half what the
+    // temporary folder has free), and that budget, shared by every file of the search;
+    // without one temporary files are bounded only by the disk.
+    uint64_t maxTemporaryBytes = uint64_t{4} << 30;
+    std::shared_ptr<DiskBudget> disk;
 };
 
 // The limits and the cancel request of one file's reading, shared by every source

@@ -9,6 +9,7 @@ enum class Cause {
     Damaged,        // damaged or cut short: what the format says is not there
     Encrypted,      // needs a password
     OverSizeBudget, // would expand past the file's budget (total or ratio)
+    OverDiskBudget, // its temporary copy would pass the search's disk budget
     NestedTooDeep,  // a container inside too many others: its bytes were searched as they are
     RefusedXml,     // an XML part refused on purpose (an entity loop)
     ReaderError,    // the reader itself failed (no temporary file, no memory)
