@@ -1,6 +1,8 @@
 // Any bytes as a file: archives, compressed files (also .lzma, and those whose text is
-// no tar), zip documents, zips without their directory, and what they nest. Every read
+// no tar), zip documents, zips without their directory, PDFs (through their helper),
+// and what they nest, the copies of nested ones within a small disk budget. Every read
 // ends, within the limits, with texts and a reason for each thing it could not read.
+#include "engine/readers/DiskBudget.h"
 #include "engine/readers/DocumentReader.h"
 #include "engine/readers/TextSource.h"
 
@@ -16,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     limits.maxExtractedBytes = 8 << 20;
     limits.ratioFloor = 1 << 20;
     limits.maxIndexBytes = 1 << 20;
+    limits.maxPdfMemory = 256 << 20;
+    limits.disk = std::make_shared<DiskBudget>(1 << 20);
     uint64_t handedOut = 0;
     const auto result = DocumentReader(limits).read(fd, [&](const std::string&, TextSource& text) {
         char buf[4096];
@@ -23,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     });
     ::close(fd);
+    // Every temporary copy was given back.
+    if (!limits.disk->take(limits.disk->max())) std::abort();
     // Text handed out past the limit means a limit that does not hold.
     if (handedOut > 2 * limits.maxExtractedBytes + (64 << 20)) std::abort();
     if (result.status == DocumentReader::Status::Failed && (result.reason.empty() || result.troubles.empty()))
