@@ -1,5 +1,5 @@
-// Text extraction speed of the document readers: MB of PDF and of DOCX per second, and
-// the time of a slide show of 2,000 slides, on documents generated here (the test
+// Text extraction speed of the document readers: MB of PDF and of DOCX per second, the
+// time of a PDF of one short page, and the time of a slide show of 2,000 slides, on documents generated here (the test
 // fixtures' writers, at a larger size).
 #include "../tests/engine/readers/OfficeFixture.h"
 #include "../tests/engine/readers/PdfFixture.h"
@@ -72,6 +72,12 @@ void BM_Pdf(benchmark::State& state) {
     Extract(state, pdf);
 }
 
+// What starting the PDF helper costs a file of one short page.
+void BM_PdfOnePage(benchmark::State& state) {
+    static const std::string pdf = MakePdf({{Line(1)}});
+    Extract(state, pdf);
+}
+
 void BM_Docx(benchmark::State& state) {
     static const std::string docx = DocxDocument();
     Extract(state, docx);
@@ -83,6 +89,7 @@ void BM_Pptx2000Slides(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Pdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PdfOnePage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Docx)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Pptx2000Slides)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -4,6 +4,7 @@
 #include "PdfPages.h"
 #include "PdfTextProtocol.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -55,7 +56,10 @@ int main(int argc, char** argv) {
     if (*end != '\0' || maxMemory == 0) return pdftext::kUsage;
     // Left behind by a reader that died, the helper goes too.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    const rlimit limit{maxMemory, maxMemory};
+    // Under a lower limit of the user's (ulimit -v) the helper stays within that one.
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0) return pdftext::kUsage;
+    limit.rlim_cur = limit.rlim_max = std::min<rlim_t>(maxMemory, limit.rlim_max);
     if (::setrlimit(RLIMIT_AS, &limit) != 0) return pdftext::kUsage;
     try {
         return Extract();
