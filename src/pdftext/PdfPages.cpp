@@ -18,11 +18,12 @@ void QuietPoppler() {
 }
 
 // Poppler ends lines with "\n", blocks with an empty line and pages with a form feed;
+// control characters mean nothing in a text, and two of them mark the helper's output;
 // only text lines become lines (a CR would end one too, so each line end is one "\n").
 void AppendLines(const std::vector<char>& utf8, std::string& out) {
     const size_t start = out.size();
     for (char c : utf8) {
-        if (c == '\f') continue;
+        if (c == '\f' || c == '\x01') continue; // the helper's marks
         if (c == '\r' || c == '\n') {
             if (out.size() > start && out.back() != '\n') out += '\n';
             continue;

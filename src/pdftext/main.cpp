@@ -1,6 +1,7 @@
-// trawlix-pdf-text: the text of one PDF, for the search. Poppler holds a whole page's
+// trawlix-pdf-text: the text of PDFs, for the search. Poppler holds a whole page's
 // layout while it reads it, and a single page can need gigabytes: run apart, under
 // an address-space limit, its memory is bounded and the search can stop it at once.
+// One helper reads a thread's PDFs one after another, sparing each the start.
 #include "PdfPages.h"
 #include "PdfTextProtocol.h"
 
@@ -8,10 +9,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -29,8 +32,28 @@ bool WriteAll(const std::string& text) {
     return true;
 }
 
-int Extract() {
-    const pdftext::PdfPages pdf("/proc/self/fd/0");
+// The next PDF handed over, or -1 once the socket closed.
+int NextPdf() {
+    char byte;
+    iovec io{&byte, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+    msghdr msg{};
+    msg.msg_iov = &io;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control;
+    msg.msg_controllen = sizeof control;
+    ssize_t got;
+    do got = ::recvmsg(STDIN_FILENO, &msg, MSG_CMSG_CLOEXEC);
+    while (got < 0 && errno == EINTR);
+    const cmsghdr* c = got == 1 ? CMSG_FIRSTHDR(&msg) : nullptr;
+    if (!c || c->cmsg_type != SCM_RIGHTS) return -1;
+    int fd;
+    std::memcpy(&fd, CMSG_DATA(c), sizeof fd);
+    return fd;
+}
+
+pdftext::ExitCode Extract(int fd) {
+    const pdftext::PdfPages pdf("/proc/self/fd/" + std::to_string(fd));
     switch (pdf.state()) {
     case pdftext::PdfPages::State::Damaged: return pdftext::kDamaged;
     case pdftext::PdfPages::State::Encrypted: return pdftext::kEncrypted;
@@ -39,10 +62,10 @@ int Extract() {
     std::string page;
     for (int i = 0; i < pdf.count(); ++i) {
         page.assign(1, pdftext::kPageStart);
-        if (!WriteAll(page)) return pdftext::kDone; // the reader wants no more
+        if (!WriteAll(page)) std::exit(pdftext::kDone); // the reader is gone
         page.clear();
         pdf.appendPage(i, page);
-        if (!WriteAll(page)) return pdftext::kDone;
+        if (!WriteAll(page)) std::exit(pdftext::kDone);
     }
     return pdftext::kDone;
 }
@@ -61,9 +84,17 @@ int main(int argc, char** argv) {
     if (::getrlimit(RLIMIT_AS, &limit) != 0) return pdftext::kUsage;
     limit.rlim_cur = limit.rlim_max = std::min<rlim_t>(maxMemory, limit.rlim_max);
     if (::setrlimit(RLIMIT_AS, &limit) != 0) return pdftext::kUsage;
-    try {
-        return Extract();
-    } catch (const std::bad_alloc&) {
-        return pdftext::kOutOfMemory;
+    for (int fd; (fd = NextPdf()) >= 0;) {
+        pdftext::ExitCode code;
+        try {
+            code = Extract(fd);
+        } catch (const std::bad_alloc&) {
+            code = pdftext::kOutOfMemory;
+        }
+        ::close(fd);
+        if (!WriteAll(std::string{pdftext::kDocumentEnd, code})) return pdftext::kDone;
+        // What Poppler left behind after running out of memory is not trusted.
+        if (code == pdftext::kOutOfMemory) return code;
     }
+    return pdftext::kDone;
 }

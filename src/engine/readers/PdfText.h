@@ -2,16 +2,16 @@
 #include "ChunkedSource.h"
 
 #include <string>
-#include <sys/types.h>
 
 namespace engine::readers {
 
+class PdfHelper;
 class ReadBudget;
 
 // The text of a PDF, page after page, a line per text line in reading order. Poppler
 // holds a whole page's layout while it reads it (gigabytes for one large page), so it
 // runs in a helper process under an address-space limit; the text comes back through
-// a pipe, and the helper is killed as soon as the search is cancelled or the budget
+// a socket, and the helper is killed as soon as the search is cancelled or the budget
 // is spent, whatever page it is in.
 class PdfText : public ChunkedSource {
 public:
@@ -25,16 +25,17 @@ public:
 private:
     bool makeChunk() override;
     // Waits for the helper's next text (or, with `anyByte`, a page mark) into chunk_;
-    // false once none comes (the pipe ended, the search was cancelled).
+    // false once none comes (the document ended, the search was cancelled).
     bool fill(bool anyByte);
-    // Reaps the helper and turns how it ended into the text's failure, if it failed.
-    void finish();
-    void stop();
+    // The document ended with the helper's `code`; the helper is free for the next.
+    void ended(char code);
+    // The helper's output ended before the document: how it ended says why.
+    void died();
+    std::string memoryText() const;
 
     ReadBudget& budget_;
-    pid_t helper_ = -1;
-    int pipe_ = -1;
-    bool pageStarted_ = false;
+    PdfHelper* helper_ = nullptr; // while it reads this document
+    bool codeNext_ = false;       // the end mark came; its code is the next byte
 };
 
 } // namespace engine::readers

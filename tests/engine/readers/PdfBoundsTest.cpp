@@ -16,7 +16,8 @@ using Texts = std::vector<std::pair<std::string, std::string>>;
 
 namespace {
 
-// The processes this test started and has not reaped, of all its threads.
+// The processes this test started and has not reaped, of all its threads: a thread's
+// idle PDF helper, kept for its next PDF, or none once a reading killed it.
 std::string ChildrenLeft() {
     std::string all;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
@@ -76,6 +77,20 @@ TEST(PdfMemory, ALargePageWithinTheLimitIsRead) {
     EXPECT_EQ(out.result.status, Status::Read) << out.result.reason;
     ASSERT_EQ(out.texts.size(), 1u);
     EXPECT_NE(out.texts[0].second.find("dense page text"), std::string::npos);
+}
+
+// One helper reads a thread's PDFs one after another: what one PDF did to it (damage,
+// a lock, a cancel in the middle of a page) never reaches the next.
+TEST(PdfHelper, ReadsEachPdfAfterWhateverTheOneBeforeDid) {
+    const std::string good = MakePdf({{"good"}});
+    EXPECT_EQ(ReadDocument("%PDF-1.4\nnot a pdf at all\n").result.reason, "damaged PDF");
+    EXPECT_EQ(ReadDocument(good).texts, (Texts{{"", "good\n"}}));
+    EXPECT_EQ(ReadDocument(MakePdf({{"Secret"}}, true)).result.reason, "encrypted PDF");
+    EXPECT_EQ(ReadDocument(good).texts, (Texts{{"", "good\n"}}));
+    int asked = 0;
+    EXPECT_EQ(ReadDocument(MakePdfOfPages({DensePage(1200, 14400)}), {}, [&] { return ++asked >= 3; }).result.status,
+              Status::Cancelled);
+    EXPECT_EQ(ReadDocument(good).texts, (Texts{{"", "good\n"}}));
 }
 
 } // namespace
