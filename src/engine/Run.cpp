@@ -8,15 +8,13 @@
 #include "ResultsWriter.h"
 #include "ScanPool.h"
 #include "SkipSink.h"
-#include "SystemMemory.h"
-#include "TermList.h"
+#include "TermPreparation.h"
 #include "TermSet.h"
 #include "TermTally.h"
 #include "WalkHandOver.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <span>
 #include <sys/stat.h>
 
@@ -30,9 +28,6 @@ constexpr size_t kMaxPending = 1024;
 // Folders the walk may be ahead of the writer: each one with files keeps a descriptor
 // open until they are scanned.
 constexpr size_t kMaxFoldersPending = 128;
-
-// How long preparing the terms may take before it looks at the cancel gate itself.
-constexpr std::chrono::milliseconds kQuietPreparation{250};
 
 // Lets the writer finish with the results file, writing what it holds, however the run
 // ends (a scan error throws), while that file is still open.
@@ -316,38 +311,10 @@ void Run::writeUntilBelow(size_t files, size_t folders) {
 }
 
 bool Run::prepareTerms() {
-    // A list of millions of terms takes a while to prepare and longer to compile: a
-    // cancel is honoured all along, and the compiling, which cannot be interrupted,
-    // is left to finish on its own. A short preparation leaves a cancel to the first
-    // cancel point of the scan, where it has always been acted on.
-    const auto started = std::chrono::steady_clock::now();
-    const auto stop = [this, started] {
-        return std::chrono::steady_clock::now() - started > kQuietPreparation && cancelled();
-    };
-    terms_.reset();
-    const uint64_t need = TermSet::PeakMemory(options_.termsText, options_.limits.matcher);
-    const uint64_t available = AvailableMemory();
-    if (available > 0 && need > available)
-        throw SearchError("the search terms need about " + std::to_string(need >> 20) +
-                          " MB of memory, more than the " + std::to_string(available >> 20) + " MB available");
-    try {
-        std::vector<std::string> terms = BuildTermList(options_.termsText, stop);
-        if (stopped_) return false;
-        if (terms.empty()) return true;
-        terms_ = TermSet::Prepare(std::move(terms), options_.caseSensitive, stop, options_.limits.matcher);
-        if (!terms_) return false;
-        // Compiled here, so that terms the matcher refuses fail the run before it starts.
-        const ScanSpace space = terms_->preferredSpace();
-        const bool compiled = options_.showFoundText ? terms_->linesDatabases(space, stop) != nullptr
-                                                     : terms_->presenceDatabases(space, stop) != nullptr;
-        // Let go at once: the compiling then stops after the chunk it is in.
-        if (!compiled) terms_.reset();
-        return compiled;
-    } catch (const std::bad_alloc&) {
-        terms_.reset();
-        throw SearchError("not enough memory for the search terms (" + std::to_string(options_.termsText.size()) +
-                          " bytes of terms)");
-    }
+    std::optional<std::unique_ptr<TermSet>> terms = PrepareTerms(options_, [this] { return cancelled(); });
+    if (!terms) return false;
+    terms_ = std::move(*terms);
+    return true;
 }
 
 bool Run::cancelled() {
