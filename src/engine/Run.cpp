@@ -21,14 +21,6 @@
 namespace engine {
 namespace {
 
-// Files queued for the scanners or waiting to be written, at most: enough that the
-// walk, done by the thread that also writes, keeps the scanners busy through a run of
-// small folders. Their names are small and the pool bounds what their results hold.
-constexpr size_t kMaxPending = 1024;
-// Folders the walk may be ahead of the writer: each one with files keeps a descriptor
-// open until they are scanned.
-constexpr size_t kMaxFoldersPending = 128;
-
 // Lets the writer finish with the results file, writing what it holds, however the run
 // ends (a scan error throws), while that file is still open.
 class CloseWriterAtExit {
@@ -50,6 +42,7 @@ Run::Run(const SearchOptions& options, ProgressCounters& progress, CancelGate& c
     : options_(options),
       progress_(progress),
       cancel_(cancel),
+      stops_(cancel, count_),
       count_(progress, cancel, options.hooks.folderListed) {}
 
 Run::~Run() = default;
@@ -148,19 +141,20 @@ SearchOutcome Run::search(OutputFile& results) {
                                                // this thread's idle tick asks failed() meanwhile. The cancel points
                                                // around them are the same as for buffered ones; nothing found after
                                                // a failed write could be kept.
-                                               if (sink_->failed() || cancelAsked()) return false;
+                                               if (sink_->failed() || stops_.cancelAsked()) return false;
                                                reportLine(seq, record);
-                                               return !sink_->failed() && !cancelAsked();
+                                               return !sink_->failed() && !stops_.cancelAsked();
                                            });
     }
+    stops_.watch(sink_, pool_.get());
     if (walkTree) {
         if (!count_.cutByCancel()) searchFolderTree(folder);
     } else {
         queueFolder(std::make_shared<const std::string>(folder), FolderHandle::Open(folder), files, false);
     }
-    while (!stopped_ && !pending_.empty()) consumeNext();
+    while (!stops_.stopped() && !queue_.empty()) consumeNext();
     pool_.reset();
-    count_.await(!stopped_);
+    count_.await(!stops_.stopped());
     if (count_.cutByCancel()) return endCutCount();
     tellSkipped();
     if (!countFirst && progress_.totalFiles == 0) {
@@ -171,13 +165,7 @@ SearchOutcome Run::search(OutputFile& results) {
     writer_->close();
     progress_.phase = ProgressCounters::Phase::Done;
 
-    if (aborted_) return SearchOutcome::Aborted;
-    if (stopped_ || cancel_.confirmed() || cancel_.pending()) return SearchOutcome::Cancelled;
-    return progress_.totalFound > 0 ? SearchOutcome::Found : SearchOutcome::NothingFound;
-}
-
-bool Run::cancelAsked() {
-    return count_.cutByCancel() || cancel_.check();
+    return stops_.outcome(progress_.totalFound > 0);
 }
 
 SearchOutcome Run::endCutCount() {
@@ -195,22 +183,22 @@ SearchOutcome Run::endCutCount() {
 }
 
 void Run::searchFolderTree(const std::string& start) {
-    pendingAfterLastStep_ = cancel_.pending();
+    stops_.stepDone();
     WalkHandOver* handOver = count_.handOver();
     if (!handOver) {
         walkFolderTree(start, {});
         return;
     }
     searchHandedOver(*handOver);
-    if (const std::shared_ptr<const std::string> after = handOver->endedAfter(); after && !stopped_)
+    if (const std::shared_ptr<const std::string> after = handOver->endedAfter(); after && !stops_.stopped())
         walkFolderTree(start, *after);
 }
 
 void Run::searchHandedOver(WalkHandOver& handOver) {
     WalkStep step;
-    while (!stopped_) {
+    while (!stops_.stopped()) {
         // While the walk has nothing new, what is found is written meanwhile.
-        const WalkHandOver::Taken taken = handOver.take(step, pending_.empty());
+        const WalkHandOver::Taken taken = handOver.take(step, queue_.empty());
         if (taken == WalkHandOver::Taken::Over) return;
         if (taken == WalkHandOver::Taken::NotYet) {
             consumeNext();
@@ -218,7 +206,7 @@ void Run::searchHandedOver(WalkHandOver& handOver) {
         }
         // Without terms the walk meets no other cancel point.
         if (count_.cutByCancel()) {
-            halt();
+            stops_.halt();
             return;
         }
         if (step.skip) {
@@ -245,11 +233,11 @@ void Run::walkFolderTree(const std::string& start, const std::string& after) {
                     [this, &ahead](const std::string& path, SkipReason reason) {
                         if (ahead(path)) queueSkip(path, reason);
                     });
-    while (!stopped_ && walk.next()) {
+    while (!stops_.stopped() && walk.next()) {
         if (!ahead(walk.path())) continue;
         // Without terms the walk meets no other cancel point.
         if (count_.cutByCancel()) {
-            halt();
+            stops_.halt();
             return;
         }
         const FolderListing& listing = walk.listing();
@@ -282,103 +270,78 @@ void Run::queueFolder(const std::shared_ptr<const std::string>& folder, const st
     // The walk runs ahead of the writer, but never far: what the user sees (and what a
     // cancel is judged by) is where the writer is.
     if (walkStep) {
-        writeUntilBelow(kMaxPending, kMaxFoldersPending);
-        if (stopped_) return;
-        pending_.push_back({0, folder, {}});
-        ++foldersPending_;
+        writeWhileHolding(WriteQueue::kMaxFiles);
+        if (stops_.stopped()) return;
+        queue_.folderReached(folder);
     }
     size_t next = 0;
-    while (!stopped_ && next < files.size()) {
+    while (!stops_.stopped() && next < files.size()) {
         // Files go to the scanners and come back in batches, not one by one.
-        if (filesPending_ >= kMaxPending) writeUntilBelow(kMaxPending / 2, kMaxFoldersPending);
-        if (stopped_) return;
-        const size_t take = std::min(files.size() - next, kMaxPending - filesPending_);
+        if (queue_.fileRoom() == 0) writeWhileHolding(WriteQueue::kMaxFiles / 2);
+        if (stops_.stopped()) return;
+        const std::span<const FileEntry> batch(files.data() + next, std::min(files.size() - next, queue_.fileRoom()));
         std::vector<std::string> names;
-        names.reserve(take);
-        for (size_t i = next; i < next + take; ++i) names.push_back(files[i].name);
-        const size_t first = pool_->submit(handle, std::move(names));
-        for (size_t i = 0; i < take; ++i) pending_.push_back({first + i, folder, files[next + i].name});
-        filesPending_ += take;
-        next += take;
+        names.reserve(batch.size());
+        for (const FileEntry& file : batch) names.push_back(file.name);
+        queue_.filesSubmitted(folder, pool_->submit(handle, std::move(names)), batch);
+        next += batch.size();
     }
     // What is done is written as the walk goes on, so that the results and the
     // progress keep up with the scanners.
-    while (!stopped_ && !pending_.empty() && (pending_.front().name.empty() || pool_->nextReady())) consumeNext();
+    while (!stops_.stopped() && !queue_.empty() &&
+           (queue_.front().kind != WriteQueue::Step::Kind::File || pool_->nextReady()))
+        consumeNext();
 }
 
-void Run::writeUntilBelow(size_t files, size_t folders) {
-    while (!stopped_ && !pending_.empty() && (filesPending_ >= files || foldersPending_ >= folders)) consumeNext();
+void Run::writeWhileHolding(size_t files) {
+    while (!stops_.stopped() && !queue_.empty() && queue_.holds(files)) consumeNext();
 }
 
 bool Run::prepareTerms() {
-    std::optional<std::unique_ptr<TermSet>> terms = PrepareTerms(options_, [this] { return cancelled(); });
+    std::optional<std::unique_ptr<TermSet>> terms = PrepareTerms(options_, [this] { return stops_.cancelled(); });
     if (!terms) return false;
     terms_ = std::move(*terms);
     return true;
 }
 
-bool Run::cancelled() {
-    if (stopped_) return true;
-    // Nothing found after a failed write could be kept: the search ends there.
-    // (The terms are prepared before there is a writer.)
-    if (!(sink_ && sink_->failed()) && !cancelAsked()) return false;
-    halt();
-    return true;
-}
-
-void Run::halt() {
-    stopped_ = true;
-    if (pool_) pool_->stop();
-}
-
 void Run::consumeNext() {
-    const PendingStep step = std::move(pending_.front());
-    pending_.pop_front();
-    if (step.skip) {
+    const WriteQueue::Step step = queue_.take();
+    switch (step.kind) {
+    case WriteQueue::Step::Kind::Skip:
         // Nothing the user sees, nor a cancel point: the last step stays the one before.
-        --foldersPending_;
-        reportSkipped(*step.folder, *step.skip);
+        reportSkipped(*step.folder, step.reason);
         return;
+    case WriteQueue::Step::Kind::Folder: reachFolder(*step.folder); break;
+    case WriteQueue::Step::Kind::File: consumeFile(step.seq, step.name, JoinPath(*step.folder, step.name)); break;
     }
-    if (step.name.empty()) {
-        --foldersPending_;
-        reachFolder(*step.folder);
-    } else {
-        --filesPending_;
-        consumeFile(step.seq, step.name, JoinPath(*step.folder, step.name));
-    }
-    pendingAfterLastStep_ = cancel_.pending();
+    stops_.stepDone();
 }
 
 void Run::reachFolder(const std::string& folder) {
     if (options_.hooks.folderReached) options_.hooks.folderReached(folder);
     if (cancel_.stopRequested() || count_.cutByCancel()) {
-        halt();
+        stops_.halt();
         return;
     }
     // A click that was already pending when the writer finished its last step met no
     // cancel point on the way here: the walk ends without a question. A click made
     // since then came while the walk listed folders ahead, which the user does not
     // see; it is asked about at this folder's first cancel point.
-    if (pendingAfterLastStep_ && cancel_.pending()) {
-        aborted_ = true;
-        halt();
+    if (stops_.pendingSinceLastStep() && cancel_.pending()) {
+        stops_.abort();
         return;
     }
     progress_.setFolder(folder);
 }
 
 void Run::queueSkip(const std::string& path, SkipReason reason) {
-    if (stopped_) return;
+    if (stops_.stopped()) return;
     // Without scanners nothing waits to be written: the walk's order is the results' order.
     if (!pool_) {
         reportSkipped(path, reason);
         return;
     }
-    // Counted with the folders, so that a tree of unreadable folders keeps the walk
-    // as near to the writer as any other.
-    pending_.push_back({0, std::make_shared<const std::string>(path), {}, reason});
-    ++foldersPending_;
+    queue_.folderLeftOut(path, reason);
 }
 
 void Run::reportSkipped(const std::string& path, SkipReason reason) {
@@ -405,14 +368,14 @@ void Run::consumeFile(size_t seq, const std::string& name, const std::string& pa
     ++progress_.filesRead;
     writingPath_ = path;
     entries_.clear();
-    std::unique_ptr<FileResult> result = pool_->next([this] { return !cancelled(); });
+    std::unique_ptr<FileResult> result = pool_->next([this] { return !stops_.cancelled(); });
     if (result && result->error) {
-        halt();
+        stops_.halt();
         throw *result->error;
     }
     if (!result || result->aborted) {
         // Only a confirmed cancel abandons a file.
-        halt();
+        stops_.halt();
         return;
     }
     progress_.lineCount = result->lineCount;
@@ -422,7 +385,7 @@ void Run::consumeFile(size_t seq, const std::string& name, const std::string& pa
     progress_.fileBytesRead = 0;
     progress_.bytesSearched += int64_t(result->size);
     if (!goOn) {
-        halt();
+        stops_.halt();
         return;
     }
     if (result->skipped) reportSkipped(path, *result->skipped);
@@ -449,14 +412,14 @@ bool Run::reportTextTerms(const std::string& path, const std::vector<uint32_t>& 
     // all the tests in between: nothing is written there, so once is the same as each.
     size_t tested = 0;
     for (const uint32_t t : found) {
-        if (t > tested && cancelled()) return false;
+        if (t > tested && stops_.cancelled()) return false;
         sink_->fileFound(path);
         sink_->termFound(terms_->foundForm(t), t);
         ++progress_.totalFound;
-        if (cancelled()) return false;
+        if (stops_.cancelled()) return false;
         tested = t + 1;
     }
-    return tested == terms_->size() || !cancelled();
+    return tested == terms_->size() || !stops_.cancelled();
 }
 
 void Run::reportLine(size_t seq, const LineRecord& record) {
@@ -488,11 +451,11 @@ void Run::reportHeldTerms(const FileResult& result) {
 
 bool Run::reportFoundLines(size_t seq, const FileResult& result) {
     // A file without occurrences was tested for every term: a cancel point too.
-    if (result.records.empty()) return !cancelled();
+    if (result.records.empty()) return !stops_.cancelled();
     for (const LineRecord& record : result.records) {
-        if (cancelled()) return false;
+        if (stops_.cancelled()) return false;
         reportLine(seq, record);
-        if (cancelled()) return false;
+        if (stops_.cancelled()) return false;
     }
     return true;
 }

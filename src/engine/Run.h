@@ -1,7 +1,9 @@
 #pragma once
+#include "RunStops.h"
 #include "SearchEngine.h"
 #include "SearchSink.h"
 #include "TreeCount.h"
+#include "WriteQueue.h"
 
 #include <cstdint>
 #include <deque>
@@ -52,9 +54,6 @@ private:
     SearchOutcome search(OutputFile& results);
     // The result as it stands: the counts, and why the results file is not whole.
     SearchResult ended(SearchOutcome outcome) const;
-    // A cancel point of the search: asks when a cancel is pending, unless the count
-    // takes it; true when the search must stop. Any thread.
-    bool cancelAsked();
     // A cancel during the count leaves what it leaves with the count first: nothing
     // found, nothing left out, the results file empty (or untouched, without files).
     SearchOutcome endCutCount();
@@ -69,8 +68,8 @@ private:
     // when the walk reached it; writes what is ready meanwhile.
     void queueFolder(const std::shared_ptr<const std::string>& folder, const std::shared_ptr<FolderHandle>& handle,
                      const std::vector<FileEntry>& files, bool walkStep);
-    // Writes until fewer than `files` files and `folders` folders wait to be written.
-    void writeUntilBelow(size_t files, size_t folders);
+    // Writes while `files` files or the most folders wait.
+    void writeWhileHolding(size_t files);
     // Takes the next queued step in line: a folder reached or a file's results.
     void consumeNext();
     void reachFolder(const std::string& folder);
@@ -90,10 +89,6 @@ private:
     void reportLine(size_t seq, const LineRecord& record);
     // Builds the term set and its matcher; false when a cancel stopped it.
     bool prepareTerms();
-    // A cancel point: asks when a cancel is pending; true when the search must stop.
-    bool cancelled();
-    // Stops the scanners and the walk: the search ends where it is.
-    void halt();
 
     const SearchOptions& options_;
     ProgressCounters& progress_;
@@ -104,27 +99,13 @@ private:
     std::unique_ptr<ResultsWriter> writer_;
     SearchSink* sink_ = nullptr; // where what is found goes: the writer
     std::unique_ptr<ScanPool> pool_;
-    // What the writer has still to go through, in order: the folders the walk reached
-    // (empty `name`), the folders it left out (`skip` set; `folder` is theirs) and the
-    // files handed to the scanners.
-    struct PendingStep {
-        size_t seq;
-        std::shared_ptr<const std::string> folder;
-        std::string name;
-        std::optional<SkipReason> skip = {};
-    };
-    std::deque<PendingStep> pending_;
-    size_t filesPending_ = 0;
-    size_t foldersPending_ = 0;
+    WriteQueue queue_;
     std::string writingPath_;       // of the file being written
     size_t headWritten_ = SIZE_MAX; // sequence number of the last file whose entry head is out
     std::string headMember_;        // and the text inside it the head names
     // The entries of the file being written: each text's name and where its entry ends.
     std::vector<std::pair<std::string, SearchSink::Mark>> entries_;
-    bool aborted_ = false;
-    // Whether a cancel was pending when the writer finished its last step.
-    bool pendingAfterLastStep_ = false;
-    bool stopped_ = false;
+    RunStops stops_;
     SkipCounts skipped_;
     // What was left out while the count alongside went on, in order: a cancel then
     // would leave nothing of the search, so it is told once the totals are known.
