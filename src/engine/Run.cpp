@@ -7,7 +7,6 @@
 #include "Paths.h"
 #include "ResultsWriter.h"
 #include "ScanPool.h"
-#include "SkipSink.h"
 #include "TermPreparation.h"
 #include "TermSet.h"
 #include "TermTally.h"
@@ -40,8 +39,8 @@ private:
 
 Run::Run(const SearchOptions& options, ProgressCounters& progress, CancelGate& cancel)
     : options_(options),
-      progress_(progress),
       cancel_(cancel),
+      report_(progress, options.skipped),
       stops_(cancel, count_),
       count_(progress, cancel, options.hooks.folderListed) {}
 
@@ -65,12 +64,13 @@ SearchResult Run::execute() {
 SearchResult Run::ended(SearchOutcome outcome) const {
     SearchResult result;
     result.outcome = outcome;
-    result.totalFiles = progress_.totalFiles;
-    result.totalBytes = progress_.totalBytes;
-    result.filesRead = progress_.filesRead;
-    result.bytesSearched = progress_.bytesSearched;
-    result.totalFound = progress_.totalFound;
-    result.skipped = skipped_;
+    const ProgressCounters& progress = report_.progress();
+    result.totalFiles = progress.totalFiles;
+    result.totalBytes = progress.totalBytes;
+    result.filesRead = progress.filesRead;
+    result.bytesSearched = progress.bytesSearched;
+    result.totalFound = progress.totalFound;
+    result.skipped = report_.skipCounts();
     if (writer_) result.resultsError = writer_->error();
     if (tally_) result.termReport = std::make_shared<const TermReport>(tally_->report());
     return result;
@@ -78,7 +78,7 @@ SearchResult Run::ended(SearchOutcome outcome) const {
 
 SearchOutcome Run::search(OutputFile& results) {
     const std::string folder = WithTrailingSlash(options_.folder);
-    progress_.setFolder(folder);
+    report_.folderReached(folder);
     mask_ = std::make_unique<FileMask>(options_.mask);
     if (!prepareTerms()) {
         // Ended as a cancel at the scan's first cancel point ends a run: the results
@@ -89,7 +89,7 @@ SearchOutcome Run::search(OutputFile& results) {
         return SearchOutcome::Cancelled;
     }
 
-    progress_.phase = ProgressCounters::Phase::Counting;
+    report_.enterPhase(ProgressCounters::Phase::Counting);
     std::vector<FileEntry> files;
     using Totals = SearchOptions::Totals;
     // A single file is its own total, counted first.
@@ -100,8 +100,7 @@ SearchOutcome Run::search(OutputFile& results) {
         struct stat st {};
         if (stat(JoinPath(folder, options_.onlyFile).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
             files.push_back({options_.onlyFile, uint64_t(st.st_size)});
-            progress_.totalFiles = 1;
-            progress_.totalBytes = int64_t(st.st_size);
+            report_.counted(1, int64_t(st.st_size));
         }
     } else if (walkTree) {
         // A cancel that cut a count first short ends the run without a walk.
@@ -113,15 +112,14 @@ SearchOutcome Run::search(OutputFile& results) {
         files = searched(ListFolder(folder, true));
         int64_t bytes = 0;
         for (const FileEntry& f : files) bytes += int64_t(f.size);
-        progress_.totalFiles = int64_t(files.size());
-        progress_.totalBytes = bytes;
+        report_.counted(int64_t(files.size()), bytes);
     }
-    if (countFirst && progress_.totalFiles == 0) return SearchOutcome::NoFiles;
+    if (countFirst && report_.progress().totalFiles == 0) return SearchOutcome::NoFiles;
 
     // Alongside, the count says when the search is under way as the progress shows it.
-    if (totals != Totals::CountAlongside) progress_.phase = ProgressCounters::Phase::Searching;
+    if (totals != Totals::CountAlongside) report_.enterPhase(ProgressCounters::Phase::Searching);
     writer_ = std::make_unique<ResultsWriter>(options_.groupSeparator);
-    sink_ = writer_.get();
+    report_.startWriting(*writer_);
     // Without a count first, the old results stay until it is sure there is something to search.
     writer_->begin(results, !countFirst);
 
@@ -135,18 +133,18 @@ SearchOutcome Run::search(OutputFile& results) {
         limits.findHeld = options_.countTerms;
         limits.readDocuments = options_.documents;
         pool_ = std::make_unique<ScanPool>(*terms_, limits, options_.showFoundText, options_.lineProgress, threads,
-                                           progress_, [this](size_t seq, LineRecord&& record) {
+                                           report_.progress(), [this](size_t seq, LineRecord&& record) {
                                                // Streamed occurrences are reported on a scanning thread while this
                                                // thread waits for that very file: only one reports at a time, though
                                                // this thread's idle tick asks failed() meanwhile. The cancel points
                                                // around them are the same as for buffered ones; nothing found after
                                                // a failed write could be kept.
-                                               if (sink_->failed() || stops_.cancelAsked()) return false;
+                                               if (report_.failed() || stops_.cancelAsked()) return false;
                                                reportLine(seq, record);
-                                               return !sink_->failed() && !stops_.cancelAsked();
+                                               return !report_.failed() && !stops_.cancelAsked();
                                            });
     }
-    stops_.watch(sink_, pool_.get());
+    stops_.watch(writer_.get(), pool_.get());
     if (walkTree) {
         if (!count_.cutByCancel()) searchFolderTree(folder);
     } else {
@@ -156,25 +154,24 @@ SearchOutcome Run::search(OutputFile& results) {
     pool_.reset();
     count_.await(!stops_.stopped());
     if (count_.cutByCancel()) return endCutCount();
-    tellSkipped();
-    if (!countFirst && progress_.totalFiles == 0) {
+    report_.tellHeldSkips();
+    if (!countFirst && report_.progress().totalFiles == 0) {
         writer_->abandon();
-        progress_.phase = ProgressCounters::Phase::Done;
+        report_.enterPhase(ProgressCounters::Phase::Done);
         return SearchOutcome::NoFiles;
     }
     writer_->close();
-    progress_.phase = ProgressCounters::Phase::Done;
+    report_.enterPhase(ProgressCounters::Phase::Done);
 
-    return stops_.outcome(progress_.totalFound > 0);
+    return stops_.outcome(report_.progress().totalFound > 0);
 }
 
 SearchOutcome Run::endCutCount() {
-    heldSkips_.clear();
+    report_.dropFound();
     if (tally_) tally_->clear();
-    progress_.totalFound = 0;
     writer_->startOver();
-    progress_.phase = ProgressCounters::Phase::Done;
-    if (progress_.totalFiles == 0) {
+    report_.enterPhase(ProgressCounters::Phase::Done);
+    if (report_.progress().totalFiles == 0) {
         writer_->abandon();
         return SearchOutcome::NoFiles;
     }
@@ -245,8 +242,7 @@ void Run::walkFolderTree(const std::string& start, const std::string& after) {
             // Counted here instead of in a pass before the search: every file of the tree.
             int64_t bytes = 0;
             for (const FileEntry& f : listing.files) bytes += int64_t(f.size);
-            progress_.totalFiles += int64_t(listing.files.size());
-            progress_.totalBytes += bytes;
+            report_.counted(int64_t(listing.files.size()), bytes);
         }
         queueFolder(std::make_shared<const std::string>(walk.path()), listing.handle, searched(listing), true);
     }
@@ -264,7 +260,7 @@ void Run::queueFolder(const std::shared_ptr<const std::string>& folder, const st
                       const std::vector<FileEntry>& files, bool walkStep) {
     if (!pool_) {
         // No terms: every file is read as containing none.
-        progress_.filesRead += int64_t(files.size());
+        report_.readUnscanned(int64_t(files.size()));
         return;
     }
     // The walk runs ahead of the writer, but never far: what the user sees (and what a
@@ -309,7 +305,7 @@ void Run::consumeNext() {
     switch (step.kind) {
     case WriteQueue::Step::Kind::Skip:
         // Nothing the user sees, nor a cancel point: the last step stays the one before.
-        reportSkipped(*step.folder, step.reason);
+        report_.skipped(*step.folder, step.reason);
         return;
     case WriteQueue::Step::Kind::Folder: reachFolder(*step.folder); break;
     case WriteQueue::Step::Kind::File: consumeFile(step.seq, step.name, JoinPath(*step.folder, step.name)); break;
@@ -331,41 +327,23 @@ void Run::reachFolder(const std::string& folder) {
         stops_.abort();
         return;
     }
-    progress_.setFolder(folder);
+    report_.folderReached(folder);
 }
 
 void Run::queueSkip(const std::string& path, SkipReason reason) {
     if (stops_.stopped()) return;
     // Without scanners nothing waits to be written: the walk's order is the results' order.
     if (!pool_) {
-        reportSkipped(path, reason);
+        report_.skipped(path, reason);
         return;
     }
     queue_.folderLeftOut(path, reason);
 }
 
-void Run::reportSkipped(const std::string& path, SkipReason reason) {
-    heldSkips_.emplace_back(path, reason);
-    if (progress_.phase != ProgressCounters::Phase::Counting) tellSkipped();
-}
-
-void Run::tellSkipped() {
-    for (const auto& [path, reason] : heldSkips_) {
-        skipped_.add(reason);
-        if (options_.skipped) options_.skipped->skipped(path, reason);
-    }
-    heldSkips_.clear();
-}
-
 void Run::consumeFile(size_t seq, const std::string& name, const std::string& path) {
     // The display shows the file being written from its start, whatever the scanners
     // are reading ahead of it.
-    progress_.setFile(name);
-    progress_.setFoundTerm({});
-    progress_.lineCount = 0;
-    progress_.lineNumber = 0;
-    progress_.fileBytesRead = 0;
-    ++progress_.filesRead;
+    report_.fileBegun(name);
     writingPath_ = path;
     entries_.clear();
     std::unique_ptr<FileResult> result = pool_->next([this] { return !stops_.cancelled(); });
@@ -378,18 +356,16 @@ void Run::consumeFile(size_t seq, const std::string& name, const std::string& pa
         stops_.halt();
         return;
     }
-    progress_.lineCount = result->lineCount;
+    report_.fileLines(result->lineCount);
     const bool goOn = options_.showFoundText ? reportFoundLines(seq, *result) : reportFoundTerms(path, *result);
     if (options_.showFoundText) reportHeldTerms(*result);
-    progress_.lineCount = 0;
-    progress_.fileBytesRead = 0;
-    progress_.bytesSearched += int64_t(result->size);
+    report_.fileEnded(result->size);
     if (!goOn) {
         stops_.halt();
         return;
     }
-    if (result->skipped) reportSkipped(path, *result->skipped);
-    for (const DocumentSkip& skip : result->documentSkips) reportSkipped(MemberPath(path, skip.member), skip.reason);
+    if (result->skipped) report_.skipped(path, *result->skipped);
+    for (const DocumentSkip& skip : result->documentSkips) report_.skipped(MemberPath(path, skip.member), skip.reason);
 }
 
 bool Run::reportFoundTerms(const std::string& path, const FileResult& result) {
@@ -413,9 +389,8 @@ bool Run::reportTextTerms(const std::string& path, const std::vector<uint32_t>& 
     size_t tested = 0;
     for (const uint32_t t : found) {
         if (t > tested && stops_.cancelled()) return false;
-        sink_->fileFound(path);
-        sink_->termFound(terms_->foundForm(t), t);
-        ++progress_.totalFound;
+        report_.entryFound(path);
+        report_.termFound(terms_->foundForm(t), t);
         if (stops_.cancelled()) return false;
         tested = t + 1;
     }
@@ -428,24 +403,22 @@ void Run::reportLine(size_t seq, const LineRecord& record) {
         // it) holds a term exactly when its line scan reports at least one.
         headWritten_ = seq;
         headMember_ = record.member;
-        entries_.emplace_back(record.member, sink_->fileFound(MemberPath(writingPath_, record.member)));
-        ++progress_.totalFound;
-        progress_.setFoundTerm(terms_->foundForm(record.termIndex));
+        entries_.emplace_back(record.member, report_.entryFound(MemberPath(writingPath_, record.member)));
+        report_.entryTerm(terms_->foundForm(record.termIndex));
     }
-    progress_.lineNumber = record.lineNumber;
-    sink_->lineFound(record.lineNumber, record.snippet, record.termIndex);
+    report_.lineFound(record.lineNumber, record.snippet, record.termIndex);
 }
 
 void Run::reportHeldTerms(const FileResult& result) {
     // Nothing is reported after a failed write.
-    if (sink_->failed()) return;
+    if (report_.failed()) return;
     // Each text inside a document has an entry of its own, and so counts as a file: the
     // texts whose entries went out, however far their lines went.
     for (const MemberTerms& text : result.held) {
         const auto entry =
             std::find_if(entries_.begin(), entries_.end(), [&text](const auto& e) { return e.first == text.member; });
         if (entry == entries_.end()) continue;
-        for (const uint32_t id : text.found) sink_->textHolds(id, entry->second);
+        for (const uint32_t id : text.found) report_.textHolds(id, entry->second);
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "ReportSink.h"
 #include "RunStops.h"
 #include "SearchEngine.h"
 #include "SearchSink.h"
@@ -33,7 +34,7 @@ struct LineRecord;
 //
 // Threads: everything here belongs to the search's own thread (the one execute() runs
 // on), except what reports to the sink: the entry state (writingPath_, headWritten_,
-// headMember_, entries_), the sink and the tally. While the search's own thread waits
+// headMember_, entries_), the report sink and the tally. While the search's own thread waits
 // in ScanPool::next() for the file next in line, that file's scanner may report its
 // occurrences itself (the pool's Stream); the pool's lock orders the two, so only one
 // of them touches the entry state at a time. The only other things either may touch
@@ -75,9 +76,6 @@ private:
     void reachFolder(const std::string& folder);
     // Queues an entry of what was left out behind the steps the walk queued before it.
     void queueSkip(const std::string& path, SkipReason reason);
-    void reportSkipped(const std::string& path, SkipReason reason);
-    // Tells what the search left out and was held back while the count went on.
-    void tellSkipped();
     void consumeFile(size_t seq, const std::string& name, const std::string& path);
     bool reportFoundTerms(const std::string& path, const FileResult& result);
     // Reports the unique terms `ids` one text holds, under `path`.
@@ -91,13 +89,12 @@ private:
     bool prepareTerms();
 
     const SearchOptions& options_;
-    ProgressCounters& progress_;
     CancelGate& cancel_;
+    ReportSink report_; // where everything found, left out and counted goes
     std::unique_ptr<TermSet> terms_;
     std::unique_ptr<FileMask> mask_;
     std::unique_ptr<TermTally> tally_; // what each term was found in, as the writer keeps it
     std::unique_ptr<ResultsWriter> writer_;
-    SearchSink* sink_ = nullptr; // where what is found goes: the writer
     std::unique_ptr<ScanPool> pool_;
     WriteQueue queue_;
     std::string writingPath_;       // of the file being written
@@ -106,10 +103,6 @@ private:
     // The entries of the file being written: each text's name and where its entry ends.
     std::vector<std::pair<std::string, SearchSink::Mark>> entries_;
     RunStops stops_;
-    SkipCounts skipped_;
-    // What was left out while the count alongside went on, in order: a cancel then
-    // would leave nothing of the search, so it is told once the totals are known.
-    std::vector<std::pair<std::string, SkipReason>> heldSkips_;
     // Last, so that a count alongside stops before what it uses goes.
     TreeCount count_;
 };
