@@ -16,24 +16,17 @@ void ReportSink::readUnscanned(int64_t files) {
 }
 
 void ReportSink::folderReached(const std::string& folder) {
-    progress_.setFolder(folder);
+    progress_.reachFolder(folder);
 }
 
-void ReportSink::fileBegun(const std::string& name) {
+void ReportSink::fileBegun(const std::string& folder, const std::string& name) {
     // The display shows the file being written from its start, whatever the scanners
     // are reading ahead of it.
-    progress_.setFile(name);
-    progress_.setFoundTerm({});
-    progress_.lineCount = 0;
-    progress_.lineNumber = 0;
-    progress_.fileBytesRead = 0;
-    ++progress_.filesRead;
+    progress_.beginFile(folder, name);
 }
 
 void ReportSink::fileEnded(uint64_t size) {
-    progress_.lineCount = 0;
-    progress_.fileBytesRead = 0;
-    progress_.bytesSearched += int64_t(size);
+    progress_.endFile(size);
 }
 
 SearchSink::Mark ReportSink::entryFound(std::string_view path) {

@@ -40,7 +40,7 @@ public:
 
     // The writing reached a folder, or began a file of it; the file ended, `size` bytes.
     void folderReached(const std::string& folder);
-    void fileBegun(const std::string& name);
+    void fileBegun(const std::string& folder, const std::string& name);
     void fileLines(int64_t lineCount) { progress_.lineCount = lineCount; }
     void fileEnded(uint64_t size);
 

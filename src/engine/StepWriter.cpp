@@ -33,7 +33,7 @@ void StepWriter::writeNext() {
         report_.skipped(*step.folder, step.reason);
         return;
     case WriteQueue::Step::Kind::Folder: reachFolder(*step.folder); break;
-    case WriteQueue::Step::Kind::File: writeFile(step.seq, step.name, JoinPath(*step.folder, step.name)); break;
+    case WriteQueue::Step::Kind::File: writeFile(step.seq, *step.folder, step.name); break;
     }
     stops_.stepDone();
 }
@@ -69,8 +69,9 @@ void StepWriter::reachFolder(const std::string& folder) {
     report_.folderReached(folder);
 }
 
-void StepWriter::writeFile(size_t seq, const std::string& name, const std::string& path) {
-    report_.fileBegun(name);
+void StepWriter::writeFile(size_t seq, const std::string& folder, const std::string& name) {
+    report_.fileBegun(folder, name);
+    const std::string path = JoinPath(folder, name);
     writingPath_ = path;
     entries_.clear();
     std::unique_ptr<FileResult> result = pool_.next([this] { return !stops_.cancelled(); });

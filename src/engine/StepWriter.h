@@ -48,7 +48,7 @@ public:
 
 private:
     void reachFolder(const std::string& folder);
-    void writeFile(size_t seq, const std::string& name, const std::string& path);
+    void writeFile(size_t seq, const std::string& folder, const std::string& name);
     bool reportFoundTerms(const std::string& path, const FileResult& result);
     // Reports the unique terms `ids` one text holds, under `path`.
     bool reportTextTerms(const std::string& path, const std::vector<uint32_t>& ids);

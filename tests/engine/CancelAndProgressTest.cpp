@@ -208,6 +208,35 @@ TEST(ProgressAtCancelPoints, FolderAndFileAreTheFileBeingWritten) {
     }
 }
 
+TEST(ProgressAtFolders, TheFileShownIsOfTheFolderShown) {
+    // Folders without a file between others: the writing reaches one after another
+    // with no file in between, and a display sampling then must not see the folder
+    // just reached beside the last file of the one before.
+    TestFolder folder;
+    for (int d = 0; d < 8; ++d) {
+        const std::string sub = "d" + std::to_string(d);
+        if (d % 2 == 1)
+            folder.mkdir(sub);
+        else
+            for (int f = 0; f < 3; ++f) folder.write(sub + "/" + sub + "f" + std::to_string(f), "needle");
+    }
+    engine::SearchOptions options = OptionsFor(folder);
+    options.searchSubFolders = true;
+    engine::ProgressCounters progress;
+    engine::CancelGate gate;
+    std::vector<engine::ProgressCounters::Snapshot> seen;
+    options.hooks.folderReached = [&](const std::string&) { seen.push_back(progress.snapshot()); };
+    const engine::SearchResult result = engine::SearchEngine(progress, gate).run(options);
+    std::remove(options.resultsFile.c_str());
+    EXPECT_EQ(result.outcome, SearchOutcome::Found);
+    ASSERT_GE(seen.size(), 8u);
+    for (const engine::ProgressCounters::Snapshot& s : seen) {
+        if (s.place.file.empty()) continue;
+        const std::string path = s.place.folder + s.place.file;
+        EXPECT_EQ(access(path.c_str(), F_OK), 0) << "folder " << s.place.folder << " and file " << s.place.file;
+    }
+}
+
 TEST(ProgressAtCancelPoints, LongFilesShowTheirLinesOnlyWhenTheLineScanReadsThem) {
     TestFolder folder;
     const std::string longText = Lines(20000, "line");

@@ -145,7 +145,7 @@ void SearchRun::Tick() {
     // Showing a closed window again plays its sound, which lets timers run meanwhile.
     if (ticking_ || !form_ || !gate_) return;
     ticking_ = true;
-    display_.Sample(progress_);
+    display_.Sample(progress_.snapshot());
     // Hidden from the click until the question is answered No; a confirmed cancel
     // keeps it hidden.
     form_->SetCancelVisible(!gate_->pending());
