@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
         if (!skipped.open(request->skippedPath, request->termsIdentity, output.identity()))
             return Fail(skipped.error());
         options.skipped = skipped.sink();
-        if (skipped.identity().known()) options.limits.neverRead.push_back(skipped.identity());
+        options.ownFiles.open.push_back(skipped.identity());
     }
     // The counts show in the summary and the term report only.
     options.countTerms = !request->quiet || !request->termReportPath.empty();
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
         if (!termReport->open(request->termReportPath, request->termsIdentity, output.identity()))
             return Fail(termReport->error());
         // Its old content would otherwise be searched, and found.
-        if (const engine::FileIdentity id = termReport->identity(); id.known()) options.limits.neverRead.push_back(id);
+        options.ownFiles.open.push_back(termReport->identity());
     }
 
     engine::ProgressCounters progress;

@@ -3,6 +3,7 @@
 #include "FileMask.h"
 #include "FolderHandle.h"
 #include "FolderListing.h"
+#include "NeverRead.h"
 #include "OutputFile.h"
 #include "Paths.h"
 #include "ResultsWriter.h"
@@ -116,9 +117,8 @@ void Run::startWriting(OutputFile& results, const Plan& plan) {
     if (terms_) {
         if (options_.countTerms) tally_ = std::make_unique<TermTally>(*terms_, options_.showFoundText);
         writer_->countInto(tally_.get());
-        // A results file inside the searched tree would otherwise be read while written.
         ScanLimits limits = options_.limits;
-        if (results.identity().known()) limits.neverRead.push_back(results.identity());
+        limits.neverRead = NeverReadFiles(options_.ownFiles, results.identity());
         limits.findHeld = options_.countTerms;
         limits.readDocuments = options_.documents;
         pool_ = std::make_unique<ScanPool>(*terms_, limits, options_.showFoundText, options_.lineProgress,

@@ -104,12 +104,10 @@ void SearchRun::Search() {
     options.hooks = host_.engineHooks;
     skipped_ = std::make_unique<SkippedRecording>(SkippedListFile());
     options.skipped = skipped_->Sink();
-    if (skipped_->Identity().known()) options.limits.neverRead.push_back(skipped_->Identity());
+    options.ownFiles.open.push_back(skipped_->Identity());
     // The data folder's own files hold the terms themselves, the folders searched and the
-    // last search's reports: a search of a tree that holds it must find none of them.
-    for (const QString& own : ProgramDataFiles())
-        if (const auto id = engine::FileIdentity::OfRegularFile(PathBytes(own)); id.known())
-            options.limits.neverRead.push_back(id);
+    // last search's reports.
+    for (const QString& own : ProgramDataFiles()) options.ownFiles.paths.push_back(PathBytes(own));
     StartWorker(options);
 }
 
