@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "app/LastSearch.h"
 #include "app/LosslessText.h"
+#include "app/ResultsInView.h"
 #include "app/Startup.h"
 #include "app/TermSummaryFile.h"
 #include "engine/GroupedNumbers.h"
@@ -197,7 +198,7 @@ bool SearchRun::EndReports() {
 }
 
 void SearchRun::CarryOut(const RunEnding& ending, const engine::SearchResult& result, bool reportsSaved) {
-    if (ending.recordResultsFile) globals.gblFoundFile = LastSearchResultsFile();
+    if (ending.recordResultsFile) ViewResults(LastSearchResultsFile());
     const QString reportsNote = reportsSaved ? QString()
                                              : QStringLiteral("The term summary and the list of files not searched "
                                                               "could not be saved beside the results; the viewer "

@@ -16,6 +16,8 @@
 #include "app/FormPosition.h"
 #include "app/Globals.h"
 #include "app/LosslessText.h"
+#include "app/ResultsInView.h"
+#include "app/Settings.h"
 #include "app/Twips.h"
 #include "app/WindowLook.h"
 #include "app/WindowRole.h"
@@ -182,7 +184,7 @@ void frmDisplay::BuildMenus() {
 void frmDisplay::Load() {
     setWindowTitle(kCaption);
     FormPosition(this, 1);
-    m_summaryOf = globals.gblFoundFile;
+    m_summaryOf = ResultsInView();
     LoadResultsFile();
     txtOpenWith->setText(globals.gblOpenWith);
     optOpenWith[globals.gblUseFileAssociations ? 0 : 1]->setChecked(true);
@@ -201,7 +203,7 @@ void frmDisplay::LoadResultsFile() {
     bool aborted = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (;;) {
-        indexed = IndexWhileResponsive(globals.gblFoundFile);
+        indexed = IndexWhileResponsive(ResultsInView());
         if (!indexed.index.error || m_closeAfterLoad) {
             break;
         }
@@ -244,7 +246,7 @@ IndexedResults frmDisplay::IndexWhileResponsive(const QString& path) {
 }
 
 void frmDisplay::ShowSkippedNote() {
-    lblSkipped->ShowFor(globals.gblFoundFile);
+    lblSkipped->ShowFor(ResultsInView());
     LayoutControls();
 }
 
@@ -280,7 +282,7 @@ void frmDisplay::SizeColumnToWidestRow() {
 }
 
 void frmDisplay::SetFoundFileCaption() {
-    setWindowTitle(kCaption + QStringLiteral(" - ") + globals.gblFoundFile);
+    setWindowTitle(kCaption + QStringLiteral(" - ") + ResultsInView());
 }
 
 void frmDisplay::OpenSelectedEntry() {
@@ -338,8 +340,8 @@ void frmDisplay::OpenResultsFile() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
-    globals.gblFoundFile = dialog.selectedFiles().front();
-    m_summaryOf = globals.gblFoundFile;
+    ViewResults(dialog.selectedFiles().front());
+    m_summaryOf = ResultsInView();
     LoadResultsFile();
     if (m_terms) m_terms->ShowSummaryFor(m_summaryOf);
 }
@@ -366,7 +368,7 @@ void frmDisplay::SaveResultsAs() {
         }
     }
     for (;;) {
-        const std::optional<FileError> error = CopyFileBytes(globals.gblFoundFile, target);
+        const std::optional<FileError> error = CopyFileBytes(ResultsInView(), target);
         if (!error) {
             break;
         }
@@ -378,15 +380,14 @@ void frmDisplay::SaveResultsAs() {
             break;
         }
     }
-    globals.gblFoundFile = target;
+    ViewResults(target);
     SetFoundFileCaption();
 }
 
 void frmDisplay::CopyResultsToClipboard() {
-    const ClipboardCopy copy = PrepareClipboardCopy(globals.gblFoundFile);
+    const ClipboardCopy copy = PrepareClipboardCopy(ResultsInView());
     if (copy.tooLarge) {
-        QMessageBox::critical(this, QStringLiteral("File Too Large"),
-                              FileTooLargeText(globals.gblFoundFile, copy.length));
+        QMessageBox::critical(this, QStringLiteral("File Too Large"), FileTooLargeText(ResultsInView(), copy.length));
         return;
     }
     QClipboard* clipboard = QApplication::clipboard();
@@ -439,8 +440,7 @@ void frmDisplay::closeEvent(QCloseEvent* event) {
     }
     if (!m_exitingProgram) {
         FormPosition(this, 2);
-        globals.gblOpenWith = txtOpenWith->text();
-        globals.gblUseFileAssociations = optOpenWith[0]->isChecked();
+        Settings::KeepOpenWith(txtOpenWith->text(), optOpenWith[0]->isChecked());
         if (m_mainWindow) {
             m_mainWindow->show();
         }

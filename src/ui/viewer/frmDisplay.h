@@ -21,7 +21,7 @@ class SkippedNote;
 class frmTerms;
 struct IndexedResults;
 
-// The results viewer: lists the current results file (globals.gblFoundFile) from its second
+// The results viewer: lists the current results file (ResultsInView()) from its second
 // line on, opens the file an entry belongs to, and carries the file commands. A new
 // one is made for every showing; the main window stays hidden while it is open.
 class frmDisplay : public QMainWindow {
@@ -35,7 +35,7 @@ public:
 
     // The load sequence: stored position, the results file, the opening options.
     void Load();
-    // Refills the list from globals.gblFoundFile and shows its path in the caption; failures
+    // Refills the list from ResultsInView() and shows its path in the caption; failures
     // go through the Abort / Retry / Ignore prompt.
     void LoadResultsFile();
     // What a double-click or Enter on the list does: opens the file the selected

@@ -4,6 +4,7 @@
 #include "SearchTestSupport.h"
 #include "app/Globals.h"
 #include "app/LastSearch.h"
+#include "app/ResultsInView.h"
 #include "app/TermSummaryFile.h"
 #include "engine/OutputFile.h"
 #include "engine/ProgressCounters.h"
@@ -473,17 +474,17 @@ void tst_SearchRun::resultsNeverOverwriteTheUsersFile() {
 
     const QString mine = sandbox_->Path(QStringLiteral("mine.txt"));
     sandbox_->Write(mine, "my own results\r\n");
-    globals.gblFoundFile = mine;
+    ViewResults(mine);
     sandbox_->Write(QStringLiteral("a.txt"), "needle");
     main_->folder.mask = mask;
     MessageBoxScript script({Button::Ok});
     QVERIFY(RunToEnd());
 
     QCOMPARE(ReadBytes(mine), QByteArray("my own results\r\n"));
-    QCOMPARE(globals.gblFoundFile, pointedBack ? sandbox_->DataPath(QStringLiteral("found.txt")) : mine);
+    QCOMPARE(ResultsInView(), pointedBack ? sandbox_->DataPath(QStringLiteral("found.txt")) : mine);
     if (pointedBack) {
         QCOMPARE(main_->views, 1);
-        QCOMPARE(ReadBytes(globals.gblFoundFile), EntryOf(sandbox_->Tree(QStringLiteral("a.txt")), "NEEDLE"));
+        QCOMPARE(ReadBytes(ResultsInView()), EntryOf(sandbox_->Tree(QStringLiteral("a.txt")), "NEEDLE"));
     }
 }
 
