@@ -29,26 +29,6 @@ void ProgressCounters::setFoundTerm(const std::string& term) {
     foundTerm_ = term;
 }
 
-std::string ProgressCounters::folder() const {
-    std::lock_guard lock(mutex_);
-    return place_.folder;
-}
-
-std::string ProgressCounters::file() const {
-    std::lock_guard lock(mutex_);
-    return place_.file;
-}
-
-std::string ProgressCounters::foundTerm() const {
-    std::lock_guard lock(mutex_);
-    return foundTerm_;
-}
-
-ProgressCounters::Place ProgressCounters::place() const {
-    std::lock_guard lock(mutex_);
-    return place_;
-}
-
 ProgressCounters::Snapshot ProgressCounters::snapshot() const {
     std::lock_guard lock(mutex_);
     Snapshot s;

@@ -47,10 +47,6 @@ public:
     void endFile(uint64_t size);
     // The term that made the current file an entry, for the found-text label.
     void setFoundTerm(const std::string& term);
-    std::string folder() const;
-    std::string file() const;
-    std::string foundTerm() const;
-    Place place() const;
 
     // Everything at one moment, for a display to paint as one: what changes together
     // (the place, the file's own figures, the files read) is taken together.

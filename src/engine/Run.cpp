@@ -47,7 +47,7 @@ Run::Run(const SearchOptions& options, ProgressCounters& progress, CancelGate& c
       cancel_(cancel),
       report_(progress, options.skipped),
       stops_(cancel, count_),
-      count_(progress, cancel, options.hooks.folderListed) {}
+      count_(report_.progress(), cancel, options.hooks.folderListed) {}
 
 Run::~Run() = default;
 

@@ -151,7 +151,8 @@ std::vector<Seen> SeenAtEveryCancelPoint(const engine::SearchOptions& options) {
     std::vector<Seen> seen;
     engine::CancelGate* gatePtr = nullptr;
     engine::CancelGate gate([&] {
-        seen.push_back({progress.folder(), progress.file(), progress.lineCount, progress.bytesSearchedSoFar()});
+        const engine::ProgressCounters::Snapshot now = progress.snapshot();
+        seen.push_back({now.place.folder, now.place.file, now.lineCount, now.bytesSearched});
         gatePtr->raise();
         return false;
     });
@@ -186,7 +187,8 @@ TEST(ProgressAtCancelPoints, FolderAndFileAreTheFileBeingWritten) {
     // Every answer No is followed by the next click: each file of the folder is asked
     // about, and the click still pending at the next folder ends the search there.
     engine::CancelGate gate([&] {
-        seen.push_back({progress.folder(), progress.file(), 0, 0});
+        const engine::ProgressCounters::Place place = progress.snapshot().place;
+        seen.push_back({place.folder, place.file, 0, 0});
         gatePtr->raise();
         return false;
     });
