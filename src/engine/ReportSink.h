@@ -15,8 +15,11 @@ class SkipSink;
 
 // The one way out of a run: what is found goes on to the results sink (which also counts
 // it into the term tally), what was left out to the skip sink, and where the writing is
-// and what it has counted to the progress counters a display samples. Everything but
-// progress() is called by whichever thread reports at the time (see Run).
+// and what it has counted to the progress counters a display samples.
+//
+// Threads: the search's own, but for what an occurrence reports (entryFound, entryTerm,
+// lineFound), which the scanner of a file streaming its occurrences calls while the
+// search's own thread waits for that file (see StepWriter), and failed(), any thread.
 //
 // The counters stay atomics that a display reads whenever it likes: a step (a folder, a
 // file, an entry) is told here as it is written, one call next to a file's open and
@@ -65,7 +68,8 @@ public:
 private:
     ProgressCounters& progress_;
     SkipSink* skipSink_;
-    SearchSink* results_ = nullptr;
+    SearchSink* results_ = nullptr; // set before any scanner starts, then only read
+    // The search's own thread's only.
     SkipCounts skipCounts_;
     std::vector<std::pair<std::string, SkipReason>> heldSkips_; // in the results' order
 };
