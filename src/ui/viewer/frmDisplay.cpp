@@ -28,6 +28,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,6 +41,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -59,6 +61,9 @@ constexpr int kFrameHeightTwips = 1095;
 // Rows measured at most to find the widest: enough for every long row of a real
 // results file, few enough for a list of millions.
 constexpr qsizetype kMaxRowsMeasured = 20000;
+// How long a changed results file must rest before the list is refilled: a search
+// writes it in many pieces, and each refill reads it whole.
+constexpr int kRefillDelayMs = 300;
 
 const QString kCaption = QStringLiteral("Found Text");
 const QColor kBackColour(0xE0, 0xE0, 0xE0);
@@ -87,6 +92,12 @@ frmDisplay::frmDisplay(QWidget* mainWindow) : m_mainWindow(mainWindow) {
     setFont(WindowFontOfParentWeight(kSansSerif, 8.25));
 
     m_model = new ResultsModel(this);
+    m_watcher = new QFileSystemWatcher(this);
+    m_refillDelay = new QTimer(this);
+    m_refillDelay->setSingleShot(true);
+    m_refillDelay->setInterval(kRefillDelayMs);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, m_refillDelay, qOverload<>(&QTimer::start));
+    connect(m_refillDelay, &QTimer::timeout, this, &frmDisplay::RefillIfChanged);
     BuildControls();
     BuildMenus();
     // The design is narrower than the smallest size allowed: start at the size the first
@@ -193,6 +204,7 @@ void frmDisplay::Load() {
 }
 
 void frmDisplay::LoadResultsFile() {
+    m_refilling = true;
     m_model->clear();
     // The list fills unseen; the file commands wait until it is shown again.
     List1->hide();
@@ -223,9 +235,32 @@ void frmDisplay::LoadResultsFile() {
         SetFoundFileCaption();
     }
     ShowSkippedNote();
+    m_refilling = false;
     if (m_closeAfterLoad) {
         close();
+        return;
     }
+    FollowShownFile();
+}
+
+void frmDisplay::FollowShownFile() {
+    if (!m_watcher->files().isEmpty()) m_watcher->removePaths(m_watcher->files());
+    m_watcher->addPath(globals.gblFoundFile);
+    // Written while it was read, or before it was watched: the rows may not be where
+    // the list has them.
+    if (!m_model->stillShows(globals.gblFoundFile)) m_refillDelay->start();
+}
+
+void frmDisplay::RefillIfChanged() {
+    // A change during a load is looked at when the load has ended.
+    if (m_refilling || m_model->stillShows(globals.gblFoundFile)) {
+        if (!m_refilling) FollowShownFile(); // a file put in place anew is watched again
+        return;
+    }
+    const int current = List1->currentIndex().row();
+    LoadResultsFile();
+    if (current >= 0 && current < m_model->rowCount()) List1->setCurrentIndex(m_model->index(current, 0));
+    if (m_terms) m_terms->ShowSummaryFor(m_summaryOf);
 }
 
 IndexedResults frmDisplay::IndexWhileResponsive(const QString& path) {
@@ -380,6 +415,8 @@ void frmDisplay::SaveResultsAs() {
     }
     globals.gblFoundFile = target;
     SetFoundFileCaption();
+    // The list goes on to the copy, the file its caption names.
+    FollowShownFile();
 }
 
 void frmDisplay::CopyResultsToClipboard() {
@@ -437,6 +474,8 @@ void frmDisplay::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    m_refillDelay->stop();
+    if (!m_watcher->files().isEmpty()) m_watcher->removePaths(m_watcher->files());
     if (!m_exitingProgram) {
         FormPosition(this, 2);
         globals.gblOpenWith = txtOpenWith->text();
