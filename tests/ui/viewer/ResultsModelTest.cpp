@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 using viewer::ResultsModel;
@@ -186,5 +188,24 @@ INSTANTIATE_TEST_SUITE_P(
                                    false},
                     AfterIndexCase{"Removed", [](const QString& path, const QString&) { QFile::remove(path); }, true}),
     [](const testing::TestParamInfo<AfterIndexCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Open Results File on a FIFO without a writer froze the window in open(); a device
+// would be read for ever. Each is refused at once, saying why.
+TEST(ResultsIndexOpen, RefusesWhatIsNoRegularFileWithoutWaiting) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("found.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero"), dir.path()}) {
+        const std::atomic<bool> stop{false};
+        const viewer::IndexedResults indexed = viewer::IndexResultsFile(path, stop);
+        ASSERT_TRUE(indexed.index.error.has_value()) << path.toStdString();
+        EXPECT_FALSE(indexed.index.error->description.isEmpty()) << path.toStdString();
+        EXPECT_TRUE(indexed.index.starts.empty()) << path.toStdString();
+    }
+}
 
 } // namespace
