@@ -1,7 +1,8 @@
 // trawlix-search's reports when their file stops growing part way (a full disk; here a
 // size limit, "ulimit -f", which is one to the program): the report ends with whole
 // lines and the run ends with status 2. (The results file's own case is in
-// OutputFileTest.)
+// OutputFileTest.) Each of its files in a folder the user may not write: refused before
+// anything is searched, status 2, the system's reason.
 #include "RunSearch.h"
 
 #include "TestFolder.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -73,6 +75,46 @@ TEST_P(ReportOnAFullDisk, EndsWithWholeLinesAndStatusTwo) {
 INSTANTIATE_TEST_SUITE_P(Reports, ReportOnAFullDisk,
                          testing::Values(ReportCase{"skippedList", "--skipped", "skipped list"},
                                          ReportCase{"termReport", "--term-report", "term report"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LockedFolderCase {
+    const char* name;
+    const char* option;
+    const char* message; // the start of what the run says
+    friend void PrintTo(const LockedFolderCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FileInAFolderTheUserCannotWrite : public testing::TestWithParam<LockedFolderCase> {};
+
+TEST_P(FileInAFolderTheUserCannotWrite, IsRefusedWithTheSystemsReason) {
+    const std::optional<uid_t> nobody = NobodyWhoCanRunTheSearch();
+    if (geteuid() != 0 || !nobody) GTEST_SKIP() << "needs root and a user 'nobody' who can run the search";
+    TestFolder folder;
+    folder.write("data/a.txt", "a needle\n");
+    const std::string locked = folder.mkdir("locked");
+    chmod(folder.path().c_str(), 0755);
+    chmod((folder.path() + "/data").c_str(), 0755);
+    chmod((folder.path() + "/data/a.txt").c_str(), 0644);
+    chmod(locked.c_str(), 0555);
+    const std::string target = locked + "/out.txt";
+    std::vector<std::string> args = {"-e", "needle", "-o",
+                                     std::string(GetParam().option) == "-o" ? target : "/dev/null"};
+    if (std::string(GetParam().option) != "-o") args.insert(args.end(), {GetParam().option, target});
+    args.push_back(folder.path() + "/data");
+    RunOptions options;
+    options.uid = *nobody;
+    const Outcome o = RunSearch(args, options);
+    EXPECT_EQ(o.status, 2) << o.err;
+    EXPECT_NE(o.err.find(std::string(GetParam().message) + " " + target + ": Permission denied"), std::string::npos)
+        << o.err;
+    EXPECT_NE(access(target.c_str(), F_OK), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FileInAFolderTheUserCannotWrite,
+                         testing::Values(LockedFolderCase{"results", "-o", "cannot create the output file"},
+                                         LockedFolderCase{"skippedList", "--skipped", "cannot create the skipped list"},
+                                         LockedFolderCase{"termReport", "--term-report",
+                                                          "cannot create the term report"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
