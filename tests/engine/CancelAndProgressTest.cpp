@@ -171,6 +171,15 @@ engine::SearchOptions OptionsFor(const TestFolder& folder) {
     return options;
 }
 
+// A search of one sparse file of `size` bytes: with found text it holds the term on its
+// first line (so that its lines are read on), without it only an "x" (read whole).
+engine::SearchOptions OptionsForOneLongFile(const TestFolder& folder, bool showFoundText, off_t size) {
+    WriteSparse(folder.path() + "/long.bin", showFoundText ? "needle\r\n" : "x", size);
+    engine::SearchOptions options = OptionsFor(folder);
+    options.showFoundText = showFoundText;
+    return options;
+}
+
 TEST(ProgressAtCancelPoints, FolderAndFileAreTheFileBeingWritten) {
     // Many small folders: the walk lists far ahead of the file being written.
     TestFolder folder;
@@ -257,9 +266,7 @@ TEST_P(StopInsideALongFileTest, EndsTheScanBeforeTheFileEnds) {
     const bool showFoundText = GetParam();
     TestFolder folder;
     constexpr off_t kSize = off_t(64) << 30;
-    WriteSparse(folder.path() + "/huge.bin", showFoundText ? "needle\r\n" : "x", kSize);
-    engine::SearchOptions options = OptionsFor(folder);
-    options.showFoundText = showFoundText;
+    engine::SearchOptions options = OptionsForOneLongFile(folder, showFoundText, kSize);
     // The line count runs before the scan's first word on its progress; it is tested below.
     options.lineProgress = false;
     engine::ProgressCounters progress;
@@ -310,9 +317,7 @@ TEST_P(BytesDuringALongFileTest, AdvanceWhileItIsRead) {
     const bool showFoundText = GetParam();
     TestFolder folder;
     constexpr off_t kSize = off_t(1) << 30;
-    WriteSparse(folder.path() + "/big.bin", showFoundText ? "needle\r\n" : "x", kSize);
-    engine::SearchOptions options = OptionsFor(folder);
-    options.showFoundText = showFoundText;
+    const engine::SearchOptions options = OptionsForOneLongFile(folder, showFoundText, kSize);
     const std::vector<Seen> seen = SeenAtEveryCancelPoint(options);
     std::remove(options.resultsFile.c_str());
     bool partway = false;
