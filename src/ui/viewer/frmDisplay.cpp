@@ -61,8 +61,8 @@ constexpr int kFrameHeightTwips = 1095;
 // Rows measured at most to find the widest: enough for every long row of a real
 // results file, few enough for a list of millions.
 constexpr qsizetype kMaxRowsMeasured = 20000;
-// How long a changed results file must rest before the list is refilled: a search
-// writes it in many pieces, and each refill reads it whole.
+// How long after a change of the results file the list is refilled: a search writes it
+// in many pieces, each refill reads it whole, and the rows may be wrong meanwhile.
 constexpr int kRefillDelayMs = 300;
 
 const QString kCaption = QStringLiteral("Found Text");
@@ -96,7 +96,11 @@ frmDisplay::frmDisplay(QWidget* mainWindow) : m_mainWindow(mainWindow) {
     m_refillDelay = new QTimer(this);
     m_refillDelay->setSingleShot(true);
     m_refillDelay->setInterval(kRefillDelayMs);
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, m_refillDelay, qOverload<>(&QTimer::start));
+    // Counted from the first change, not the last: a file written for minutes is
+    // refilled as it goes rather than shown wrong until it rests.
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, m_refillDelay, [this] {
+        if (!m_refillDelay->isActive()) m_refillDelay->start();
+    });
     connect(m_refillDelay, &QTimer::timeout, this, &frmDisplay::RefillIfChanged);
     BuildControls();
     BuildMenus();
@@ -245,6 +249,7 @@ void frmDisplay::LoadResultsFile() {
 
 void frmDisplay::FollowShownFile() {
     if (!m_watcher->files().isEmpty()) m_watcher->removePaths(m_watcher->files());
+    if (globals.gblFoundFile.isEmpty()) return;
     m_watcher->addPath(globals.gblFoundFile);
     // Written while it was read, or before it was watched: the rows may not be where
     // the list has them.

@@ -39,8 +39,8 @@ public:
     void Load();
     // Refills the list from globals.gblFoundFile and shows its path in the caption; failures
     // go through the Abort / Retry / Ignore prompt. The list follows the file from then
-    // on: written again meanwhile (by a search elsewhere, say), it is refilled once the
-    // writing rests.
+    // on: written again meanwhile (by a search elsewhere, say), it is refilled a moment
+    // after.
     void LoadResultsFile();
     // What a double-click or Enter on the list does: opens the file the selected
     // entry belongs to, beeps above the first entry.
@@ -90,7 +90,7 @@ private:
     // LoadResultsFile() is running (its prompt included): a change waits for its end.
     bool m_refilling = false;
     QFileSystemWatcher* m_watcher = nullptr;
-    // Restarted by every change: the refill waits until the file rests.
+    // Started by the first change since the last refill.
     QTimer* m_refillDelay = nullptr;
 
     QWidget* m_client = nullptr;
