@@ -1,8 +1,8 @@
 // trawlix-search's reports when their file stops growing part way (a full disk; here a
 // size limit, "ulimit -f", which is one to the program): the report ends with whole
 // lines and the run ends with status 2. (The results file's own case is in
-// OutputFileTest.) Each of its files in a folder the user may not write: refused before
-// anything is searched, status 2, the system's reason.
+// OutputFileTest.) Each of its files in a folder the user may not write, and on a full
+// disk: status 2 and the system's reason.
 #include "RunSearch.h"
 
 #include "TestFolder.h"
@@ -77,14 +77,14 @@ INSTANTIATE_TEST_SUITE_P(Reports, ReportOnAFullDisk,
                                          ReportCase{"termReport", "--term-report", "term report"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct LockedFolderCase {
+struct ProgramFileCase {
     const char* name;
     const char* option;
     const char* message; // the start of what the run says
-    friend void PrintTo(const LockedFolderCase& c, std::ostream* out) { *out << c.name; }
+    friend void PrintTo(const ProgramFileCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class FileInAFolderTheUserCannotWrite : public testing::TestWithParam<LockedFolderCase> {};
+class FileInAFolderTheUserCannotWrite : public testing::TestWithParam<ProgramFileCase> {};
 
 TEST_P(FileInAFolderTheUserCannotWrite, IsRefusedWithTheSystemsReason) {
     const std::optional<uid_t> nobody = NobodyWhoCanRunTheSearch();
@@ -111,10 +111,37 @@ TEST_P(FileInAFolderTheUserCannotWrite, IsRefusedWithTheSystemsReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FileInAFolderTheUserCannotWrite,
-                         testing::Values(LockedFolderCase{"results", "-o", "cannot create the output file"},
-                                         LockedFolderCase{"skippedList", "--skipped", "cannot create the skipped list"},
-                                         LockedFolderCase{"termReport", "--term-report",
-                                                          "cannot create the term report"}),
+                         testing::Values(ProgramFileCase{"results", "-o", "cannot create the output file"},
+                                         ProgramFileCase{"skippedList", "--skipped", "cannot create the skipped list"},
+                                         ProgramFileCase{"termReport", "--term-report",
+                                                         "cannot create the term report"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each of the program's files on a full disk (the machine's /dev/full, which fails every
+// write with ENOSPC): status 2 and the system's reason.
+class FileOnAFullDisk : public testing::TestWithParam<ProgramFileCase> {};
+
+TEST_P(FileOnAFullDisk, EndsWithStatusTwoSayingWhy) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+    TestFolder folder;
+    folder.write("data/a.txt", "a needle\n");
+    // Something for the skipped list to hold: a folder of a kernel file system.
+    ASSERT_EQ(symlink("/proc", (folder.path() + "/data/proc").c_str()), 0);
+    const std::string option = GetParam().option;
+    std::vector<std::string> args = {"-e", "needle", "-o", option == "-o" ? "/dev/full" : folder.path() + "/found.txt"};
+    if (option != "-o") args.insert(args.end(), {option, "/dev/full"});
+    args.insert(args.end(), {"-r", folder.path() + "/data"});
+    const Outcome o = RunSearch(args, {.timeoutMs = 60000});
+    EXPECT_EQ(o.status, 2) << o.err;
+    EXPECT_NE(o.err.find(std::string(GetParam().message) + " /dev/full: No space left on device"), std::string::npos)
+        << o.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FileOnAFullDisk,
+                         testing::Values(ProgramFileCase{"results", "-o", "cannot write the results file"},
+                                         ProgramFileCase{"skippedList", "--skipped", "cannot write the skipped list"},
+                                         ProgramFileCase{"termReport", "--term-report",
+                                                         "cannot write the term report"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
