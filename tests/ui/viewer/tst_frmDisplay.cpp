@@ -147,8 +147,8 @@ private slots:
         {
             QFile file(globals.gblFoundFile);
             QVERIFY(file.open(QIODevice::WriteOnly));
+            if (!file.resize(kSize)) QSKIP("the file system here keeps no sparse file of a terabyte");
             for (qint64 at = kGap; at < kSize; at += kGap) QVERIFY(file.seek(at) && file.write("\n") == 1);
-            QVERIFY(file.resize(kSize));
         }
         MainWindowStandIn mainWindow;
         frmDisplay viewer(&mainWindow);
