@@ -247,8 +247,13 @@ void frmDisplay::LoadResultsFile() {
     FollowShownFile();
 }
 
-void frmDisplay::FollowShownFile() {
+void frmDisplay::StopFollowing() {
+    m_refillDelay->stop();
     if (!m_watcher->files().isEmpty()) m_watcher->removePaths(m_watcher->files());
+}
+
+void frmDisplay::FollowShownFile() {
+    StopFollowing();
     if (globals.gblFoundFile.isEmpty()) return;
     m_watcher->addPath(globals.gblFoundFile);
     // Written while it was read, or before it was watched: the rows may not be where
@@ -479,8 +484,7 @@ void frmDisplay::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    m_refillDelay->stop();
-    if (!m_watcher->files().isEmpty()) m_watcher->removePaths(m_watcher->files());
+    StopFollowing();
     if (!m_exitingProgram) {
         FormPosition(this, 2);
         globals.gblOpenWith = txtOpenWith->text();

@@ -62,6 +62,7 @@ private:
     IndexedResults IndexWhileResponsive(const QString& path);
     // Watches the file the list shows, for a refill when it changes.
     void FollowShownFile();
+    void StopFollowing();
     void RefillIfChanged();
     // Gives the column the width of the widest row as drawn.
     void SizeColumnToWidestRow();
