@@ -84,6 +84,16 @@ struct ProgramFileCase {
     friend void PrintTo(const ProgramFileCase& c, std::ostream* out) { *out << c.name; }
 };
 
+// A search of `data` that writes the file `option` names to `target`; the results, when
+// they are not that file, go to `results`.
+std::vector<std::string> SearchWriting(const std::string& option, const std::string& target, const std::string& results,
+                                       const std::string& data) {
+    std::vector<std::string> args = {"-e", "needle", "-r", "-o", option == "-o" ? target : results};
+    if (option != "-o") args.insert(args.end(), {option, target});
+    args.push_back(data);
+    return args;
+}
+
 class FileInAFolderTheUserCannotWrite : public testing::TestWithParam<ProgramFileCase> {};
 
 TEST_P(FileInAFolderTheUserCannotWrite, IsRefusedWithTheSystemsReason) {
@@ -97,13 +107,10 @@ TEST_P(FileInAFolderTheUserCannotWrite, IsRefusedWithTheSystemsReason) {
     chmod((folder.path() + "/data/a.txt").c_str(), 0644);
     chmod(locked.c_str(), 0555);
     const std::string target = locked + "/out.txt";
-    std::vector<std::string> args = {"-e", "needle", "-o",
-                                     std::string(GetParam().option) == "-o" ? target : "/dev/null"};
-    if (std::string(GetParam().option) != "-o") args.insert(args.end(), {GetParam().option, target});
-    args.push_back(folder.path() + "/data");
     RunOptions options;
     options.uid = *nobody;
-    const Outcome o = RunSearch(args, options);
+    const Outcome o =
+        RunSearch(SearchWriting(GetParam().option, target, "/dev/null", folder.path() + "/data"), options);
     EXPECT_EQ(o.status, 2) << o.err;
     EXPECT_NE(o.err.find(std::string(GetParam().message) + " " + target + ": Permission denied"), std::string::npos)
         << o.err;
@@ -127,11 +134,9 @@ TEST_P(FileOnAFullDisk, EndsWithStatusTwoSayingWhy) {
     folder.write("data/a.txt", "a needle\n");
     // Something for the skipped list to hold: a folder of a kernel file system.
     ASSERT_EQ(symlink("/proc", (folder.path() + "/data/proc").c_str()), 0);
-    const std::string option = GetParam().option;
-    std::vector<std::string> args = {"-e", "needle", "-o", option == "-o" ? "/dev/full" : folder.path() + "/found.txt"};
-    if (option != "-o") args.insert(args.end(), {option, "/dev/full"});
-    args.insert(args.end(), {"-r", folder.path() + "/data"});
-    const Outcome o = RunSearch(args, {.timeoutMs = 60000});
+    const Outcome o =
+        RunSearch(SearchWriting(GetParam().option, "/dev/full", folder.path() + "/found.txt", folder.path() + "/data"),
+                  {.timeoutMs = 60000});
     EXPECT_EQ(o.status, 2) << o.err;
     EXPECT_NE(o.err.find(std::string(GetParam().message) + " /dev/full: No space left on device"), std::string::npos)
         << o.err;
