@@ -30,6 +30,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,6 +43,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -61,6 +63,9 @@ constexpr int kFrameHeightTwips = 1095;
 // Rows measured at most to find the widest: enough for every long row of a real
 // results file, few enough for a list of millions.
 constexpr qsizetype kMaxRowsMeasured = 20000;
+// How long after a change of the results file the list is refilled: a search writes it
+// in many pieces, each refill reads it whole, and the rows may be wrong meanwhile.
+constexpr int kRefillDelayMs = 300;
 
 const QString kCaption = QStringLiteral("Found Text");
 const QColor kBackColour(0xE0, 0xE0, 0xE0);
@@ -89,6 +94,16 @@ frmDisplay::frmDisplay(QWidget* mainWindow) : m_mainWindow(mainWindow) {
     setFont(WindowFontOfParentWeight(kSansSerif, 8.25));
 
     m_model = new ResultsModel(this);
+    m_watcher = new QFileSystemWatcher(this);
+    m_refillDelay = new QTimer(this);
+    m_refillDelay->setSingleShot(true);
+    m_refillDelay->setInterval(kRefillDelayMs);
+    // Counted from the first change, not the last: a file written for minutes is
+    // refilled as it goes rather than shown wrong until it rests.
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, m_refillDelay, [this] {
+        if (!m_refillDelay->isActive()) m_refillDelay->start();
+    });
+    connect(m_refillDelay, &QTimer::timeout, this, &frmDisplay::RefillIfChanged);
     BuildControls();
     BuildMenus();
     // The design is narrower than the smallest size allowed: start at the size the first
@@ -195,6 +210,7 @@ void frmDisplay::Load() {
 }
 
 void frmDisplay::LoadResultsFile() {
+    m_refilling = true;
     m_model->clear();
     // The list fills unseen; the file commands wait until it is shown again.
     List1->hide();
@@ -225,9 +241,38 @@ void frmDisplay::LoadResultsFile() {
         SetFoundFileCaption();
     }
     ShowSkippedNote();
+    m_refilling = false;
     if (m_closeAfterLoad) {
         close();
+        return;
     }
+    FollowShownFile();
+}
+
+void frmDisplay::StopFollowing() {
+    m_refillDelay->stop();
+    if (!m_watcher->files().isEmpty()) m_watcher->removePaths(m_watcher->files());
+}
+
+void frmDisplay::FollowShownFile() {
+    StopFollowing();
+    if (ResultsInView().isEmpty()) return;
+    m_watcher->addPath(ResultsInView());
+    // Written while it was read, or before it was watched: the rows may not be where
+    // the list has them.
+    if (!m_model->stillShows(ResultsInView())) m_refillDelay->start();
+}
+
+void frmDisplay::RefillIfChanged() {
+    // A change during a load is looked at when the load has ended.
+    if (m_refilling || m_model->stillShows(ResultsInView())) {
+        if (!m_refilling) FollowShownFile(); // a file put in place anew is watched again
+        return;
+    }
+    const int current = List1->currentIndex().row();
+    LoadResultsFile();
+    if (current >= 0 && current < m_model->rowCount()) List1->setCurrentIndex(m_model->index(current, 0));
+    if (m_terms) m_terms->ShowSummaryFor(m_summaryOf);
 }
 
 IndexedResults frmDisplay::IndexWhileResponsive(const QString& path) {
@@ -382,6 +427,8 @@ void frmDisplay::SaveResultsAs() {
     }
     ViewResults(target);
     SetFoundFileCaption();
+    // The list goes on to the copy, the file its caption names.
+    FollowShownFile();
 }
 
 void frmDisplay::CopyResultsToClipboard() {
@@ -438,6 +485,7 @@ void frmDisplay::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    StopFollowing();
     if (!m_exitingProgram) {
         FormPosition(this, 2);
         Settings::KeepOpenWith(txtOpenWith->text(), optOpenWith[0]->isChecked());

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -22,9 +23,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 
 #include <memory>
+
+#include <cstdio>
 
 using viewer::frmDisplay;
 
@@ -133,6 +138,55 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
         QCOMPARE(list->model()->index(999998, 0).data().toString(), QStringLiteral("  Line: 999998     text"));
         QVERIFY(list->indexAt(QPoint(5, 5)).row() > 999000);
+    }
+
+    // A close while a results file is still being read stops the reading and closes
+    // the window once it has stopped: the file holds a line every 16 GiB of a terabyte,
+    // far more than is read before the close is seen.
+    void closeDuringALoadStopsItAndCloses() {
+        constexpr qint64 kGap = qint64(16) << 30, kSize = qint64(1) << 40;
+        {
+            QFile file(ResultsInView());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (!file.resize(kSize)) QSKIP("the file system here keeps no sparse file of a terabyte");
+            for (qint64 at = kGap; at < kSize; at += kGap) QVERIFY(file.seek(at) && file.write("\n") == 1);
+        }
+        MainWindowStandIn mainWindow;
+        frmDisplay viewer(&mainWindow);
+        viewer.show();
+        QTimer::singleShot(0, &viewer, [&viewer] { viewer.close(); });
+        viewer.Load();
+        QVERIFY(!viewer.isVisible());
+        QVERIFY(mainWindow.isVisible());
+        const auto* list = viewer.findChild<QAbstractItemView*>(QStringLiteral("List1"));
+        QVERIFY(list->model()->rowCount() < int(kSize / kGap) - 1);
+        QFile::remove(ResultsInView());
+    }
+
+    // A search elsewhere writes the shown results file again, or puts another in its
+    // place: the list shows the new rows, never old offsets over new bytes.
+    void listFollowsTheFileWrittenAgain_data() {
+        QTest::addColumn<bool>("putInPlace");
+        QTest::newRow("written through") << false;
+        QTest::newRow("another put in its place") << true;
+    }
+    void listFollowsTheFileWrittenAgain() {
+        QFETCH(bool, putInPlace);
+        WriteBytes(ResultsInView(), kResults);
+        const auto viewer = ShownViewer();
+        QCOMPARE(ListedRows(viewer.get()).size(), 5);
+        const QByteArray again = " \r\n/data/new.txt\r\n  Line: 12     new text\r\n";
+        if (putInPlace) {
+            const QString other = m_sandbox->Path(QStringLiteral("other.txt"));
+            WriteBytes(other, again);
+            QVERIFY(::rename(QFile::encodeName(other).constData(),
+                             QFile::encodeName(ResultsInView()).constData()) == 0);
+        } else {
+            WriteBytes(ResultsInView(), again);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(ListedRows(viewer.get()), (QStringList{"/data/new.txt", "  Line: 12     new text"}),
+                                  20000);
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + ResultsInView());
     }
 
     // The viewer opened with the focus on the "Use File Association" option: Down, Down,
@@ -601,6 +655,51 @@ private slots:
         QCOMPARE(viewer->findChild<QLineEdit*>(QStringLiteral("txtOpenWith"))->text(), expectedText.arg(path));
         // The opening mode stays as it was.
         QVERIFY(viewer->findChild<QRadioButton*>(QStringLiteral("optOpenWith1"))->isChecked());
+    }
+
+    // The dialogs opened at Qt's smallest size, the columns of their detail view cut:
+    // each opens with every column whole beside the folder list, within the screen.
+    void fileDialogsOpenWideEnoughForTheirColumns_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("open") << QStringLiteral("MenuFileOpen");
+        QTest::newRow("save as") << QStringLiteral("MenuFileSaveAs");
+        QTest::newRow("browse") << QStringLiteral("btnBrowse");
+    }
+    void fileDialogsOpenWideEnoughForTheirColumns() {
+        QFETCH(QString, command);
+        WriteBytes(ResultsInView(), kResults);
+        // A folder of known names: the name column is as wide as the longest.
+        const QString folder = m_sandbox->Path(QStringLiteral("results"));
+        QDir().mkpath(folder);
+        WriteBytes(folder + QStringLiteral("/results of the search in the archives.txt"), kResults);
+        const auto viewer = ShownViewer();
+        QString cut;
+        bool seen = false;
+        auto answer = AnswerNextFileDialog([&](QFileDialog* dialog) {
+            seen = true;
+            dialog->setDirectory(folder);
+            dialog->selectNameFilter(QStringLiteral("All Files (*)"));
+            emit dialog->filterSelected(QStringLiteral("All Files (*)"));
+            dialog->setViewMode(QFileDialog::Detail);
+            auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            QTRY_VERIFY_WITH_TIMEOUT(view->model()->rowCount(view->rootIndex()) == 1, 10000);
+            // Every column as wide as its title and its entries want.
+            QHeaderView* header = view->header();
+            header->setStretchLastSection(false);
+            header->resizeSections(QHeaderView::ResizeToContents);
+            const int wanted = header->length();
+            if (wanted > view->viewport()->width())
+                cut = QStringLiteral("columns %1 wide in a view of %2").arg(wanted).arg(view->viewport()->width());
+            if (!viewer->screen()->availableGeometry().contains(dialog->frameGeometry()))
+                cut = QStringLiteral("outside the screen");
+            dialog->reject();
+        });
+        if (auto* action = Menu(viewer.get(), qPrintable(command)))
+            action->trigger();
+        else
+            viewer->findChild<QPushButton*>(command)->click();
+        QVERIFY(seen);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
     }
 
     // "Executable Files" listed nothing at all: folders and programs must show.
