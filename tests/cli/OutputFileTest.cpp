@@ -210,6 +210,32 @@ TEST_F(OutputPath, FailedWriteStopsAndCutsBackToTheLastWholeRecord) {
     EXPECT_EQ(whole.compare(0, cut.size(), cut), 0) << "the results up to the failure are not what a full run writes";
 }
 
+// With several paths, a write that fails in a later one cuts back only that path's
+// part: what the paths before it wrote stays whole, and the paths after it are not
+// searched.
+TEST_F(OutputPath, FailedWriteInALaterPathKeepsWhatTheEarlierOnesWrote) {
+    for (int i = 0; i < 20; ++i) folder_.write("many/many" + std::to_string(i) + ".txt", ManyHits());
+    folder_.write("last/z.txt", "needle");
+    const std::string output = path("full.txt");
+    // Three paths: the first fits, the second outgrows the limit, the third never comes.
+    const std::vector<std::string> paths = {data(), path("many"), path("last")};
+    std::vector<std::string> args = {"-s", "-j", "1", "-e", "needle", "-o", output};
+    args.insert(args.end(), paths.begin(), paths.end());
+    ASSERT_EQ(RunSearch(args).status, 0);
+    const std::string whole = ReadFile(output);
+    RunOptions full;
+    full.fileSizeLimit = 100000;
+    ASSERT_GT(whole.size(), full.fileSizeLimit * 4);
+    const Outcome o = RunSearch(args, full);
+    EXPECT_EQ(o.status, 2);
+    const std::string cut = ReadFile(output);
+    EXPECT_TRUE(EndsWithWholeRecords(cut));
+    EXPECT_GT(cut.size(), whole.find(path("many")));
+    EXPECT_EQ(whole.compare(0, cut.size(), cut), 0) << "the results up to the failure are not what a full run writes";
+    EXPECT_EQ(cut.find(path("last")), std::string::npos);
+    EXPECT_NE(o.err.find("Files Searched: 21\n"), std::string::npos) << o.err;
+}
+
 TEST_F(OutputPath, ClosedPipeEndsTheSearchQuietly) {
     for (int i = 0; i < 20; ++i) folder_.write("data/many" + std::to_string(i) + ".txt", ManyHits());
     RunOptions head;
@@ -237,11 +263,14 @@ TEST_P(StopSignals, EndTheSearchWithWholeRecordsAndASummary) {
     RunOptions options;
     options.interruptOnceWritten = output;
     options.interruptSignal = GetParam().signal;
-    const Outcome o = RunSearch({"-s", "-r", "-j", "1", "-e", "needle", "-o", output, data()}, options);
+    // A path after the one the signal stops is not searched.
+    const std::string later = folder_.write("later/z.txt", "needle");
+    const Outcome o = RunSearch({"-s", "-r", "-j", "1", "-e", "needle", "-o", output, data(), path("later")}, options);
     EXPECT_EQ(o.status, GetParam().status) << o.err;
     EXPECT_NE(o.err.find("Files Searched: "), std::string::npos) << o.err;
     const std::string results = ReadFile(output);
     EXPECT_TRUE(EndsWithWholeRecords(results));
+    EXPECT_EQ(results.find(later), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignals,
