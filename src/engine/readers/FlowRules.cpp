@@ -59,4 +59,23 @@ const FlowRules& FlowRules::Xhtml() {
     return rules;
 }
 
+const FlowRules& FlowRules::Html() {
+    // Inline elements (b, span, a) join their text to what is around them, so that
+    // "<b>ne</b>edle" reads "needle"; block elements end lines.
+    static const FlowRules rules{
+        .textIn = {},
+        .skip = {"script", "style", "template"},
+        .lineEnds = {"title",   "p",       "div",        "h1",  "h2",    "h3",   "h4",      "h5",      "h6",
+                     "li",      "tr",      "blockquote", "pre", "dt",    "dd",   "section", "article", "header",
+                     "footer",  "caption", "figcaption", "nav", "aside", "main", "address", "figure",  "legend",
+                     "summary", "details", "option",     "ul",  "ol",    "dl",   "table",   "form",    "fieldset"},
+        .breaks = {"br", "hr"},
+        .tabs = {},
+        .spaces = {},
+        .cells = {"td", "th"},
+        .collapseSpace = true,
+        .emptyLines = {}};
+    return rules;
+}
+
 } // namespace engine::readers
