@@ -124,7 +124,7 @@ void ContainerWalk::readMail(int fd, bool mbox, const std::string& label, int de
         const std::string message = mbox ? Join(label, std::to_string(mail.number())) : label;
         for (const Trouble& t : mail.troubles())
             note(t.label.empty() ? message : Join(message, t.label), t.cause, t.detail);
-        visit(message, *mail.text());
+        if (const std::unique_ptr<TextSource> text = mail.text()) visit(message, *text);
         for (const MailFile::Attachment& attachment : mail.attachments()) {
             if (!goOn()) break;
             readMember(*mail.open(attachment), Join(message, attachment.name), depth);

@@ -1,14 +1,15 @@
 #include "MailFile.h"
 
 #include "FromUnquote.h"
+#include "GObjectRef.h"
 #include "HtmlText.h"
 #include "MailPartSource.h"
 #include "MessageText.h"
+#include "ReadBudget.h"
 
 #include <gmime/gmime.h>
 
 #include <mutex>
-#include <unistd.h>
 
 namespace engine::readers {
 namespace {
@@ -21,6 +22,9 @@ void InitOnce() {
 
 // MIME parts inside parts: deeper than this is no mail anybody wrote.
 constexpr int kMaxNesting = 64;
+// Parts of one message (GMime keeps about a kilobyte for each): a mail with more is
+// made to hurt, not to be read.
+constexpr uint64_t kMaxParts = 50'000;
 
 // The parser's findings that lose text; the others (a repeated header, a sloppy
 // parameter or address) are everyday mail and mend themselves.
@@ -110,26 +114,15 @@ GMimeObject* Alternative(GMimeMultipart* multipart) {
 
 } // namespace
 
-MailFile::MailFile(int fd, bool mbox, ReadBudget& budget) : budget_(budget), mbox_(mbox) {
+MailFile::MailFile(int fd, bool mbox, ReadBudget& budget) : budget_(budget), fd_(fd), mbox_(mbox), ranges_(fd, mbox) {
     InitOnce();
-    // The stream starts where the descriptor stands, and leaves it open.
-    if (::lseek(fd, 0, SEEK_SET) != 0) {
-        error_ = "cannot be read";
-        return;
-    }
-    stream_ = g_mime_stream_fs_new(fd);
-    g_mime_stream_fs_set_owner(GMIME_STREAM_FS(stream_), FALSE);
-    parser_ = g_mime_parser_new_with_stream(stream_);
-    g_mime_parser_set_format(parser_, mbox ? GMIME_FORMAT_MBOX : GMIME_FORMAT_MESSAGE);
     options_ = g_mime_parser_options_new();
     g_mime_parser_options_set_warning_callback(options_, &OnWarning, &troubles_);
 }
 
 MailFile::~MailFile() {
     if (message_) g_object_unref(message_);
-    if (options_) g_mime_parser_options_free(options_);
-    if (parser_) g_object_unref(parser_);
-    if (stream_) g_object_unref(stream_);
+    g_mime_parser_options_free(options_);
 }
 
 bool MailFile::next() {
@@ -138,15 +131,32 @@ bool MailFile::next() {
     troubles_.clear();
     bodies_.clear();
     attachments_.clear();
-    if (!parser_ || g_mime_parser_eos(parser_) || (!mbox_ && number_ > 0)) return false;
-    message_ = g_mime_parser_construct_message(parser_, options_);
-    if (!message_) {
-        if (!g_mime_parser_eos(parser_)) error_ = mbox_ ? "damaged mailbox" : "damaged mail";
+    MessageRanges::Range range;
+    if (!ranges_.next(range)) {
+        error_ = ranges_.error();
         return false;
     }
     ++number_;
-    if (GMimeObject* body = g_mime_message_get_mime_part(message_)) collect(body, 0);
+    parse(range);
     return true;
+}
+
+void MailFile::parse(const MessageRanges::Range& range) {
+    if (range.boundaryLines > kMaxParts)
+        return troubles_.push_back(
+            {"", Cause::OverSizeBudget, "a mail of more than " + std::to_string(kMaxParts) + " parts"});
+    if (range.headerBytes > budget_.limits().maxIndexBytes)
+        return troubles_.push_back(
+            {"", Cause::OverSizeBudget,
+             "header fields of more than " + std::to_string(budget_.limits().maxIndexBytes) + " bytes"});
+    // Each message is parsed on its own stretch of the file, which the stream leaves open.
+    const GObjectRef<GMimeStream> stream(
+        g_mime_stream_fs_new_with_bounds(fd_, static_cast<gint64>(range.start), static_cast<gint64>(range.end)));
+    g_mime_stream_fs_set_owner(GMIME_STREAM_FS(stream.get()), FALSE);
+    const GObjectRef<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
+    message_ = g_mime_parser_construct_message(parser.get(), options_);
+    if (!message_) return troubles_.push_back({"", Cause::Damaged, "damaged mail"});
+    if (GMimeObject* body = g_mime_message_get_mime_part(message_)) collect(body, 0);
 }
 
 void MailFile::collect(GMimeObject* object, int depth) {
@@ -190,17 +200,19 @@ void MailFile::addAttachment(GMimeObject* object, const char* fileName) {
 }
 
 std::unique_ptr<TextSource> MailFile::text() {
-    std::vector<std::unique_ptr<TextSource>> bodies;
-    for (GMimeObject* object : bodies_) {
-        std::unique_ptr<MailPartSource> content = MailPartSource::Content(GMIME_PART(object), budget_);
+    if (!message_) return nullptr;
+    // Each body part is opened only when the one before it has been read.
+    MessageText::Opener open = [this](size_t i) -> std::unique_ptr<TextSource> {
+        if (i >= bodies_.size()) return nullptr;
+        std::unique_ptr<MailPartSource> content = MailPartSource::Content(GMIME_PART(bodies_[i]), budget_);
         // Converted from its declared charset, a page's own charset no longer holds.
         const auto dialect = content->knownUtf8() ? XmlReader::Dialect::HtmlUtf8 : XmlReader::Dialect::Html;
         std::unique_ptr<TextSource> body = std::move(content);
         if (mbox_) body = std::make_unique<FromUnquote>(std::move(body));
-        if (IsHtml(object)) body = std::make_unique<HtmlText>(std::move(body), dialect);
-        bodies.push_back(std::move(body));
-    }
-    return std::make_unique<MessageText>(HeaderLines(GMIME_OBJECT(message_)), std::move(bodies));
+        if (IsHtml(bodies_[i])) body = std::make_unique<HtmlText>(std::move(body), dialect);
+        return body;
+    };
+    return std::make_unique<MessageText>(HeaderLines(GMIME_OBJECT(message_)), std::move(open));
 }
 
 std::unique_ptr<TextSource> MailFile::open(const Attachment& attachment) {

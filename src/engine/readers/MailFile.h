@@ -1,4 +1,5 @@
 #pragma once
+#include "MessageRanges.h"
 #include "Trouble.h"
 
 #include <memory>
@@ -19,7 +20,8 @@ class TextSource;
 // The messages of a saved mail or an mbox, one at a time, through GMime. Each message
 // gives its own text (headers and body parts, decoded) and its attachments, each a
 // document of its own. The parser keeps the structure of one message in memory and
-// reads the content of its parts from the file when they are read.
+// reads the content of its parts from the file when they are read; a message whose
+// structure would take too much memory is passed over with a reason.
 class MailFile {
 public:
     struct Attachment {
@@ -40,7 +42,7 @@ public:
     int number() const { return number_; }
     // What was damaged or encrypted in the current message, labelled as below it.
     const std::vector<Trouble>& troubles() const { return troubles_; }
-    // The current message's own text.
+    // The current message's own text; none for one too costly to parse (see troubles()).
     std::unique_ptr<TextSource> text();
     const std::vector<Attachment>& attachments() const { return attachments_; }
     // The decoded content of one of the current message's attachments.
@@ -49,13 +51,15 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    // Parses the message in `range`, unless it is too costly to.
+    void parse(const MessageRanges::Range& range);
     void collect(_GMimeObject* object, int depth);
     void addAttachment(_GMimeObject* object, const char* fileName);
 
     ReadBudget& budget_;
+    int fd_;
     bool mbox_;
-    _GMimeStream* stream_ = nullptr;
-    _GMimeParser* parser_ = nullptr;
+    MessageRanges ranges_;
     _GMimeParserOptions* options_ = nullptr;
     _GMimeMessage* message_ = nullptr;
     int number_ = 0;

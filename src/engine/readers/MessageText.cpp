@@ -9,16 +9,15 @@ bool MessageText::makeChunk() {
         chunk_ += '\n';
         return true;
     }
-    while (next_ < bodies_.size()) {
-        TextSource& body = *bodies_[next_];
+    while (body_ || (body_ = open_(next_++))) {
         char buf[16 * 1024];
-        if (const size_t got = body.read(buf, sizeof buf)) {
+        if (const size_t got = body_->read(buf, sizeof buf)) {
             chunk_.append(buf, got);
             atLineStart_ = buf[got - 1] == '\n';
             return true;
         }
-        if (!body.failure().empty()) fail(body.failure(), body.failureCause());
-        bodies_[next_++].reset();
+        if (!body_->failure().empty()) fail(body_->failure(), body_->failureCause());
+        body_.reset();
         if (!atLineStart_) {
             chunk_ = "\n";
             atLineStart_ = true;

@@ -1,9 +1,9 @@
 #pragma once
 #include "ChunkedSource.h"
 
+#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace engine::readers {
 
@@ -12,15 +12,17 @@ namespace engine::readers {
 // A part that ends early ends only itself; the first reason is kept.
 class MessageText : public ChunkedSource {
 public:
-    MessageText(std::string headerLines, std::vector<std::unique_ptr<TextSource>> bodies)
-        : headers_(std::move(headerLines)),
-          bodies_(std::move(bodies)) {}
+    // Opens body part `i`, or returns null past the last.
+    using Opener = std::function<std::unique_ptr<TextSource>(size_t i)>;
+
+    MessageText(std::string headerLines, Opener open) : headers_(std::move(headerLines)), open_(std::move(open)) {}
 
 private:
     bool makeChunk() override;
 
     std::string headers_;
-    std::vector<std::unique_ptr<TextSource>> bodies_;
+    Opener open_;
+    std::unique_ptr<TextSource> body_;
     size_t next_ = 0;
     bool headersOut_ = false;
     bool atLineStart_ = true;

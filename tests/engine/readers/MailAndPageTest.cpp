@@ -131,6 +131,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "\nbefore the cut\n"},
              {"2", "From: b@example.org\nSubject: good\n\nintact\n"}},
             {{"1", Cause::Damaged}}},
+        MailCase{"MessageOfTooManyPartsPassedOver",
+                 [] {
+                     std::string box =
+                         "From a@example.org Sat Jan  3 10:00:00 2027\nFrom: a@example.org\nSubject: many\n"
+                         "Content-Type: multipart/mixed; boundary=\"B\"\n\n";
+                     for (int i = 0; i <= 50'000; ++i) box += "--B\n";
+                     return box + "From b@example.org Sat Jan  3 10:01:00 2027\nFrom: b@example.org\n\nread\n";
+                 },
+                 {{"2", "From: b@example.org\n\nread\n"}},
+                 {{"1", Cause::OverSizeBudget}}},
         MailCase{"EncryptedPartTheRestRead",
                  [] {
                      return Multipart(
