@@ -60,21 +60,18 @@ const FlowRules& FlowRules::Xhtml() {
 }
 
 const FlowRules& FlowRules::Html() {
-    // Inline elements (b, span, a) join their text to what is around them, so that
-    // "<b>ne</b>edle" reads "needle"; block elements end lines.
-    static const FlowRules rules{
-        .textIn = {},
-        .skip = {"script", "style", "template"},
-        .lineEnds = {"title",   "p",       "div",        "h1",  "h2",    "h3",   "h4",      "h5",      "h6",
-                     "li",      "tr",      "blockquote", "pre", "dt",    "dd",   "section", "article", "header",
-                     "footer",  "caption", "figcaption", "nav", "aside", "main", "address", "figure",  "legend",
-                     "summary", "details", "option",     "ul",  "ol",    "dl",   "table",   "form",    "fieldset"},
-        .breaks = {"br", "hr"},
-        .tabs = {},
-        .spaces = {},
-        .cells = {"td", "th"},
-        .collapseSpace = true,
-        .emptyLines = {}};
+    // A book's chapter read as a page: the title too (no textIn), and more elements
+    // that end lines. Inline elements (b, span, a) join their text to what is around
+    // them, so that "<b>ne</b>edle" reads "needle".
+    static const FlowRules rules = [] {
+        FlowRules html = Xhtml();
+        html.textIn = {};
+        html.skip.push_back("template");
+        html.lineEnds.insert(html.lineEnds.end(),
+                             {"title", "nav", "aside", "main", "address", "figure", "legend", "summary", "details",
+                              "option", "ul", "ol", "dl", "table", "form", "fieldset"});
+        return html;
+    }();
     return rules;
 }
 

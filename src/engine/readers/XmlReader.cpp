@@ -38,9 +38,7 @@ XmlReader::XmlReader(TextSource& in, Dialect dialect) : in_(in), html_(dialect !
         xmlSAXHandler sax{};
         sax.startElement = &XmlReader::OnHtmlStart;
         sax.endElement = &XmlReader::OnHtmlEnd;
-        sax.characters = &XmlReader::OnText;
-        sax.cdataBlock = &XmlReader::OnText;
-        sax.ignorableWhitespace = &XmlReader::OnText;
+        TakeText(sax);
         sax.serror = &XmlReader::Ignore;
         const bool utf8 = dialect == Dialect::HtmlUtf8;
         parser_ = htmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr,
@@ -61,9 +59,7 @@ XmlReader::XmlReader(TextSource& in, Dialect dialect) : in_(in), html_(dialect !
     xmlSAXVersion(&sax, 2);
     sax.startElementNs = &XmlReader::OnStart;
     sax.endElementNs = &XmlReader::OnEnd;
-    sax.characters = &XmlReader::OnText;
-    sax.cdataBlock = &XmlReader::OnText;
-    sax.ignorableWhitespace = &XmlReader::OnText;
+    TakeText(sax);
     sax.reference = &XmlReader::OnReference;
     sax.serror = &XmlReader::Complain;
     sax.error = nullptr;
@@ -110,6 +106,12 @@ void XmlReader::OnStart(void* context, const xmlChar* localName, const xmlChar*,
 
 void XmlReader::OnEnd(void* context, const xmlChar* localName, const xmlChar*, const xmlChar*) {
     Of(context).push(Event::End, Chars(localName));
+}
+
+void XmlReader::TakeText(xmlSAXHandler& sax) {
+    sax.characters = &XmlReader::OnText;
+    sax.cdataBlock = &XmlReader::OnText;
+    sax.ignorableWhitespace = &XmlReader::OnText;
 }
 
 void XmlReader::OnText(void* context, const xmlChar* text, int length) {

@@ -10,6 +10,7 @@
 
 typedef struct _xmlParserCtxt xmlParserCtxt;
 struct _xmlError;
+struct _xmlSAXHandler;
 
 namespace engine::readers {
 
@@ -67,6 +68,8 @@ private:
                         const unsigned char**, int attributeCount, int, const unsigned char** attributes);
     static void OnEnd(void* context, const unsigned char* localName, const unsigned char*, const unsigned char*);
     static void OnText(void* context, const unsigned char* text, int length);
+    // Text, CDATA and white space all come to OnText.
+    static void TakeText(::_xmlSAXHandler& sax);
     static void OnHtmlStart(void* context, const unsigned char* name, const unsigned char** attributes);
     static void OnHtmlEnd(void* context, const unsigned char* name);
     static void Ignore(void*, ::_xmlError*) {}
