@@ -228,10 +228,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "open never closed\nnext\n"}),
     [](const auto& info) { return info.param.name; });
 
-TEST(MailInArchives, IsReadAsMail) {
+TEST(MailAndPagesInArchives, AreReadAsWhatTheyAre) {
     const std::string mail = kHead + "Content-Transfer-Encoding: quoted-printable\n\nsoft=\nbreak\n";
-    const ReadOutcome out = ReadDocument(MakeArchive(Container::Zip, {{"saved/m.eml", mail}}));
-    EXPECT_EQ(out.texts, (Texts{{"saved/m.eml", kHead + "\nsoftbreak\n"}}));
+    const std::string page = "<!DOCTYPE html><p>a <i>pa</i>ge</p>";
+    const ReadOutcome out =
+        ReadDocument(MakeArchive(Container::Zip, {{"saved/m.eml", mail}, {"site/index.html", page}}));
+    EXPECT_EQ(out.texts, (Texts{{"saved/m.eml", kHead + "\nsoftbreak\n"}, {"site/index.html", "a page\n"}}));
 }
 
 } // namespace
