@@ -58,7 +58,7 @@ std::optional<Request> ParseCommandLine(int argc, char** argv, int& exitCode) {
     app.add_flag("-s,--show-found-text", request.options.showFoundText,
                  "record every occurrence with its line number and text");
     app.add_flag("-d,--documents", request.options.documents,
-                 "search the text of PDFs, office documents, books,\ncompressed files and archives");
+                 "search the text of PDFs, office documents, books,\ncompressed files, archives, mail and web pages");
     app.add_flag("--hidden", request.options.hiddenFiles, "search hidden files (names starting with \".\") too");
     app.add_option("-o,--output", request.outputPath, "write the results file there (default: standard\noutput)")
         ->option_text("FILE");
