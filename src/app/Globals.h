@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// Program-wide state, set once at start-up and shared by every window for the life of
-// the process. Folder paths end in "/".
+// Program-wide state, set at start-up and shared by every window for the life of the
+// process; written after start-up only by Settings, as the user changes a setting.
+// Folder paths end in "/".
 struct ProgramGlobals {
     // Identity: the product name (also the main window's caption) and "major.minor.patch".
     QString gblProgName;
@@ -14,11 +15,11 @@ struct ProgramGlobals {
     QString gblSharePath;   // its help pages, pictures and sounds: <prefix>/share/trawlix/
     QString gblHelpFile;    // the help pages' start file
     QString gblDataPath;    // the per-user data folder
-    QString gblFoundFile;   // the current results file; the viewer may point it elsewhere
     QString gblFoldersFile; // the folder history
     QString gblIniFile;     // the settings file
 
-    // Settings read at start-up and written back when the main window closes.
+    // Settings read at start-up, kept through Settings as the user changes them and
+    // written back when the main window closes.
     QString gblDirectory;
     QString gblFilePattern;
     QString gblOpenWith;

@@ -42,6 +42,16 @@ void Settings::Save(const QString& directory, const QString& filePattern) {
     Write(kSearchDocuments, globals.gblSearchDocuments ? kTrue : kFalse);
 }
 
-void Settings::SaveShowQuickStart() {
-    Write(settings::kShowQuickStart, globals.gblShowQuickStart ? settings::kYes : settings::kNo);
+void Settings::SaveShowQuickStart(bool show) {
+    globals.gblShowQuickStart = show;
+    Write(settings::kShowQuickStart, show ? settings::kYes : settings::kNo);
+}
+
+void Settings::KeepOpenWith(const QString& program, bool useFileAssociations) {
+    globals.gblOpenWith = program;
+    globals.gblUseFileAssociations = useFileAssociations;
+}
+
+void Settings::KeepSearchDocuments(bool search) {
+    globals.gblSearchDocuments = search;
 }

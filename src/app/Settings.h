@@ -23,7 +23,8 @@ inline const QString kNo = QStringLiteral("No");
 
 } // namespace settings
 
-// Every read and write of the start-up settings in the settings file globals.gblIniFile.
+// Every read and write of the start-up settings in the settings file globals.gblIniFile,
+// and the only writer of their globals besides start-up.
 class Settings {
 public:
     // Reads the six start-up settings into their globals, each with its default when
@@ -35,6 +36,13 @@ public:
     // viewer's program choices and whether documents are searched from their globals.
     static void Save(const QString& directory, const QString& filePattern);
 
-    // Writes globals.gblShowQuickStart, as the Quick Start window's tick box left it.
-    static void SaveShowQuickStart();
+    // Keeps and writes whether the Quick Start window shows at start-up, as its tick box
+    // left it.
+    static void SaveShowQuickStart(bool show);
+
+    // Keep what the user chose for the next Save: the viewer's program to open entries
+    // with and whether it follows the file associations, and whether documents are
+    // searched inside.
+    static void KeepOpenWith(const QString& program, bool useFileAssociations);
+    static void KeepSearchDocuments(bool search);
 };

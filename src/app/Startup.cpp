@@ -3,6 +3,7 @@
 #include "FolderPath.h"
 #include "Globals.h"
 #include "LastSearch.h"
+#include "ResultsInView.h"
 #include "StaleTemporaries.h"
 #include "TermSummaryFile.h"
 
@@ -90,7 +91,7 @@ void ResolveDataLocations(const QString& programFolder, const QString& applicati
     const QString dataFolder = applicationDataFolder + QLatin1Char('/') + globals.gblProgName;
     if (!QFileInfo::exists(dataFolder)) QDir().mkpath(dataFolder);
     globals.gblDataPath = dataFolder + QLatin1Char('/');
-    globals.gblFoundFile = LastSearchResultsFile();
+    ViewResults(LastSearchResultsFile());
     globals.gblFoldersFile = globals.gblDataPath + QStringLiteral("folders.dat");
 
     MoveOldDataFiles(globals.gblAppPath, globals.gblDataPath, notify);

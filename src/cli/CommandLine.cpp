@@ -31,8 +31,9 @@ std::string ParserFailure(const CLI::App*, const CLI::Error& error) {
 std::optional<Request> ParseCommandLine(int argc, char** argv, int& exitCode) {
     CLI::App app{"Searches the files of a folder (and its subfolders), or one file, for many\n"
                  "terms at once and writes the results file: for every hit, the file's path\n"
-                 "and the term or the lines found. Hidden files (names starting with \".\")\n"
-                 "are left out unless --hidden is given; hidden folders are entered.",
+                 "and the term or the lines found. Several folders and files are searched in\n"
+                 "the order given, into one results file. Hidden files (names starting with\n"
+                 "\".\") are left out unless --hidden is given; hidden folders are entered.",
                  "trawlix-search"};
     // Descriptions are wrapped by hand to fit 80 columns beside this column.
     app.get_formatter()->column_width(24);
@@ -43,7 +44,7 @@ std::optional<Request> ParseCommandLine(int argc, char** argv, int& exitCode) {
     Request request;
     std::vector<std::string> terms;
     std::string termsFile;
-    std::string path;
+    std::vector<std::string> paths;
     app.add_option("-e,--term", terms, "a search term; repeat for more, kept in order")
         ->allow_extra_args(false)
         ->option_text("TEXT");
@@ -57,7 +58,7 @@ std::optional<Request> ParseCommandLine(int argc, char** argv, int& exitCode) {
     app.add_flag("-s,--show-found-text", request.options.showFoundText,
                  "record every occurrence with its line number and text");
     app.add_flag("-d,--documents", request.options.documents,
-                 "search the text of PDFs, office documents, books,\ncompressed files and archives");
+                 "search the text of PDFs, office documents, books,\ncompressed files, archives, mail and web pages");
     app.add_flag("--hidden", request.options.hiddenFiles, "search hidden files (names starting with \".\") too");
     app.add_option("-o,--output", request.outputPath, "write the results file there (default: standard\noutput)")
         ->option_text("FILE");
@@ -75,7 +76,9 @@ std::optional<Request> ParseCommandLine(int argc, char** argv, int& exitCode) {
                    "are used")
         ->check(CLI::Range(1u, 1024u))
         ->option_text("N");
-    app.add_option("FOLDER", path, "the folder to search, or a single file")->required()->option_text(" ");
+    app.add_option("FOLDER", paths, "the folders to search, or single files; several\nare searched in the order given")
+        ->required()
+        ->option_text(" ");
 
     try {
         app.parse(argc, argv);
@@ -120,7 +123,7 @@ std::optional<Request> ParseCommandLine(int argc, char** argv, int& exitCode) {
         text += term;
     }
     request.options.termsText = std::move(text);
-    request.path = AbsoluteFolder(path);
+    for (const std::string& path : paths) request.paths.push_back(AbsoluteFolder(path));
     request.options.groupSeparator = engine::SystemGroupSeparator();
     return request;
 }

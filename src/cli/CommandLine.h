@@ -3,13 +3,14 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace cli {
 
 // What the command line asked for, ready for the engine.
 struct Request {
     engine::SearchOptions options;
-    std::string path;                   // what to search, absolute: a folder or a file
+    std::vector<std::string> paths;     // what to search in this order, absolute: folders or files
     std::string outputPath;             // empty: standard output
     std::string skippedPath;            // where the list of what was left out goes; "-": standard output
     std::string termReportPath;         // empty: none; "-": standard output

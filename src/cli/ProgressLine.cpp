@@ -34,15 +34,16 @@ void ProgressLine::finish() {
 
 void ProgressLine::draw() {
     using Phase = engine::ProgressCounters::Phase;
+    // One snapshot a line: the file shown is the one the counts stand at.
+    const engine::ProgressCounters::Snapshot progress = progress_.snapshot();
     std::string line;
-    if (progress_.phase == Phase::Counting) {
-        line = engine::CountingText(progress_.totalFiles, progress_.totalBytes, separator_);
-    } else if (progress_.phase == Phase::Searching) {
-        percent_ = engine::PercentDone(progress_.bytesSearchedSoFar(), progress_.totalBytes, percent_);
-        line = engine::ReadingFileText(progress_.filesRead, progress_.totalFiles, separator_) + "  " +
+    if (progress.phase == Phase::Counting) {
+        line = engine::CountingText(progress.totalFiles, progress.totalBytes, separator_);
+    } else if (progress.phase == Phase::Searching) {
+        percent_ = engine::PercentDone(progress.bytesSearched, progress.totalBytes, percent_);
+        line = engine::ReadingFileText(progress.filesRead, progress.totalFiles, separator_) + "  " +
                engine::PercentText(percent_) +
-               "  Total Found: " + engine::FormatGrouped(int64_t(progress_.totalFound), separator_) + "  " +
-               progress_.file();
+               "  Total Found: " + engine::FormatGrouped(progress.totalFound, separator_) + "  " + progress.place.file;
     } else {
         return;
     }

@@ -2,6 +2,7 @@
 // results file the window program writes.
 #include "CommandLine.h"
 #include "ProgressLine.h"
+#include "SearchInTurn.h"
 #include "SkippedListFile.h"
 #include "TermReportOutput.h"
 
@@ -13,11 +14,9 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -76,32 +75,6 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-// What a path that can be neither searched as a folder nor as a file is.
-std::string_view KindOf(mode_t mode) {
-    if (S_ISFIFO(mode)) return "a FIFO (named pipe)";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "of an unknown kind";
-}
-
-// Points the search at the path given: a folder as it is, a file as its folder
-// holding just it. Empty, or why the path cannot be searched.
-std::string AimAt(const std::string& path, engine::SearchOptions& options) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0)
-        return errno == ENOENT ? path + " does not exist" : path + ": " + std::strerror(errno);
-    if (S_ISDIR(st.st_mode)) {
-        options.folder = path;
-        return {};
-    }
-    if (!S_ISREG(st.st_mode)) return path + " is " + std::string(KindOf(st.st_mode)) + ", neither a file nor a folder";
-    const size_t slash = path.rfind('/');
-    options.folder = slash == 0 ? "/" : path.substr(0, slash);
-    options.onlyFile = path.substr(slash + 1);
-    return {};
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -112,7 +85,17 @@ int main(int argc, char** argv) {
     const std::string& sep = options.groupSeparator;
 
     if (options.termsText.empty()) return Fail(std::string(engine::messages::kNoSearchTermsFound));
-    if (const std::string problem = AimAt(request->path, options); !problem.empty()) return Fail(problem);
+    // Every path is looked at before anything is searched: a mistyped one costs a new
+    // run, not a results file that silently lacks its part.
+    std::vector<cli::SearchTarget> targets(request->paths.size());
+    bool unsearchable = false;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        if (const std::string problem = cli::AimAt(request->paths[i], targets[i]); !problem.empty()) {
+            Fail(problem);
+            unsearchable = true;
+        }
+    }
+    if (unsearchable) return 2;
     // Opened, and locked, before anything is searched, so that a wrong path or a busy
     // file costs nothing; it is emptied only once the search writes.
     engine::OutputFile output;
@@ -129,7 +112,7 @@ int main(int argc, char** argv) {
         if (!skipped.open(request->skippedPath, request->termsIdentity, output.identity()))
             return Fail(skipped.error());
         options.skipped = skipped.sink();
-        if (skipped.identity().known()) options.limits.neverRead.push_back(skipped.identity());
+        options.ownFiles.open.push_back(skipped.identity());
     }
     // The counts show in the summary and the term report only.
     options.countTerms = !request->quiet || !request->termReportPath.empty();
@@ -139,7 +122,7 @@ int main(int argc, char** argv) {
         if (!termReport->open(request->termReportPath, request->termsIdentity, output.identity()))
             return Fail(termReport->error());
         // Its old content would otherwise be searched, and found.
-        if (const engine::FileIdentity id = termReport->identity(); id.known()) options.limits.neverRead.push_back(id);
+        options.ownFiles.open.push_back(termReport->identity());
     }
 
     engine::ProgressCounters progress;
@@ -156,7 +139,7 @@ int main(int argc, char** argv) {
     engine::SearchEngine searchEngine(progress, gate);
     engine::SearchResult result;
     try {
-        result = searchEngine.run(options);
+        result = cli::SearchInTurn(searchEngine, options, targets, gate);
     } catch (const std::exception& e) {
         if (line) line->finish();
         return Fail(e.what());

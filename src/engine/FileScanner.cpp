@@ -519,8 +519,11 @@ FileScanner::Status FileScanner::lineScan(ScanInput& input, size_t prefilled, co
             counted = true;
             // A text read once has no line count ahead of its scan. What the buffer holds
             // from the start is not read twice: most files are in it whole.
-            if (input.seekable() && input.size() >= kLineProgressMinSize)
-                progress.count(input.lineCount(bytes, base == 0 ? reader.size : 0));
+            if (input.seekable() && input.size() >= kLineProgressMinSize) {
+                const auto lines = input.lineCount(bytes, base == 0 ? reader.size : 0, abort);
+                if (!lines) return false;
+                progress.count(*lines);
+            }
         }
         const uint8_t* inBuffer = line.inBuffer(bytes, base);
         if (!inBuffer && !input.seekable()) keptLine_->append(bytes, size_t(end - base));

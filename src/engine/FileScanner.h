@@ -33,7 +33,7 @@ struct ScanLimits {
     // Matches of one buffer remembered term by term; past this, the lines of that
     // buffer are searched for every term.
     size_t matchesPerBuffer = 1 << 16;
-    // The files a search writes (its results, its reports), found by whatever name:
+    // The files a search writes or keeps (NeverReadFiles), found by whatever name:
     // files that hold none. Only known identities belong here.
     std::vector<FileIdentity> neverRead;
     // How the terms are compiled: long ones by a prefix, long lists in chunks.

@@ -66,13 +66,20 @@ void OutputFile::attach(int fd) {
 }
 
 bool OutputFile::start() {
+    const bool again = started_;
     started_ = true;
     if (!truncatable()) return true;
+    if (again) {
+        partStart_ = lseek(fd_, 0, SEEK_CUR);
+        return partStart_ >= 0;
+    }
+    partStart_ = 0;
     return ftruncate(fd_, 0) == 0 && lseek(fd_, 0, SEEK_SET) == 0;
 }
 
 bool OutputFile::truncateTo(off_t size) {
-    return truncatable() && ftruncate(fd_, size) == 0 && lseek(fd_, size, SEEK_SET) == size;
+    const off_t at = partStart_ + size;
+    return truncatable() && ftruncate(fd_, at) == 0 && lseek(fd_, at, SEEK_SET) == at;
 }
 
 void OutputFile::close() {
@@ -87,6 +94,7 @@ void OutputFile::close() {
     }
     fd_ = -1;
     owned_ = regular_ = created_ = started_ = false;
+    partStart_ = 0;
     identity_ = {};
 }
 

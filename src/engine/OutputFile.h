@@ -47,8 +47,11 @@ public:
 
     // Empties a regular file this object opened; devices, FIFOs and attached
     // descriptors are written as they are. Once started the file is never removed.
+    // Started again (several searches writing one file in turn), it keeps what it
+    // holds and begins a new part after it.
     bool start();
-    // Cuts the file back to `size` bytes, where nothing half-written remains.
+    // Cuts the current part back to `size` bytes, where nothing half-written remains;
+    // what earlier parts wrote stays.
     bool truncateTo(off_t size);
     // Closes, releasing the lock. A file this object created and never started is
     // removed again: a run that wrote nothing leaves the folder as it found it.
@@ -62,6 +65,7 @@ private:
     bool regular_ = false;
     bool created_ = false;
     bool started_ = false;
+    off_t partStart_ = 0; // where the current part begins
     FileIdentity identity_;
 };
 

@@ -2,14 +2,26 @@
 
 namespace engine {
 
-void ProgressCounters::setFolder(const std::string& folder) {
+void ProgressCounters::reachFolder(const std::string& folder) {
     std::lock_guard lock(mutex_);
-    folder_ = folder;
+    place_ = {folder, {}};
 }
 
-void ProgressCounters::setFile(const std::string& name) {
+void ProgressCounters::beginFile(const std::string& folder, const std::string& name) {
     std::lock_guard lock(mutex_);
-    file_ = name;
+    place_ = {folder, name};
+    foundTerm_.clear();
+    lineCount = 0;
+    lineNumber = 0;
+    fileBytesRead = 0;
+    ++filesRead;
+}
+
+void ProgressCounters::endFile(uint64_t size) {
+    std::lock_guard lock(mutex_);
+    lineCount = 0;
+    fileBytesRead = 0;
+    bytesSearched += int64_t(size);
 }
 
 void ProgressCounters::setFoundTerm(const std::string& term) {
@@ -17,24 +29,22 @@ void ProgressCounters::setFoundTerm(const std::string& term) {
     foundTerm_ = term;
 }
 
-std::string ProgressCounters::folder() const {
+ProgressCounters::Snapshot ProgressCounters::snapshot() const {
     std::lock_guard lock(mutex_);
-    return folder_;
-}
-
-ProgressCounters::Place ProgressCounters::place() const {
-    std::lock_guard lock(mutex_);
-    return {folder_, file_};
-}
-
-std::string ProgressCounters::file() const {
-    std::lock_guard lock(mutex_);
-    return file_;
-}
-
-std::string ProgressCounters::foundTerm() const {
-    std::lock_guard lock(mutex_);
-    return foundTerm_;
+    Snapshot s;
+    s.phase = phase;
+    s.totalFiles = totalFiles;
+    s.totalBytes = totalBytes;
+    s.countedFilesShown = countedFilesShown;
+    s.countedBytesShown = countedBytesShown;
+    s.filesRead = filesRead;
+    s.bytesSearched = bytesSearchedSoFar();
+    s.totalFound = totalFound;
+    s.lineNumber = lineNumber;
+    s.lineCount = lineCount;
+    s.place = place_;
+    s.foundTerm = foundTerm_;
+    return s;
 }
 
 void ProgressCounters::reset() {
@@ -42,8 +52,7 @@ void ProgressCounters::reset() {
     totalFiles = totalBytes = countedFilesShown = countedBytesShown = 0;
     filesRead = bytesSearched = fileBytesRead = totalFound = lineNumber = lineCount = 0;
     std::lock_guard lock(mutex_);
-    folder_.clear();
-    file_.clear();
+    place_ = {};
     foundTerm_.clear();
 }
 

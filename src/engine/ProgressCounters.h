@@ -6,9 +6,10 @@
 
 namespace engine {
 
-// What a running search has done so far. The engine writes it from its own thread;
-// a progress display samples it from another, so every value is atomic and the two
-// texts sit behind a lock.
+// What a running search has done so far. The engine writes it from its own thread (and
+// the scanner of the file being written its own figures); a progress display samples
+// it from another, so every value is atomic and the texts sit behind a lock, which is
+// also held where a change moves several values at once.
 class ProgressCounters {
 public:
     enum class Phase { Idle, Counting, Searching, Done };
@@ -31,27 +32,46 @@ public:
 
     int64_t bytesSearchedSoFar() const { return bytesSearched + fileBytesRead; }
 
-    void setFolder(const std::string& folder);
-    void setFile(const std::string& name);
-    // The term that made the current file an entry, for the found-text label.
-    void setFoundTerm(const std::string& term);
-    std::string folder() const;
-    std::string file() const;
-    std::string foundTerm() const;
-    // The folder and the file as they stood together at one moment.
+    // Where the writing is: a folder, and the file of it being written ("" until its
+    // first). Set as one, so that no one sees a folder with another folder's file.
     struct Place {
         std::string folder;
         std::string file;
     };
-    Place place() const;
+    // The writing reached a folder.
+    void reachFolder(const std::string& folder);
+    // The writing began a file: the file's own figures start from nothing, and it counts
+    // as read, together with the place.
+    void beginFile(const std::string& folder, const std::string& name);
+    // The file being written ended, `size` bytes searched.
+    void endFile(uint64_t size);
+    // The term that made the current file an entry, for the found-text label.
+    void setFoundTerm(const std::string& term);
+
+    // Everything at one moment, for a display to paint as one: what changes together
+    // (the place, the file's own figures, the files read) is taken together.
+    struct Snapshot {
+        Phase phase = Phase::Idle;
+        int64_t totalFiles = 0;
+        int64_t totalBytes = 0;
+        int64_t countedFilesShown = 0;
+        int64_t countedBytesShown = 0;
+        int64_t filesRead = 0;
+        int64_t bytesSearched = 0; // bytesSearchedSoFar()
+        int64_t totalFound = 0;
+        int64_t lineNumber = 0;
+        int64_t lineCount = 0;
+        Place place;
+        std::string foundTerm;
+    };
+    Snapshot snapshot() const;
 
     void reset();
 
 private:
     mutable std::mutex mutex_;
-    std::string folder_;
-    std::string file_;
-    std::string foundTerm_;
+    Place place_;           // guarded by mutex_
+    std::string foundTerm_; // guarded by mutex_
 };
 
 } // namespace engine

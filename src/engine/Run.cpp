@@ -1,39 +1,24 @@
 #include "Run.h"
 
 #include "FileMask.h"
+#include "FolderHandle.h"
 #include "FolderListing.h"
-#include "FolderWalk.h"
+#include "NeverRead.h"
 #include "OutputFile.h"
 #include "Paths.h"
 #include "ResultsWriter.h"
 #include "ScanPool.h"
-#include "SkipSink.h"
-#include "SystemMemory.h"
-#include "TermList.h"
+#include "StepWriter.h"
+#include "TermPreparation.h"
 #include "TermSet.h"
 #include "TermTally.h"
-#include "WalkHandOver.h"
+#include "TreeFeed.h"
 #include "engine/readers/DiskBudget.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <chrono>
-#include <span>
 #include <sys/stat.h>
 
 namespace engine {
 namespace {
-
-// Files queued for the scanners or waiting to be written, at most: enough that the
-// walk, done by the thread that also writes, keeps the scanners busy through a run of
-// small folders. Their names are small and the pool bounds what their results hold.
-constexpr size_t kMaxPending = 1024;
-// Folders the walk may be ahead of the writer: each one with files keeps a descriptor
-// open until they are scanned.
-constexpr size_t kMaxFoldersPending = 128;
-
-// How long preparing the terms may take before it looks at the cancel gate itself.
-constexpr std::chrono::milliseconds kQuietPreparation{250};
 
 // Lets the writer finish with the results file, writing what it holds, however the run
 // ends (a scan error throws), while that file is still open.
@@ -50,13 +35,20 @@ private:
     std::unique_ptr<ResultsWriter>& writer_;
 };
 
+int64_t BytesOf(const std::vector<FileEntry>& files) {
+    int64_t bytes = 0;
+    for (const FileEntry& f : files) bytes += int64_t(f.size);
+    return bytes;
+}
+
 } // namespace
 
 Run::Run(const SearchOptions& options, ProgressCounters& progress, CancelGate& cancel)
     : options_(options),
-      progress_(progress),
       cancel_(cancel),
-      count_(progress, cancel, options.hooks.folderListed) {}
+      report_(progress, options.skipped),
+      stops_(cancel, count_),
+      count_(report_.progress(), cancel, options.hooks.folderListed) {}
 
 Run::~Run() = default;
 
@@ -75,125 +67,118 @@ SearchResult Run::execute() {
     return ended(search(*results));
 }
 
-SearchResult Run::ended(SearchOutcome outcome) const {
-    SearchResult result;
-    result.outcome = outcome;
-    result.totalFiles = progress_.totalFiles;
-    result.totalBytes = progress_.totalBytes;
-    result.filesRead = progress_.filesRead;
-    result.bytesSearched = progress_.bytesSearched;
-    result.totalFound = progress_.totalFound;
-    result.skipped = skipped_;
-    if (writer_) result.resultsError = writer_->error();
-    if (tally_) result.termReport = std::make_shared<const TermReport>(tally_->report());
-    return result;
-}
-
 SearchOutcome Run::search(OutputFile& results) {
     const std::string folder = WithTrailingSlash(options_.folder);
-    progress_.setFolder(folder);
+    report_.folderReached(folder);
     mask_ = std::make_unique<FileMask>(options_.mask);
-    if (!prepareTerms()) {
-        // Ended as a cancel at the scan's first cancel point ends a run: the results
-        // file started anew, nothing in it.
-        writer_ = std::make_unique<ResultsWriter>(options_.groupSeparator);
-        writer_->begin(results, false);
-        writer_->close();
-        return SearchOutcome::Cancelled;
-    }
+    std::optional<std::unique_ptr<TermSet>> terms = PrepareTerms(options_, [this] { return stops_.cancelled(); });
+    if (!terms) return endBeforeWriting(results);
+    terms_ = std::move(*terms);
 
-    progress_.phase = ProgressCounters::Phase::Counting;
-    std::vector<FileEntry> files;
-    using Totals = SearchOptions::Totals;
     // A single file is its own total, counted first.
     const bool walkTree = options_.searchSubFolders && options_.onlyFile.empty();
-    const Totals totals = walkTree ? options_.totals : Totals::CountFirst;
-    const bool countFirst = totals == Totals::CountFirst;
+    const Plan plan{walkTree, walkTree ? options_.totals : SearchOptions::Totals::CountFirst};
+    const std::vector<FileEntry> files = countTotals(folder, plan);
+    if (plan.countFirst() && report_.progress().totalFiles == 0) return SearchOutcome::NoFiles;
+
+    startWriting(results, plan);
+    feed(folder, plan, files);
+    return end(plan);
+}
+
+std::vector<FileEntry> Run::countTotals(const std::string& folder, const Plan& plan) {
+    report_.enterPhase(ProgressCounters::Phase::Counting);
+    std::vector<FileEntry> files;
     if (!options_.onlyFile.empty()) {
         struct stat st {};
-        if (stat(JoinPath(folder, options_.onlyFile).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (stat(JoinPath(folder, options_.onlyFile).c_str(), &st) == 0 && S_ISREG(st.st_mode))
             files.push_back({options_.onlyFile, uint64_t(st.st_size)});
-            progress_.totalFiles = 1;
-            progress_.totalBytes = int64_t(st.st_size);
-        }
-    } else if (walkTree) {
+    } else if (plan.walkTree) {
         // A cancel that cut a count first short ends the run without a walk.
-        if (countFirst) count_.count(folder);
-        if (totals == Totals::CountAlongside)
-            count_.startAlongside(folder, options_.handOver,
-                                  [this](const FolderListing& listing) { return searched(listing); });
+        if (plan.countFirst()) count_.count(folder);
+        if (plan.totals == SearchOptions::Totals::CountAlongside)
+            count_.startAlongside(folder, options_.handOver, [this](const FolderListing& listing) {
+                return SearchedFiles(listing, *mask_, options_.hiddenFiles);
+            });
+        return files;
     } else {
-        files = searched(ListFolder(folder, true));
-        int64_t bytes = 0;
-        for (const FileEntry& f : files) bytes += int64_t(f.size);
-        progress_.totalFiles = int64_t(files.size());
-        progress_.totalBytes = bytes;
+        files = SearchedFiles(ListFolder(folder, true), *mask_, options_.hiddenFiles);
     }
-    if (countFirst && progress_.totalFiles == 0) return SearchOutcome::NoFiles;
+    report_.counted(int64_t(files.size()), BytesOf(files));
+    return files;
+}
 
+void Run::startWriting(OutputFile& results, const Plan& plan) {
     // Alongside, the count says when the search is under way as the progress shows it.
-    if (totals != Totals::CountAlongside) progress_.phase = ProgressCounters::Phase::Searching;
+    if (plan.totals != SearchOptions::Totals::CountAlongside) report_.enterPhase(ProgressCounters::Phase::Searching);
     writer_ = std::make_unique<ResultsWriter>(options_.groupSeparator);
-    sink_ = writer_.get();
+    report_.startWriting(*writer_);
     // Without a count first, the old results stay until it is sure there is something to search.
-    writer_->begin(results, !countFirst);
-
+    writer_->begin(results, !plan.countFirst());
     if (terms_) {
         if (options_.countTerms) tally_ = std::make_unique<TermTally>(*terms_, options_.showFoundText);
         writer_->countInto(tally_.get());
-        const unsigned threads = ScanThreadCount(options_.threads);
-        // A results file inside the searched tree would otherwise be read while written.
         ScanLimits limits = options_.limits;
-        if (results.identity().known()) limits.neverRead.push_back(results.identity());
+        limits.neverRead = NeverReadFiles(options_.ownFiles, results.identity());
         limits.findHeld = options_.countTerms;
         limits.readDocuments = options_.documents;
         if (!limits.documents.disk) limits.documents.disk = readers::DiskBudget::ForSearch(limits.documents.maxTemporaryBytes);
-        pool_ = std::make_unique<ScanPool>(*terms_, limits, options_.showFoundText, options_.lineProgress, threads,
-                                           progress_, [this](size_t seq, LineRecord&& record) {
+        pool_ = std::make_unique<ScanPool>(*terms_, limits, options_.showFoundText, options_.lineProgress,
+                                           ScanThreadCount(options_.threads), report_.progress(),
+                                           [this](size_t seq, LineRecord&& record) {
                                                // Streamed occurrences are reported on a scanning thread while this
                                                // thread waits for that very file: only one reports at a time, though
                                                // this thread's idle tick asks failed() meanwhile. The cancel points
                                                // around them are the same as for buffered ones; nothing found after
                                                // a failed write could be kept.
-                                               if (sink_->failed() || cancelAsked()) return false;
-                                               reportLine(seq, record);
-                                               return !sink_->failed() && !cancelAsked();
+                                               if (report_.failed() || stops_.cancelAsked()) return false;
+                                               steps_->reportLine(seq, record);
+                                               return !report_.failed() && !stops_.cancelAsked();
                                            });
+        steps_ = std::make_unique<StepWriter>(options_, *terms_, *pool_, queue_, report_, stops_, cancel_, count_);
     }
-    if (walkTree) {
-        if (!count_.cutByCancel()) searchFolderTree(folder);
+    stops_.watch(writer_.get(), pool_.get());
+    feed_ = std::make_unique<TreeFeed>(options_, *mask_, pool_.get(), steps_.get(), queue_, report_, stops_, count_);
+}
+
+void Run::feed(const std::string& folder, const Plan& plan, const std::vector<FileEntry>& files) {
+    if (plan.walkTree) {
+        if (!count_.cutByCancel()) feed_->feedTree(folder);
     } else {
-        queueFolder(std::make_shared<const std::string>(folder), FolderHandle::Open(folder), files, false);
+        feed_->feedFolder(std::make_shared<const std::string>(folder), FolderHandle::Open(folder), files, false);
     }
-    while (!stopped_ && !pending_.empty()) consumeNext();
+    if (steps_) steps_->writeAll();
+}
+
+SearchOutcome Run::end(const Plan& plan) {
     pool_.reset();
-    count_.await(!stopped_);
+    count_.await(!stops_.stopped());
     if (count_.cutByCancel()) return endCutCount();
-    tellSkipped();
-    if (!countFirst && progress_.totalFiles == 0) {
+    report_.tellHeldSkips();
+    const ProgressCounters& progress = report_.progress();
+    if (!plan.countFirst() && progress.totalFiles == 0) {
         writer_->abandon();
-        progress_.phase = ProgressCounters::Phase::Done;
+        report_.enterPhase(ProgressCounters::Phase::Done);
         return SearchOutcome::NoFiles;
     }
     writer_->close();
-    progress_.phase = ProgressCounters::Phase::Done;
-
-    if (aborted_) return SearchOutcome::Aborted;
-    if (stopped_ || cancel_.confirmed() || cancel_.pending()) return SearchOutcome::Cancelled;
-    return progress_.totalFound > 0 ? SearchOutcome::Found : SearchOutcome::NothingFound;
+    report_.enterPhase(ProgressCounters::Phase::Done);
+    return stops_.outcome(progress.totalFound > 0);
 }
 
-bool Run::cancelAsked() {
-    return count_.cutByCancel() || cancel_.check();
+SearchOutcome Run::endBeforeWriting(OutputFile& results) {
+    writer_ = std::make_unique<ResultsWriter>(options_.groupSeparator);
+    writer_->begin(results, false);
+    writer_->close();
+    return SearchOutcome::Cancelled;
 }
 
 SearchOutcome Run::endCutCount() {
-    heldSkips_.clear();
+    report_.dropFound();
     if (tally_) tally_->clear();
-    progress_.totalFound = 0;
     writer_->startOver();
-    progress_.phase = ProgressCounters::Phase::Done;
-    if (progress_.totalFiles == 0) {
+    report_.enterPhase(ProgressCounters::Phase::Done);
+    if (report_.progress().totalFiles == 0) {
         writer_->abandon();
         return SearchOutcome::NoFiles;
     }
@@ -201,335 +186,19 @@ SearchOutcome Run::endCutCount() {
     return SearchOutcome::Cancelled;
 }
 
-void Run::searchFolderTree(const std::string& start) {
-    pendingAfterLastStep_ = cancel_.pending();
-    WalkHandOver* handOver = count_.handOver();
-    if (!handOver) {
-        walkFolderTree(start, {});
-        return;
-    }
-    searchHandedOver(*handOver);
-    if (const std::shared_ptr<const std::string> after = handOver->endedAfter(); after && !stopped_)
-        walkFolderTree(start, *after);
-}
-
-void Run::searchHandedOver(WalkHandOver& handOver) {
-    WalkStep step;
-    while (!stopped_) {
-        // While the walk has nothing new, what is found is written meanwhile.
-        const WalkHandOver::Taken taken = handOver.take(step, pending_.empty());
-        if (taken == WalkHandOver::Taken::Over) return;
-        if (taken == WalkHandOver::Taken::NotYet) {
-            consumeNext();
-            continue;
-        }
-        // Without terms the walk meets no other cancel point.
-        if (count_.cutByCancel()) {
-            halt();
-            return;
-        }
-        if (step.skip) {
-            queueSkip(*step.path, *step.skip);
-            continue;
-        }
-        std::shared_ptr<FolderHandle> handle = step.handle ? step.handle : FolderHandle::Open(*step.path);
-        if (!handle) {
-            queueSkip(*step.path, FolderSkipReason(errno));
-            continue;
-        }
-        queueFolder(step.path, handle, step.files, true);
-    }
-}
-
-void Run::walkFolderTree(const std::string& start, const std::string& after) {
-    const SearchOptions::Totals totals = options_.totals;
-    // Past `after` only: what comes before it in the walk was handed over. The walk
-    // never goes back, so once past it, all that follows is too (and deep paths are
-    // not compared again and again).
-    bool past = after.empty();
-    const auto ahead = [&](const std::string& path) { return past = past || WalkedBefore(after, path); };
-    FolderWalk walk(start, totals == SearchOptions::Totals::CountWhileSearching,
-                    [this, &ahead](const std::string& path, SkipReason reason) {
-                        if (ahead(path)) queueSkip(path, reason);
-                    });
-    while (!stopped_ && walk.next()) {
-        if (!ahead(walk.path())) continue;
-        // Without terms the walk meets no other cancel point.
-        if (count_.cutByCancel()) {
-            halt();
-            return;
-        }
-        const FolderListing& listing = walk.listing();
-        if (totals == SearchOptions::Totals::CountWhileSearching || totals == SearchOptions::Totals::FilesOnly) {
-            // Counted here instead of in a pass before the search: every file of the tree.
-            int64_t bytes = 0;
-            for (const FileEntry& f : listing.files) bytes += int64_t(f.size);
-            progress_.totalFiles += int64_t(listing.files.size());
-            progress_.totalBytes += bytes;
-        }
-        queueFolder(std::make_shared<const std::string>(walk.path()), listing.handle, searched(listing), true);
-    }
-}
-
-std::vector<FileEntry> Run::searched(const FolderListing& listing) const {
-    // The folder's files as the file list shows them: the mask applied, hidden ones out.
-    std::vector<FileEntry> files;
-    for (const FileEntry& f : listing.files)
-        if ((options_.hiddenFiles || f.name.front() != '.') && mask_->matches(f.name)) files.push_back(f);
-    return files;
-}
-
-void Run::queueFolder(const std::shared_ptr<const std::string>& folder, const std::shared_ptr<FolderHandle>& handle,
-                      const std::vector<FileEntry>& files, bool walkStep) {
-    if (!pool_) {
-        // No terms: every file is read as containing none.
-        progress_.filesRead += int64_t(files.size());
-        return;
-    }
-    // The walk runs ahead of the writer, but never far: what the user sees (and what a
-    // cancel is judged by) is where the writer is.
-    if (walkStep) {
-        writeUntilBelow(kMaxPending, kMaxFoldersPending);
-        if (stopped_) return;
-        pending_.push_back({0, folder, {}});
-        ++foldersPending_;
-    }
-    size_t next = 0;
-    while (!stopped_ && next < files.size()) {
-        // Files go to the scanners and come back in batches, not one by one.
-        if (filesPending_ >= kMaxPending) writeUntilBelow(kMaxPending / 2, kMaxFoldersPending);
-        if (stopped_) return;
-        const size_t take = std::min(files.size() - next, kMaxPending - filesPending_);
-        std::vector<std::string> names;
-        names.reserve(take);
-        for (size_t i = next; i < next + take; ++i) names.push_back(files[i].name);
-        const size_t first = pool_->submit(handle, std::move(names));
-        for (size_t i = 0; i < take; ++i) pending_.push_back({first + i, folder, files[next + i].name});
-        filesPending_ += take;
-        next += take;
-    }
-    // What is done is written as the walk goes on, so that the results and the
-    // progress keep up with the scanners.
-    while (!stopped_ && !pending_.empty() && (pending_.front().name.empty() || pool_->nextReady())) consumeNext();
-}
-
-void Run::writeUntilBelow(size_t files, size_t folders) {
-    while (!stopped_ && !pending_.empty() && (filesPending_ >= files || foldersPending_ >= folders)) consumeNext();
-}
-
-bool Run::prepareTerms() {
-    // A list of millions of terms takes a while to prepare and longer to compile: a
-    // cancel is honoured all along, and the compiling, which cannot be interrupted,
-    // is left to finish on its own. A short preparation leaves a cancel to the first
-    // cancel point of the scan, where it has always been acted on.
-    const auto started = std::chrono::steady_clock::now();
-    const auto stop = [this, started] {
-        return std::chrono::steady_clock::now() - started > kQuietPreparation && cancelled();
-    };
-    terms_.reset();
-    const uint64_t need = TermSet::PeakMemory(options_.termsText, options_.limits.matcher);
-    const uint64_t available = AvailableMemory();
-    if (available > 0 && need > available)
-        throw SearchError("the search terms need about " + std::to_string(need >> 20) +
-                          " MB of memory, more than the " + std::to_string(available >> 20) + " MB available");
-    try {
-        std::vector<std::string> terms = BuildTermList(options_.termsText, stop);
-        if (stopped_) return false;
-        if (terms.empty()) return true;
-        terms_ = TermSet::Prepare(std::move(terms), options_.caseSensitive, stop, options_.limits.matcher);
-        if (!terms_) return false;
-        // Compiled here, so that terms the matcher refuses fail the run before it starts.
-        const ScanSpace space = terms_->preferredSpace();
-        const bool compiled = options_.showFoundText ? terms_->linesDatabases(space, stop) != nullptr
-                                                     : terms_->presenceDatabases(space, stop) != nullptr;
-        // Let go at once: the compiling then stops after the chunk it is in.
-        if (!compiled) terms_.reset();
-        return compiled;
-    } catch (const std::bad_alloc&) {
-        terms_.reset();
-        throw SearchError("not enough memory for the search terms (" + std::to_string(options_.termsText.size()) +
-                          " bytes of terms)");
-    }
-}
-
-bool Run::cancelled() {
-    if (stopped_) return true;
-    // Nothing found after a failed write could be kept: the search ends there.
-    // (The terms are prepared before there is a writer.)
-    if (!(sink_ && sink_->failed()) && !cancelAsked()) return false;
-    halt();
-    return true;
-}
-
-void Run::halt() {
-    stopped_ = true;
-    if (pool_) pool_->stop();
-}
-
-void Run::consumeNext() {
-    const PendingStep step = std::move(pending_.front());
-    pending_.pop_front();
-    if (step.skip) {
-        // Nothing the user sees, nor a cancel point: the last step stays the one before.
-        --foldersPending_;
-        reportSkipped(*step.folder, *step.skip);
-        return;
-    }
-    if (step.name.empty()) {
-        --foldersPending_;
-        reachFolder(*step.folder);
-    } else {
-        --filesPending_;
-        consumeFile(step.seq, step.name, JoinPath(*step.folder, step.name));
-    }
-    pendingAfterLastStep_ = cancel_.pending();
-}
-
-void Run::reachFolder(const std::string& folder) {
-    if (options_.hooks.folderReached) options_.hooks.folderReached(folder);
-    if (cancel_.stopRequested() || count_.cutByCancel()) {
-        halt();
-        return;
-    }
-    // A click that was already pending when the writer finished its last step met no
-    // cancel point on the way here: the walk ends without a question. A click made
-    // since then came while the walk listed folders ahead, which the user does not
-    // see; it is asked about at this folder's first cancel point.
-    if (pendingAfterLastStep_ && cancel_.pending()) {
-        aborted_ = true;
-        halt();
-        return;
-    }
-    progress_.setFolder(folder);
-}
-
-void Run::queueSkip(const std::string& path, SkipReason reason) {
-    if (stopped_) return;
-    // Without scanners nothing waits to be written: the walk's order is the results' order.
-    if (!pool_) {
-        reportSkipped(path, reason);
-        return;
-    }
-    // Counted with the folders, so that a tree of unreadable folders keeps the walk
-    // as near to the writer as any other.
-    pending_.push_back({0, std::make_shared<const std::string>(path), {}, reason});
-    ++foldersPending_;
-}
-
-void Run::reportSkipped(const std::string& path, SkipReason reason) {
-    heldSkips_.emplace_back(path, reason);
-    if (progress_.phase != ProgressCounters::Phase::Counting) tellSkipped();
-}
-
-void Run::tellSkipped() {
-    for (const auto& [path, reason] : heldSkips_) {
-        skipped_.add(reason);
-        if (options_.skipped) options_.skipped->skipped(path, reason);
-    }
-    heldSkips_.clear();
-}
-
-void Run::consumeFile(size_t seq, const std::string& name, const std::string& path) {
-    // The display shows the file being written from its start, whatever the scanners
-    // are reading ahead of it.
-    progress_.setFile(name);
-    progress_.setFoundTerm({});
-    progress_.lineCount = 0;
-    progress_.lineNumber = 0;
-    progress_.fileBytesRead = 0;
-    ++progress_.filesRead;
-    writingPath_ = path;
-    entries_.clear();
-    std::unique_ptr<FileResult> result = pool_->next([this] { return !cancelled(); });
-    if (result && result->error) {
-        halt();
-        throw *result->error;
-    }
-    if (!result || result->aborted) {
-        // Only a confirmed cancel abandons a file.
-        halt();
-        return;
-    }
-    progress_.lineCount = result->lineCount;
-    const bool goOn = options_.showFoundText ? reportFoundLines(seq, *result) : reportFoundTerms(path, *result);
-    if (options_.showFoundText) reportHeldTerms(*result);
-    progress_.lineCount = 0;
-    progress_.fileBytesRead = 0;
-    progress_.bytesSearched += int64_t(result->size);
-    if (!goOn) {
-        halt();
-        return;
-    }
-    if (result->skipped) reportSkipped(path, *result->skipped);
-    for (const DocumentSkip& skip : result->documentSkips) reportSkipped(MemberPath(path, skip.member), skip.reason);
-}
-
-bool Run::reportFoundTerms(const std::string& path, const FileResult& result) {
-    if (!reportTextTerms(path, result.found)) return false;
-    for (const MemberTerms& member : result.members)
-        if (!reportTextTerms(MemberPath(path, member.member), member.found)) return false;
-    return true;
-}
-
-bool Run::reportTextTerms(const std::string& path, const std::vector<uint32_t>& ids) {
-    // The terms the text holds, in list order: a text costs what it holds, not a look
-    // at every term of a long list.
-    std::vector<uint32_t> found;
-    for (uint32_t id : ids) {
-        const std::span<const uint32_t> same = terms_->termsOfUnique(id);
-        found.insert(found.end(), same.begin(), same.end());
-    }
-    std::sort(found.begin(), found.end());
-    // A cancel point follows every term's test. Between two finds it is asked once for
-    // all the tests in between: nothing is written there, so once is the same as each.
-    size_t tested = 0;
-    for (const uint32_t t : found) {
-        if (t > tested && cancelled()) return false;
-        sink_->fileFound(path);
-        sink_->termFound(terms_->foundForm(t), t);
-        ++progress_.totalFound;
-        if (cancelled()) return false;
-        tested = t + 1;
-    }
-    return tested == terms_->size() || !cancelled();
-}
-
-void Run::reportLine(size_t seq, const LineRecord& record) {
-    if (headWritten_ != seq || headMember_ != record.member) {
-        // The entry head goes out with the first occurrence: a file (or a text inside
-        // it) holds a term exactly when its line scan reports at least one.
-        headWritten_ = seq;
-        headMember_ = record.member;
-        entries_.emplace_back(record.member, sink_->fileFound(MemberPath(writingPath_, record.member)));
-        ++progress_.totalFound;
-        progress_.setFoundTerm(terms_->foundForm(record.termIndex));
-    }
-    progress_.lineNumber = record.lineNumber;
-    sink_->lineFound(record.lineNumber, record.snippet, record.termIndex);
-}
-
-void Run::reportHeldTerms(const FileResult& result) {
-    // Nothing is reported after a failed write.
-    if (sink_->failed()) return;
-    // Each text inside a document has an entry of its own, and so counts as a file: the
-    // texts whose entries went out, however far their lines went.
-    for (const MemberTerms& text : result.held) {
-        const auto entry =
-            std::find_if(entries_.begin(), entries_.end(), [&text](const auto& e) { return e.first == text.member; });
-        if (entry == entries_.end()) continue;
-        for (const uint32_t id : text.found) sink_->textHolds(id, entry->second);
-    }
-}
-
-bool Run::reportFoundLines(size_t seq, const FileResult& result) {
-    // A file without occurrences was tested for every term: a cancel point too.
-    if (result.records.empty()) return !cancelled();
-    for (const LineRecord& record : result.records) {
-        if (cancelled()) return false;
-        reportLine(seq, record);
-        if (cancelled()) return false;
-    }
-    return true;
+SearchResult Run::ended(SearchOutcome outcome) const {
+    const ProgressCounters& progress = report_.progress();
+    SearchResult result;
+    result.outcome = outcome;
+    result.totalFiles = progress.totalFiles;
+    result.totalBytes = progress.totalBytes;
+    result.filesRead = progress.filesRead;
+    result.bytesSearched = progress.bytesSearched;
+    result.totalFound = progress.totalFound;
+    result.skipped = report_.skipCounts();
+    if (writer_) result.resultsError = writer_->error();
+    if (tally_) result.termReport = std::make_shared<const TermReport>(tally_->report());
+    return result;
 }
 
 } // namespace engine

@@ -1,42 +1,36 @@
 #pragma once
+#include "ReportSink.h"
+#include "RunStops.h"
 #include "SearchEngine.h"
-#include "SearchSink.h"
 #include "TreeCount.h"
+#include "WriteQueue.h"
 
-#include <cstdint>
-#include <deque>
 #include <memory>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace engine {
 
 class FileMask;
-class FolderHandle;
 class ResultsWriter;
 class ScanPool;
-class SearchSink;
+class StepWriter;
 class TermSet;
 class TermTally;
-struct FileEntry;
-struct FolderListing;
-struct FileResult;
-struct LineRecord;
+class TreeFeed;
 
-// One search from its start to its end, with everything it keeps while it runs. Its
-// counts live in `progress` alone, where a display samples them; the result is taken
-// from there when the search ends.
+// One search from its start to its end: the order of its parts, each with one job.
+// The terms are prepared (TermPreparation), the totals counted (TreeCount), the
+// folders fed to the scanners (TreeFeed, ScanPool) and their steps queued (WriteQueue)
+// for the writer (StepWriter), which reports everything through the one way out
+// (ReportSink: the results writer, the skip sink and the progress counters, where a
+// display samples the counts and the result is taken from when the search ends).
+// Where it stops and why is RunStops' to say.
 //
 // Threads: everything here belongs to the search's own thread (the one execute() runs
-// on), except what reports to the sink: the entry state (writingPath_, headWritten_,
-// headMember_, entries_), the sink and the tally. While the search's own thread waits
-// in ScanPool::next() for the file next in line, that file's scanner may report its
-// occurrences itself (the pool's Stream); the pool's lock orders the two, so only one
-// of them touches the entry state at a time. The only other things either may touch
-// meanwhile are atomics: the progress counters, the cancel gate, the count's cut flag
-// and the sink's failed().
+// on), but for what StepWriter says it shares with the file next in line's scanner.
+// The only other things any thread may touch meanwhile are atomics: the progress
+// counters, the cancel gate, the count's cut flag and the results sink's failed().
 class Run {
 public:
     Run(const SearchOptions& options, ProgressCounters& progress, CancelGate& cancel);
@@ -48,87 +42,47 @@ public:
     SearchResult execute();
 
 private:
-    // Writes the results into `results`; the part of execute() after the terms are ready.
+    // How the totals of this search are counted, and whether it walks a tree.
+    struct Plan {
+        bool walkTree;
+        SearchOptions::Totals totals;
+        bool countFirst() const { return totals == SearchOptions::Totals::CountFirst; }
+    };
+
+    // Writes the results into `results`; the part of execute() after the results file
+    // is open.
     SearchOutcome search(OutputFile& results);
-    // The result as it stands: the counts, and why the results file is not whole.
-    SearchResult ended(SearchOutcome outcome) const;
-    // A cancel point of the search: asks when a cancel is pending, unless the count
-    // takes it; true when the search must stop. Any thread.
-    bool cancelAsked();
+    // Counts the totals as `plan` says; the files to search when they are all in the
+    // start folder.
+    std::vector<FileEntry> countTotals(const std::string& folder, const Plan& plan);
+    // Makes the writer, the tally and the scanners.
+    void startWriting(OutputFile& results, const Plan& plan);
+    // Feeds the folders (or the files `files` of `folder`) and writes every step.
+    void feed(const std::string& folder, const Plan& plan, const std::vector<FileEntry>& files);
+    // Closes the results as the run ended.
+    SearchOutcome end(const Plan& plan);
+    // A cancel while the terms were prepared ends the run as one at the scan's first
+    // cancel point does: the results file started anew, nothing in it.
+    SearchOutcome endBeforeWriting(OutputFile& results);
     // A cancel during the count leaves what it leaves with the count first: nothing
     // found, nothing left out, the results file empty (or untouched, without files).
     SearchOutcome endCutCount();
-    void searchFolderTree(const std::string& folder);
-    // Searches the folders the count alongside hands over, until it is over or stops.
-    void searchHandedOver(WalkHandOver& handOver);
-    // Walks the tree and searches it, past the folder `after` when one is given.
-    void walkFolderTree(const std::string& start, const std::string& after);
-    // The files of a folder the search reads.
-    std::vector<FileEntry> searched(const FolderListing& listing) const;
-    // Queues the files of one folder for the scanners, after the folder's own step
-    // when the walk reached it; writes what is ready meanwhile.
-    void queueFolder(const std::shared_ptr<const std::string>& folder, const std::shared_ptr<FolderHandle>& handle,
-                     const std::vector<FileEntry>& files, bool walkStep);
-    // Writes until fewer than `files` files and `folders` folders wait to be written.
-    void writeUntilBelow(size_t files, size_t folders);
-    // Takes the next queued step in line: a folder reached or a file's results.
-    void consumeNext();
-    void reachFolder(const std::string& folder);
-    // Queues an entry of what was left out behind the steps the walk queued before it.
-    void queueSkip(const std::string& path, SkipReason reason);
-    void reportSkipped(const std::string& path, SkipReason reason);
-    // Tells what the search left out and was held back while the count went on.
-    void tellSkipped();
-    void consumeFile(size_t seq, const std::string& name, const std::string& path);
-    bool reportFoundTerms(const std::string& path, const FileResult& result);
-    // Reports the unique terms `ids` one text holds, under `path`.
-    bool reportTextTerms(const std::string& path, const std::vector<uint32_t>& ids);
-    bool reportFoundLines(size_t seq, const FileResult& result);
-    // Tells the sink the terms each text of the file holds, with found text.
-    void reportHeldTerms(const FileResult& result);
-    // Reports one occurrence, with the file before its first one.
-    void reportLine(size_t seq, const LineRecord& record);
-    // Builds the term set and its matcher; false when a cancel stopped it.
-    bool prepareTerms();
-    // A cancel point: asks when a cancel is pending; true when the search must stop.
-    bool cancelled();
-    // Stops the scanners and the walk: the search ends where it is.
-    void halt();
+    // The result as it stands: the counts, and why the results file is not whole.
+    SearchResult ended(SearchOutcome outcome) const;
 
     const SearchOptions& options_;
-    ProgressCounters& progress_;
     CancelGate& cancel_;
+    ReportSink report_;
     std::unique_ptr<TermSet> terms_;
     std::unique_ptr<FileMask> mask_;
     std::unique_ptr<TermTally> tally_; // what each term was found in, as the writer keeps it
     std::unique_ptr<ResultsWriter> writer_;
-    SearchSink* sink_ = nullptr; // where what is found goes: the writer
+    WriteQueue queue_;
+    std::unique_ptr<StepWriter> steps_;
+    // After the step writer, which its scanners may report to until they are stopped.
     std::unique_ptr<ScanPool> pool_;
-    // What the writer has still to go through, in order: the folders the walk reached
-    // (empty `name`), the folders it left out (`skip` set; `folder` is theirs) and the
-    // files handed to the scanners.
-    struct PendingStep {
-        size_t seq;
-        std::shared_ptr<const std::string> folder;
-        std::string name;
-        std::optional<SkipReason> skip = {};
-    };
-    std::deque<PendingStep> pending_;
-    size_t filesPending_ = 0;
-    size_t foldersPending_ = 0;
-    std::string writingPath_;       // of the file being written
-    size_t headWritten_ = SIZE_MAX; // sequence number of the last file whose entry head is out
-    std::string headMember_;        // and the text inside it the head names
-    // The entries of the file being written: each text's name and where its entry ends.
-    std::vector<std::pair<std::string, SearchSink::Mark>> entries_;
-    bool aborted_ = false;
-    // Whether a cancel was pending when the writer finished its last step.
-    bool pendingAfterLastStep_ = false;
-    bool stopped_ = false;
-    SkipCounts skipped_;
-    // What was left out while the count alongside went on, in order: a cancel then
-    // would leave nothing of the search, so it is told once the totals are known.
-    std::vector<std::pair<std::string, SkipReason>> heldSkips_;
+    std::unique_ptr<TreeFeed> feed_;
+    RunStops stops_;
     // Last, so that a count alongside stops before what it uses goes.
     TreeCount count_;
 };

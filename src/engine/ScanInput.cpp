@@ -57,14 +57,20 @@ size_t ScanInput::readAt(uint8_t* out, size_t max, uint64_t at) const {
     return done;
 }
 
-int64_t ScanInput::lineCount(const uint8_t* head, size_t headSize) const {
+std::optional<int64_t> ScanInput::lineCount(const uint8_t* head, size_t headSize,
+                                            const std::function<bool()>& stop) const {
+    // How often the count looks at `stop`: a stop is honoured within a few milliseconds,
+    // at a cost no profile shows.
+    constexpr unsigned kBlocksPerLook = 16;
     bool cr = false;
     uint64_t lines = CountLineEnds(head, headSize, cr);
     uint8_t last = headSize > 0 ? head[headSize - 1] : '\n';
     uint64_t at = headSize;
     if (at < size()) {
         std::vector<uint8_t> block(1 << 16);
+        unsigned blocks = 0;
         while (const size_t got = readAt(block.data(), block.size(), at)) {
+            if (++blocks % kBlocksPerLook == 0 && stop && stop()) return std::nullopt;
             lines += CountLineEnds(block.data(), got, cr);
             last = block[got - 1];
             at += got;

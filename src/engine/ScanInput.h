@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace engine {
 
@@ -42,8 +44,9 @@ public:
     // Reads from the start again.
     void restart() { offset_ = 0; }
     // The text's lines as a progress display counts them: a last line without an end
-    // counts. `head` holds its first `headSize` bytes, read already; only the rest is read.
-    int64_t lineCount(const uint8_t* head, size_t headSize) const;
+    // counts. `head` holds its first `headSize` bytes, read already; only the rest is read,
+    // and none once `stop` says so: the count of a long file then gives nothing.
+    std::optional<int64_t> lineCount(const uint8_t* head, size_t headSize, const std::function<bool()>& stop) const;
 
 private:
     int fd_;

@@ -12,9 +12,6 @@ namespace {
 constexpr unsigned kMaxThreads = 64;
 constexpr unsigned kMaxThreadsPerProcessor = 4;
 
-// How long preparing the terms may take before it looks at the cancel gate itself.
-constexpr std::chrono::milliseconds kQuietPreparation{250};
-
 } // namespace
 
 unsigned ScanThreadCount(unsigned requested) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "CancelGate.h"
 #include "FileScanner.h"
+#include "NeverRead.h"
 #include "ProgressCounters.h"
 #include "SearchError.h"
 #include "SkipReason.h"
@@ -41,6 +42,9 @@ struct SearchOptions {
     OutputFile* results = nullptr;
     // Told of every file and folder the search leaves out, in the results' order; may be null.
     SkipSink* skipped = nullptr;
+    // What the caller writes or keeps beside the results: never read, as the results
+    // file is not (ScanLimits::neverRead is made of them, by the search).
+    OwnFiles ownFiles;
     std::string groupSeparator = ",";
     bool lineProgress = false; // count the lines of long files for the progress display
     unsigned threads = 0;      // scanning threads; 0: one per processor (both capped)

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 #include "app/Globals.h"
 #include "app/IniFile.h"
+#include "app/ResultsInView.h"
 #include "app/Settings.h"
 
 #include <QDateTime>
@@ -52,7 +53,7 @@ TEST_F(StartupTest, PathsEndInSlashAndTheDataFolderIsCreatedWithItsParents) {
     EXPECT_EQ(globals.gblAppPath, programFolder + QLatin1Char('/'));
     EXPECT_EQ(globals.gblDataPath, appData + QStringLiteral("/Trawlix/"));
     EXPECT_TRUE(QFileInfo(globals.gblDataPath).isDir());
-    EXPECT_EQ(globals.gblFoundFile, globals.gblDataPath + QStringLiteral("found.txt"));
+    EXPECT_EQ(ResultsInView(), globals.gblDataPath + QStringLiteral("found.txt"));
     EXPECT_EQ(globals.gblFoldersFile, globals.gblDataPath + QStringLiteral("folders.dat"));
     EXPECT_EQ(globals.gblIniFile, globals.gblDataPath + QStringLiteral("trawlix.ini"));
     EXPECT_TRUE(notes.isEmpty());

@@ -90,7 +90,7 @@ TEST_F(CommandLine, HelpFitsEightyColumnsAndNamesWhatEachValueTakes) {
     for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
     for (const char* shown :
          {"-e,--term TEXT", "-f,--terms-file FILE", "-m,--mask MASK", "-o,--output FILE", "--skipped FILE",
-          "--term-report FILE", "-j,--threads N", "1 to 1024", "64", "--hidden", "FOLDER"})
+          "--term-report FILE", "-j,--threads N", "1 to 1024", "64", "--hidden", "FOLDER..."})
         EXPECT_NE(o.out.find(shown), std::string::npos) << shown;
 }
 

@@ -115,6 +115,26 @@ TEST(HostileTree, FifoSocketAndNulFileDoNotHang) {
     EXPECT_NE(o.err.find("Files Searched: 1\n"), std::string::npos) << o.err;
 }
 
+// A FIFO as the terms file is what a shell's `-f <(...)` hands over: read to its end,
+// as grep -f reads it, and searched with. (Without a writer it waits as grep does, and
+// Ctrl+C ends that wait.)
+TEST(HostileTree, FifoAsTheTermsFileIsReadToItsEnd) {
+    TestFolder folder;
+    folder.write("data/a.txt", "a needle\n");
+    const std::string fifo = folder.path() + "/terms";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Opening the FIFO for writing waits for the search to open it for reading.
+    std::thread writer([&fifo] {
+        std::ofstream out(fifo);
+        out << "needle\nabsent\n";
+    });
+    const Outcome o = RunSearch({"-f", fifo, "-o", folder.path() + "/found.txt", folder.path() + "/data"});
+    writer.join();
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(ReadFile(folder.path() + "/found.txt"), Entry(folder.path() + "/data/a.txt"));
+    EXPECT_NE(o.err.find("Terms Not Found: 1\n"), std::string::npos) << o.err;
+}
+
 TEST(HostileTree, UnreadableFileAndFolderAreLeftOut) {
     TestFolder folder;
     chmod(folder.path().c_str(), 0755);

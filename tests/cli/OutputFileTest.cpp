@@ -190,24 +190,56 @@ bool EndsWithWholeRecords(const std::string& results) {
     return true;
 }
 
+// What `args` write to `output` once with room, and once past a size limit, where
+// every write fails as on a full disk: the run then ends with status 2 and the file
+// with the whole records of a full run up to the failure.
+struct FullDiskRun {
+    std::string whole;
+    std::string cut;
+    Outcome outcome;
+};
+
+constexpr rlim_t kFullAt = 100000;
+
+FullDiskRun RunToAFullDisk(const std::vector<std::string>& args, const std::string& output) {
+    FullDiskRun run;
+    EXPECT_EQ(RunSearch(args).status, 0);
+    run.whole = ReadFile(output);
+    EXPECT_GT(run.whole.size(), kFullAt * 4);
+    RunOptions full;
+    full.fileSizeLimit = kFullAt;
+    run.outcome = RunSearch(args, full);
+    run.cut = ReadFile(output);
+    EXPECT_EQ(run.outcome.status, 2);
+    EXPECT_TRUE(EndsWithWholeRecords(run.cut));
+    EXPECT_EQ(run.whole.compare(0, run.cut.size(), run.cut), 0)
+        << "the results up to the failure are not what a full run writes";
+    return run;
+}
+
 TEST_F(OutputPath, FailedWriteStopsAndCutsBackToTheLastWholeRecord) {
     for (int i = 0; i < 20; ++i) folder_.write("data/many" + std::to_string(i) + ".txt", ManyHits());
     const std::string output = path("full.txt");
-    const std::vector<std::string> args = {"-q", "-s", "-j", "1", "-e", "needle", "-o", output, data()};
-    ASSERT_EQ(RunSearch(args).status, 0);
-    const std::string whole = ReadFile(output);
-    // Past the limit every write fails as on a full disk.
-    RunOptions full;
-    full.fileSizeLimit = 100000;
-    ASSERT_GT(whole.size(), full.fileSizeLimit * 4);
-    const Outcome o = RunSearch(args, full);
-    EXPECT_EQ(o.status, 2);
-    EXPECT_NE(o.err.find("cannot write the results file " + output + ": File too large"), std::string::npos) << o.err;
-    const std::string cut = ReadFile(output);
-    EXPECT_TRUE(EndsWithWholeRecords(cut));
-    EXPECT_GT(cut.size(), 0u);
-    EXPECT_LE(cut.size(), full.fileSizeLimit);
-    EXPECT_EQ(whole.compare(0, cut.size(), cut), 0) << "the results up to the failure are not what a full run writes";
+    const FullDiskRun run = RunToAFullDisk({"-q", "-s", "-j", "1", "-e", "needle", "-o", output, data()}, output);
+    EXPECT_NE(run.outcome.err.find("cannot write the results file " + output + ": File too large"), std::string::npos)
+        << run.outcome.err;
+    EXPECT_GT(run.cut.size(), 0u);
+    EXPECT_LE(run.cut.size(), kFullAt);
+}
+
+// With several paths, a write that fails in a later one cuts back only that path's
+// part: what the paths before it wrote stays whole, and the paths after it are not
+// searched.
+TEST_F(OutputPath, FailedWriteInALaterPathKeepsWhatTheEarlierOnesWrote) {
+    for (int i = 0; i < 20; ++i) folder_.write("many/many" + std::to_string(i) + ".txt", ManyHits());
+    folder_.write("last/z.txt", "needle");
+    const std::string output = path("full.txt");
+    // Three paths: the first fits, the second outgrows the limit, the third never comes.
+    const FullDiskRun run =
+        RunToAFullDisk({"-s", "-j", "1", "-e", "needle", "-o", output, data(), path("many"), path("last")}, output);
+    EXPECT_GT(run.cut.size(), run.whole.find(path("many")));
+    EXPECT_EQ(run.cut.find(path("last")), std::string::npos);
+    EXPECT_NE(run.outcome.err.find("Files Searched: 21\n"), std::string::npos) << run.outcome.err;
 }
 
 TEST_F(OutputPath, ClosedPipeEndsTheSearchQuietly) {
@@ -237,11 +269,14 @@ TEST_P(StopSignals, EndTheSearchWithWholeRecordsAndASummary) {
     RunOptions options;
     options.interruptOnceWritten = output;
     options.interruptSignal = GetParam().signal;
-    const Outcome o = RunSearch({"-s", "-r", "-j", "1", "-e", "needle", "-o", output, data()}, options);
+    // A path after the one the signal stops is not searched.
+    const std::string later = folder_.write("later/z.txt", "needle");
+    const Outcome o = RunSearch({"-s", "-r", "-j", "1", "-e", "needle", "-o", output, data(), path("later")}, options);
     EXPECT_EQ(o.status, GetParam().status) << o.err;
     EXPECT_NE(o.err.find("Files Searched: "), std::string::npos) << o.err;
     const std::string results = ReadFile(output);
     EXPECT_TRUE(EndsWithWholeRecords(results));
+    EXPECT_EQ(results.find(later), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignals,

@@ -1,7 +1,8 @@
 // trawlix-search's reports when their file stops growing part way (a full disk; here a
 // size limit, "ulimit -f", which is one to the program): the report ends with whole
 // lines and the run ends with status 2. (The results file's own case is in
-// OutputFileTest.)
+// OutputFileTest.) Each of its files in a folder the user may not write, and on a full
+// disk: status 2 and the system's reason.
 #include "RunSearch.h"
 
 #include "TestFolder.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -73,6 +75,78 @@ TEST_P(ReportOnAFullDisk, EndsWithWholeLinesAndStatusTwo) {
 INSTANTIATE_TEST_SUITE_P(Reports, ReportOnAFullDisk,
                          testing::Values(ReportCase{"skippedList", "--skipped", "skipped list"},
                                          ReportCase{"termReport", "--term-report", "term report"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ProgramFileCase {
+    const char* name;
+    const char* option;
+    const char* message; // the start of what the run says
+    friend void PrintTo(const ProgramFileCase& c, std::ostream* out) { *out << c.name; }
+};
+
+// A search of `data` that writes the file `option` names to `target`; the results, when
+// they are not that file, go to `results`.
+std::vector<std::string> SearchWriting(const std::string& option, const std::string& target, const std::string& results,
+                                       const std::string& data) {
+    std::vector<std::string> args = {"-e", "needle", "-r", "-o", option == "-o" ? target : results};
+    if (option != "-o") args.insert(args.end(), {option, target});
+    args.push_back(data);
+    return args;
+}
+
+class FileInAFolderTheUserCannotWrite : public testing::TestWithParam<ProgramFileCase> {};
+
+TEST_P(FileInAFolderTheUserCannotWrite, IsRefusedWithTheSystemsReason) {
+    const std::optional<uid_t> nobody = NobodyWhoCanRunTheSearch();
+    if (geteuid() != 0 || !nobody) GTEST_SKIP() << "needs root and a user 'nobody' who can run the search";
+    TestFolder folder;
+    folder.write("data/a.txt", "a needle\n");
+    const std::string locked = folder.mkdir("locked");
+    chmod(folder.path().c_str(), 0755);
+    chmod((folder.path() + "/data").c_str(), 0755);
+    chmod((folder.path() + "/data/a.txt").c_str(), 0644);
+    chmod(locked.c_str(), 0555);
+    const std::string target = locked + "/out.txt";
+    RunOptions options;
+    options.uid = *nobody;
+    const Outcome o =
+        RunSearch(SearchWriting(GetParam().option, target, "/dev/null", folder.path() + "/data"), options);
+    EXPECT_EQ(o.status, 2) << o.err;
+    EXPECT_NE(o.err.find(std::string(GetParam().message) + " " + target + ": Permission denied"), std::string::npos)
+        << o.err;
+    EXPECT_NE(access(target.c_str(), F_OK), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FileInAFolderTheUserCannotWrite,
+                         testing::Values(ProgramFileCase{"results", "-o", "cannot create the output file"},
+                                         ProgramFileCase{"skippedList", "--skipped", "cannot create the skipped list"},
+                                         ProgramFileCase{"termReport", "--term-report",
+                                                         "cannot create the term report"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each of the program's files on a full disk (the machine's /dev/full, which fails every
+// write with ENOSPC): status 2 and the system's reason.
+class FileOnAFullDisk : public testing::TestWithParam<ProgramFileCase> {};
+
+TEST_P(FileOnAFullDisk, EndsWithStatusTwoSayingWhy) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+    TestFolder folder;
+    folder.write("data/a.txt", "a needle\n");
+    // Something for the skipped list to hold: a folder of a kernel file system.
+    ASSERT_EQ(symlink("/proc", (folder.path() + "/data/proc").c_str()), 0);
+    const Outcome o =
+        RunSearch(SearchWriting(GetParam().option, "/dev/full", folder.path() + "/found.txt", folder.path() + "/data"),
+                  {.timeoutMs = 60000});
+    EXPECT_EQ(o.status, 2) << o.err;
+    EXPECT_NE(o.err.find(std::string(GetParam().message) + " /dev/full: No space left on device"), std::string::npos)
+        << o.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FileOnAFullDisk,
+                         testing::Values(ProgramFileCase{"results", "-o", "cannot write the results file"},
+                                         ProgramFileCase{"skippedList", "--skipped", "cannot write the skipped list"},
+                                         ProgramFileCase{"termReport", "--term-report",
+                                                         "cannot write the term report"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,6 +3,7 @@
 // describes the file being written.
 #include "TestFolder.h"
 
+#include "engine/ScanInput.h"
 #include "engine/SearchEngine.h"
 
 #include <gtest/gtest.h>
@@ -151,7 +152,8 @@ std::vector<Seen> SeenAtEveryCancelPoint(const engine::SearchOptions& options) {
     std::vector<Seen> seen;
     engine::CancelGate* gatePtr = nullptr;
     engine::CancelGate gate([&] {
-        seen.push_back({progress.folder(), progress.file(), progress.lineCount, progress.bytesSearchedSoFar()});
+        const engine::ProgressCounters::Snapshot now = progress.snapshot();
+        seen.push_back({now.place.folder, now.place.file, now.lineCount, now.bytesSearched});
         gatePtr->raise();
         return false;
     });
@@ -167,6 +169,15 @@ engine::SearchOptions OptionsFor(const TestFolder& folder) {
     options.termsText = "needle";
     options.resultsFile = folder.path() + ".found.txt";
     options.lineProgress = true;
+    return options;
+}
+
+// A search of one sparse file of `size` bytes: with found text it holds the term on its
+// first line (so that its lines are read on), without it only an "x" (read whole).
+engine::SearchOptions OptionsForOneLongFile(const TestFolder& folder, bool showFoundText, off_t size) {
+    WriteSparse(folder.path() + "/long.bin", showFoundText ? "needle\r\n" : "x", size);
+    engine::SearchOptions options = OptionsFor(folder);
+    options.showFoundText = showFoundText;
     return options;
 }
 
@@ -186,7 +197,8 @@ TEST(ProgressAtCancelPoints, FolderAndFileAreTheFileBeingWritten) {
     // Every answer No is followed by the next click: each file of the folder is asked
     // about, and the click still pending at the next folder ends the search there.
     engine::CancelGate gate([&] {
-        seen.push_back({progress.folder(), progress.file(), 0, 0});
+        const engine::ProgressCounters::Place place = progress.snapshot().place;
+        seen.push_back({place.folder, place.file, 0, 0});
         gatePtr->raise();
         return false;
     });
@@ -205,6 +217,35 @@ TEST(ProgressAtCancelPoints, FolderAndFileAreTheFileBeingWritten) {
         const std::string path = s.folder + s.file;
         EXPECT_EQ(access(path.c_str(), F_OK), 0) << "folder " << s.folder << " and file " << s.file << " disagree";
         EXPECT_EQ(s.folder, clickedAt);
+    }
+}
+
+TEST(ProgressAtFolders, TheFileShownIsOfTheFolderShown) {
+    // Folders without a file between others: the writing reaches one after another
+    // with no file in between, and a display sampling then must not see the folder
+    // just reached beside the last file of the one before.
+    TestFolder folder;
+    for (int d = 0; d < 8; ++d) {
+        const std::string sub = "d" + std::to_string(d);
+        if (d % 2 == 1)
+            folder.mkdir(sub);
+        else
+            for (int f = 0; f < 3; ++f) folder.write(sub + "/" + sub + "f" + std::to_string(f), "needle");
+    }
+    engine::SearchOptions options = OptionsFor(folder);
+    options.searchSubFolders = true;
+    engine::ProgressCounters progress;
+    engine::CancelGate gate;
+    std::vector<engine::ProgressCounters::Snapshot> seen;
+    options.hooks.folderReached = [&](const std::string&) { seen.push_back(progress.snapshot()); };
+    const engine::SearchResult result = engine::SearchEngine(progress, gate).run(options);
+    std::remove(options.resultsFile.c_str());
+    EXPECT_EQ(result.outcome, SearchOutcome::Found);
+    ASSERT_GE(seen.size(), 8u);
+    for (const engine::ProgressCounters::Snapshot& s : seen) {
+        if (s.place.file.empty()) continue;
+        const std::string path = s.place.folder + s.place.file;
+        EXPECT_EQ(access(path.c_str(), F_OK), 0) << "folder " << s.place.folder << " and file " << s.place.file;
     }
 }
 
@@ -247,15 +288,67 @@ TEST(ProgressAtCancelPoints, LongFilesShowTheirLinesOnlyWhenTheLineScanReadsThem
     }
 }
 
+// A Yes while a scanner is inside one long file stops it there, whichever scan reads it,
+// not at the file's end: the file is far longer than any machine reads before the stop is
+// looked at again, so a scan that ran on to the end would show the whole file searched.
+class StopInsideALongFileTest : public testing::TestWithParam<bool> {};
+
+TEST_P(StopInsideALongFileTest, EndsTheScanBeforeTheFileEnds) {
+    const bool showFoundText = GetParam();
+    TestFolder folder;
+    constexpr off_t kSize = off_t(64) << 30;
+    engine::SearchOptions options = OptionsForOneLongFile(folder, showFoundText, kSize);
+    // The line count runs before the scan's first word on its progress; it is tested below.
+    options.lineProgress = false;
+    engine::ProgressCounters progress;
+    engine::CancelGate gate([] { return true; });
+    // The click once the scanner has read into the file; the run's end ends the wait of
+    // a scan that never starts.
+    std::atomic<bool> ended{false};
+    std::atomic<int64_t> readWhenClicked{0};
+    std::thread clicker([&] {
+        while (progress.fileBytesRead == 0 && !ended) std::this_thread::yield();
+        readWhenClicked = progress.fileBytesRead.load();
+        gate.raise();
+    });
+    const engine::SearchResult result = engine::SearchEngine(progress, gate).run(options);
+    ended = true;
+    clicker.join();
+    std::remove(options.resultsFile.c_str());
+    EXPECT_EQ(result.outcome, SearchOutcome::Cancelled);
+    EXPECT_GT(readWhenClicked, 0);
+    // The scanner's last word on how far it read: within a buffer of the end, had the
+    // stop waited for the end; half the file is more than any scanner reads between
+    // the click and the writer's next look at it.
+    EXPECT_LT(progress.fileBytesRead, kSize / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, StopInsideALongFileTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "FoundText" : "FoundTerms"; });
+
+// The line count behind a long file's line bar reads the file on its own, before the
+// scan's next look at the stop: it looks itself.
+TEST(LineCountOfALongFile, EndsWhenTheStopIsRaised) {
+    TestFolder folder;
+    const std::string path = folder.path() + "/huge.txt";
+    constexpr off_t kSize = off_t(16) << 30;
+    WriteSparse(path, "line\n", kSize);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const engine::ScanInput input(fd, uint64_t(kSize), 0);
+    int looks = 0;
+    EXPECT_FALSE(input.lineCount(nullptr, 0, [&] { return ++looks == 2; }));
+    EXPECT_EQ(looks, 2);
+    close(fd);
+}
+
 class BytesDuringALongFileTest : public testing::TestWithParam<bool> {};
 
 TEST_P(BytesDuringALongFileTest, AdvanceWhileItIsRead) {
     const bool showFoundText = GetParam();
     TestFolder folder;
     constexpr off_t kSize = off_t(1) << 30;
-    WriteSparse(folder.path() + "/big.bin", showFoundText ? "needle\r\n" : "x", kSize);
-    engine::SearchOptions options = OptionsFor(folder);
-    options.showFoundText = showFoundText;
+    const engine::SearchOptions options = OptionsForOneLongFile(folder, showFoundText, kSize);
     const std::vector<Seen> seen = SeenAtEveryCancelPoint(options);
     std::remove(options.resultsFile.c_str());
     bool partway = false;

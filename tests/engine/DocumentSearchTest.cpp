@@ -188,6 +188,20 @@ TEST_F(DocumentSearch, ArchiveMembersHaveTheirOwnPathLinesNestedOnesJoinedAgain)
                   p("bundle.zip/own.docx") + "\r\n  Line: 1     needle\r\n");
 }
 
+TEST_F(DocumentSearch, MailMessagesAttachmentsAndPagesHaveTheirOwnPathLines) {
+    folder_.write("box.mbox",
+                  "From a@x Sat Jan  3 10:00:00 2027\nFrom: a@x\nSubject: one\n\na needle\n\n"
+                  "From b@x Sat Jan  3 10:01:00 2027\nFrom: b@x\nSubject: two\nContent-Type: multipart/mixed; "
+                  "boundary=\"B\"\n\n--B\nContent-Type: text/plain\n\nbody\n--B\nContent-Type: multipart/encrypted; "
+                  "boundary=\"E\"\n\n--E\n\nx\n--E--\n--B\nContent-Disposition: attachment; filename=\"n.txt\"\n\n"
+                  "\nneedle\n--B--\n");
+    folder_.write("page.html", "<!DOCTYPE html><title>t</title><p>a <b>ne</b>edle</p>");
+    EXPECT_EQ(search("needle", {.documents = true, .showFoundText = true}),
+              " \r\n" + p("box.mbox/1") + "\r\n  Line: 4     a needle\r\n \r\n" + p("box.mbox/2/n.txt") +
+                  "\r\n  Line: 2     needle\r\n \r\n" + p("page.html") + "\r\n  Line: 2     a needle\r\n");
+    EXPECT_EQ(skips_.lines, p("box.mbox/2") + "\tencrypted\n");
+}
+
 TEST_F(DocumentSearch, AFileNamedLikeADocumentThatIsTextIsSearchedAsText) {
     folder_.write("notes.docx", "plain needle\n");
     EXPECT_EQ(search("needle", {.documents = true}), found("notes.docx", "NEEDLE"));

@@ -1,5 +1,6 @@
 // The results file's life in one run: opened without harm to what is there, held
-// against a second search, emptied only once the search writes.
+// against a second search, emptied only once the search writes, shared by searches
+// that write it in turn.
 #include "TestFolder.h"
 
 #include "engine/OutputFile.h"
@@ -58,6 +59,27 @@ TEST_F(OutputFileTest, FolderAtThePathIsRefusedWithTheSystemsReason) {
     EXPECT_FALSE(file.busy());
     EXPECT_EQ(file.error().what(), path("sub") + ": Is a directory");
     EXPECT_EQ(file.error().errorNumber(), EISDIR);
+}
+
+// Searches that write one file in turn: each part is cut back on its own, and the
+// parts before it stay whole.
+TEST_F(OutputFileTest, StartedAgainKeepsTheEarlierPartsWhenTheNewOneIsCutBack) {
+    folder_.write("found.txt", "old results");
+    engine::OutputFile file;
+    ASSERT_TRUE(file.open(path("found.txt")));
+    const auto write = [&file](const std::string& bytes) {
+        return ::write(file.fd(), bytes.data(), bytes.size()) == ssize_t(bytes.size());
+    };
+    ASSERT_TRUE(file.start());
+    ASSERT_TRUE(write("first\n"));
+    ASSERT_TRUE(file.start());
+    ASSERT_TRUE(write("second\nhalf"));
+    ASSERT_TRUE(file.truncateTo(7));
+    ASSERT_TRUE(write("third\n"));
+    ASSERT_TRUE(file.start());
+    ASSERT_TRUE(file.truncateTo(0));
+    file.close();
+    EXPECT_EQ(ReadFile(path("found.txt")), "first\nsecond\nthird\n");
 }
 
 } // namespace

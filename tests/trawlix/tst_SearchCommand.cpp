@@ -4,6 +4,7 @@
 #include "../ui/main/MainWindowControls.h"
 #include "SearchTestSupport.h"
 #include "app/Globals.h"
+#include "app/ResultsInView.h"
 #include "trawlix/SearchCommand.h"
 #include "ui/main/frmMain.h"
 
@@ -162,7 +163,7 @@ void tst_SearchCommand::searchFromTheWindow() {
     QMainWindow* viewer = OpenViewer();
     QVERIFY(viewer != nullptr);
     QVERIFY(!window_->isVisible());
-    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + globals.gblFoundFile);
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + ResultsInView());
     QCOMPARE(ListedLines(viewer), QStringList{sandbox_->Tree(file)} + listed);
 }
 
@@ -177,7 +178,7 @@ void tst_SearchCommand::emptyTermsBoxIsRefused() {
     QCOMPARE(script.Seen()[0].text, QStringLiteral("No Search Terms Found"));
     QCOMPARE(script.Seen()[0].icon, QMessageBox::Critical);
     QVERIFY(window_->isVisible());
-    QVERIFY(!QFileInfo::exists(globals.gblFoundFile));
+    QVERIFY(!QFileInfo::exists(ResultsInView()));
 }
 
 QTEST_MAIN(tst_SearchCommand)

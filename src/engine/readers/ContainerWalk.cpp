@@ -5,6 +5,8 @@
 #include "DiskBudget.h"
 #include "DocumentText.h"
 #include "FileSource.h"
+#include "HtmlText.h"
+#include "MailFile.h"
 #include "MemberSource.h"
 #include "PdfText.h"
 #include "ReadBudget.h"
@@ -77,6 +79,12 @@ void ContainerWalk::readAs(Format format, int fd, const std::string& label, int 
         return;
     }
     if (IsCompressed(format)) return readCompressed(fd, label, depth);
+    if (format == Format::Mail || format == Format::Mbox) return readMail(fd, format == Format::Mbox, label, depth);
+    if (format == Format::Html) {
+        if (::lseek(fd, 0, SEEK_SET) != 0) return note(label, Cause::ReaderError, "cannot be read");
+        HtmlText page(std::make_unique<FileSource>(fd), XmlReader::Dialect::Html);
+        return visit(label, page);
+    }
     if (format == Format::Zip) {
         ZipDocument doc(fd, budget_);
         if (!goOn()) return;
@@ -108,6 +116,22 @@ void ContainerWalk::readMembers(Archive& archive, const std::string& label, int 
     }
     // The damage a member's read ran into is the archive's own: it is told once.
     if (!archive.error().empty() && !lastFailed && goOn()) note(label, archive.errorCause(), archive.error());
+}
+
+void ContainerWalk::readMail(int fd, bool mbox, const std::string& label, int depth) {
+    MailFile mail(fd, mbox, budget_);
+    while (goOn() && mail.next()) {
+        // In an mbox each message is a text of its own, by its number.
+        const std::string message = mbox ? Join(label, std::to_string(mail.number())) : label;
+        for (const Trouble& t : mail.troubles())
+            note(t.label.empty() ? message : Join(message, t.label), t.cause, t.detail);
+        if (const std::unique_ptr<TextSource> text = mail.text()) visit(message, *text);
+        for (const MailFile::Attachment& attachment : mail.attachments()) {
+            if (!goOn()) break;
+            readMember(*mail.open(attachment), Join(message, attachment.name), depth);
+        }
+    }
+    if (!mail.error().empty() && goOn()) note(label, Cause::Damaged, mail.error());
 }
 
 void ContainerWalk::readCompressed(int fd, const std::string& label, int depth) {

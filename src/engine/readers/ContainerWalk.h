@@ -43,6 +43,8 @@ private:
     void readMemberAfter(std::string head, TextSource& member, const std::string& label, int depth);
     // Hands `text` to the visitor and notes why it ended early.
     void visit(const std::string& label, TextSource& text);
+    // The messages of a mail or an mbox, then each message's attachments.
+    void readMail(int fd, bool mbox, const std::string& label, int depth);
 
     ReadBudget& budget_;
     const DocumentReader::TextVisitor& visit_;

@@ -59,4 +59,20 @@ const FlowRules& FlowRules::Xhtml() {
     return rules;
 }
 
+const FlowRules& FlowRules::Html() {
+    // A book's chapter read as a page: the title too (no textIn), and more elements
+    // that end lines. Inline elements (b, span, a) join their text to what is around
+    // them, so that "<b>ne</b>edle" reads "needle".
+    static const FlowRules rules = [] {
+        FlowRules html = Xhtml();
+        html.textIn = {};
+        html.skip.push_back("template");
+        html.lineEnds.insert(html.lineEnds.end(),
+                             {"title", "nav", "aside", "main", "address", "figure", "legend", "summary", "details",
+                              "option", "ul", "ol", "dl", "table", "form", "fieldset"});
+        return html;
+    }();
+    return rules;
+}
+
 } // namespace engine::readers

@@ -38,6 +38,8 @@ struct FlowRules {
     static const FlowRules& OpenDocument();
     // the XHTML chapters of an EPUB book
     static const FlowRules& Xhtml();
+    // a web page, parsed as HTML: its title and body
+    static const FlowRules& Html();
 };
 
 } // namespace engine::readers

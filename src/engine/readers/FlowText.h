@@ -13,7 +13,9 @@ namespace engine::readers {
 class FlowText : public ChunkedSource {
 public:
     // `part` and `rules` must outlive the source.
-    FlowText(TextSource& part, const FlowRules& rules) : xml_(part), rules_(rules) {}
+    FlowText(TextSource& part, const FlowRules& rules, XmlReader::Dialect dialect = XmlReader::Dialect::Xml)
+        : xml_(part, dialect),
+          rules_(rules) {}
 
 private:
     bool makeChunk() override;

@@ -1,5 +1,7 @@
 #include "Sniff.h"
 
+#include "SniffMarkup.h"
+
 #include <cstring>
 #include <string_view>
 
@@ -41,6 +43,9 @@ Format SniffFormat(const uint8_t* head, size_t n) {
     // Only at the very start: a text that merely mentions the header stays text.
     if (StartsWith(head, n, "%PDF-"sv)) return Format::Pdf;
     if (LooksLikeLzma(head, n)) return Format::Lzma;
+    if (LooksLikeMbox(head, n)) return Format::Mbox;
+    if (LooksLikeMail(head, n)) return Format::Mail;
+    if (LooksLikeHtml(head, n)) return Format::Html;
     return Format::Text;
 }
 

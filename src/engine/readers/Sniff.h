@@ -7,7 +7,7 @@ namespace engine::readers {
 // What the first bytes of a file say it is. Only a container or document gets a
 // format of its own; everything else is text (with or without a byte order mark,
 // which BomText deals with).
-enum class Format { Text, Pdf, Zip, SevenZip, Tar, Gzip, Bzip2, Xz, Zstd, Lzma };
+enum class Format { Text, Pdf, Zip, SevenZip, Tar, Gzip, Bzip2, Xz, Zstd, Lzma, Mail, Mbox, Html };
 
 // A compressed single file, whose one member may itself be a tar or anything else.
 constexpr bool IsCompressed(Format f) {

@@ -2,6 +2,7 @@
 
 #include "TextSource.h"
 
+#include <libxml/HTMLparser.h>
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -30,8 +31,27 @@ constexpr uint64_t kMaxHeld = uint64_t{256} << 20;
 
 } // namespace
 
-XmlReader::XmlReader(TextSource& in) : in_(in) {
+XmlReader::XmlReader(TextSource& in, Dialect dialect) : in_(in), html_(dialect != Dialect::Xml) {
     InitOnce();
+    if (html_) {
+        // Only the elements and the text: no tree, no comments, no DTD kept.
+        xmlSAXHandler sax{};
+        sax.startElement = &XmlReader::OnHtmlStart;
+        sax.endElement = &XmlReader::OnHtmlEnd;
+        TakeText(sax);
+        sax.serror = &XmlReader::Ignore;
+        const bool utf8 = dialect == Dialect::HtmlUtf8;
+        parser_ = htmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr,
+                                           utf8 ? XML_CHAR_ENCODING_UTF8 : XML_CHAR_ENCODING_NONE);
+        if (!parser_) {
+            error_ = "not HTML";
+            return;
+        }
+        parser_->_private = this;
+        htmlCtxtUseOptions(parser_, HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_RECOVER |
+                                        (utf8 ? HTML_PARSE_IGNORE_ENC : 0));
+        return;
+    }
     xmlSAXHandler sax{};
     // libxml2's own handlers keep the DTD's declarations (an entity loop is found
     // there); ours take the elements and text, so no tree is built and no text node
@@ -39,9 +59,7 @@ XmlReader::XmlReader(TextSource& in) : in_(in) {
     xmlSAXVersion(&sax, 2);
     sax.startElementNs = &XmlReader::OnStart;
     sax.endElementNs = &XmlReader::OnEnd;
-    sax.characters = &XmlReader::OnText;
-    sax.cdataBlock = &XmlReader::OnText;
-    sax.ignorableWhitespace = &XmlReader::OnText;
+    TakeText(sax);
     sax.reference = &XmlReader::OnReference;
     sax.serror = &XmlReader::Complain;
     sax.error = nullptr;
@@ -90,6 +108,12 @@ void XmlReader::OnEnd(void* context, const xmlChar* localName, const xmlChar*, c
     Of(context).push(Event::End, Chars(localName));
 }
 
+void XmlReader::TakeText(xmlSAXHandler& sax) {
+    sax.characters = &XmlReader::OnText;
+    sax.cdataBlock = &XmlReader::OnText;
+    sax.ignorableWhitespace = &XmlReader::OnText;
+}
+
 void XmlReader::OnText(void* context, const xmlChar* text, int length) {
     XmlReader& me = Of(context);
     // Pieces of one text node join up to what one feed makes.
@@ -97,6 +121,18 @@ void XmlReader::OnText(void* context, const xmlChar* text, int length) {
         me.pending_.back().text.append(Chars(text), static_cast<size_t>(length));
     else
         me.push(Event::Text, std::string(Chars(text), static_cast<size_t>(length)));
+}
+
+void XmlReader::OnHtmlStart(void* context, const xmlChar* name, const xmlChar** attributes) {
+    XmlReader& me = Of(context);
+    me.push(Event::Start, Chars(name));
+    // Name and value pairs, up to a null name; a value may be missing.
+    for (const xmlChar** a = attributes; a && a[0]; a += 2)
+        me.pending_.back().attributes.push_back({Chars(a[0]), "", a[1] ? Chars(a[1]) : ""});
+}
+
+void XmlReader::OnHtmlEnd(void* context, const xmlChar* name) {
+    Of(context).push(Event::End, Chars(name));
 }
 
 void XmlReader::Complain(void* context, ::_xmlError* error) {
@@ -123,7 +159,10 @@ bool XmlReader::feed() {
         cause_ = Cause::OverSizeBudget;
         return true;
     }
-    if (xmlParseChunk(parser_, buf, static_cast<int>(got), inputEnded_ ? 1 : 0) != 0 && error_.empty())
+    if (html_)
+        // The HTML parser mends what it meets and reports every mending: none ends the page.
+        htmlParseChunk(parser_, buf, static_cast<int>(got), inputEnded_ ? 1 : 0);
+    else if (xmlParseChunk(parser_, buf, static_cast<int>(got), inputEnded_ ? 1 : 0) != 0 && error_.empty())
         error_ = "damaged XML";
     if (!pending_.empty()) held_ = 0;
     return true;

@@ -10,6 +10,7 @@
 
 typedef struct _xmlParserCtxt xmlParserCtxt;
 struct _xmlError;
+struct _xmlSAXHandler;
 
 namespace engine::readers {
 
@@ -24,9 +25,13 @@ class TextSource;
 class XmlReader {
 public:
     enum class Event { Start, End, Text, Done, Error };
+    // What the part is parsed as. HTML goes through libxml2's HTML parser, which
+    // decodes entities itself, mends what it can and never gives up on a page; its
+    // charset is what the page declares, unless the bytes are known to be UTF-8.
+    enum class Dialect { Xml, Html, HtmlUtf8 };
 
     // `in` must outlive the reader.
-    explicit XmlReader(TextSource& in);
+    explicit XmlReader(TextSource& in, Dialect dialect = Dialect::Xml);
     ~XmlReader();
     XmlReader(const XmlReader&) = delete;
     XmlReader& operator=(const XmlReader&) = delete;
@@ -63,10 +68,16 @@ private:
                         const unsigned char**, int attributeCount, int, const unsigned char** attributes);
     static void OnEnd(void* context, const unsigned char* localName, const unsigned char*, const unsigned char*);
     static void OnText(void* context, const unsigned char* text, int length);
+    // Text, CDATA and white space all come to OnText.
+    static void TakeText(::_xmlSAXHandler& sax);
+    static void OnHtmlStart(void* context, const unsigned char* name, const unsigned char** attributes);
+    static void OnHtmlEnd(void* context, const unsigned char* name);
+    static void Ignore(void*, ::_xmlError*) {}
     static void OnReference(void*, const unsigned char*) {}
     static void Complain(void* context, ::_xmlError* error);
 
     TextSource& in_;
+    bool html_;
     xmlParserCtxt* parser_ = nullptr;
     std::deque<Item> pending_;
     Item current_;

@@ -122,7 +122,6 @@ void QuickStart::reject() {
 }
 
 void QuickStart::done(int result) {
-    globals.gblShowQuickStart = !chkDoNotShowAgain_->isChecked();
-    Settings::SaveShowQuickStart();
+    Settings::SaveShowQuickStart(!chkDoNotShowAgain_->isChecked());
     QDialog::done(result);
 }

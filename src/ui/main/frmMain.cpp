@@ -144,7 +144,7 @@ void frmMain::CreateMenus() {
     // An option of every search, in a group of its own between the commands and Exit.
     MenuFileSearchDocuments_ = fileMenu_->addAction(QStringLiteral("Search Inside &Documents"));
     MenuFileSearchDocuments_->setCheckable(true);
-    connect(MenuFileSearchDocuments_, &QAction::toggled, this, [](bool on) { globals.gblSearchDocuments = on; });
+    connect(MenuFileSearchDocuments_, &QAction::toggled, this, [](bool on) { Settings::KeepSearchDocuments(on); });
     fileMenu_->addSeparator();
     MenuFileExit_ = fileMenu_->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
 

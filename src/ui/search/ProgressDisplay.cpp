@@ -2,7 +2,6 @@
 
 #include "StatusForm.h"
 #include "engine/GroupedNumbers.h"
-#include "engine/ProgressCounters.h"
 #include "engine/ProgressTexts.h"
 
 #include <QFile>
@@ -25,6 +24,26 @@ int BarTwips(double fraction) {
     return static_cast<int>(std::lround(fraction * kBarTwips));
 }
 
+QString FileName(const std::string& name) {
+    return QStringLiteral(" Name: ") + QFile::decodeName(QByteArray::fromStdString(name));
+}
+
+// Holds the window's painting while its labels and bars change, then paints them all
+// at once: a label set alone (or a closed window brought back half-way) never shows.
+class OneUpdate {
+public:
+    explicit OneUpdate(QWidget* window) : window_(window) { window_->setUpdatesEnabled(false); }
+    ~OneUpdate() {
+        window_->setUpdatesEnabled(true);
+        window_->repaint();
+    }
+    OneUpdate(const OneUpdate&) = delete;
+    OneUpdate& operator=(const OneUpdate&) = delete;
+
+private:
+    QWidget* window_;
+};
+
 } // namespace
 
 ProgressDisplay::ProgressDisplay(SecondsClock clock)
@@ -35,6 +54,7 @@ void ProgressDisplay::Begin(StatusForm* form, const QString& folder) {
     form_ = form;
     percent_ = 0;
     searching_ = false;
+    const OneUpdate update(form);
     form->SetReadingEntry(QString());
     form->SetFileCaption(QString());
     form->SetPath(folder);
@@ -44,40 +64,38 @@ void ProgressDisplay::Begin(StatusForm* form, const QString& folder) {
     form->SetFilledWidth(0);
 }
 
-void ProgressDisplay::Sample(const engine::ProgressCounters& counters) {
+void ProgressDisplay::Sample(const engine::ProgressCounters::Snapshot& counters) {
     if (!form_) return;
-    const auto phase = counters.phase.load();
-    if (phase == engine::ProgressCounters::Phase::Idle || phase == engine::ProgressCounters::Phase::Counting) {
-        // The running count shows only at every thousandth file. While the count goes on
-        // beside the search, the window still shows the folder the search began at.
-        if (const int64_t shown = counters.countedFilesShown; shown > 0)
-            form_->SetReadingEntry(FromEngine(engine::CountingText(shown, counters.countedBytesShown, separator_)));
-        return;
-    }
-    // One sample, painted as one: the labels and the bar change together on screen.
-    const engine::ProgressCounters::Place place = counters.place();
-    if (!place.folder.empty()) form_->SetPath(QFile::decodeName(QByteArray::fromStdString(place.folder)));
-    if (!searching_) StartSearching(counters);
-
-    const int64_t filesRead = counters.filesRead;
-    if (filesRead == 0) {
-        form_->repaint();
-        return;
-    }
-    form_->SetReadingEntry(FromEngine(engine::ReadingFileText(filesRead, counters.totalFiles, separator_)));
-    form_->SetFileCaption(QStringLiteral(" Name: ") + QFile::decodeName(QByteArray::fromStdString(place.file)));
-    // "Total Found: 0" stays from the window's design until the first hit.
-    if (const int64_t found = counters.totalFound; found > 0)
-        form_->SetTotalFound(QStringLiteral("Total Found: ") + Grouped(found));
-    ShowLineProgress(counters);
-    UpdateProgress(counters.bytesSearchedSoFar(), counters.totalBytes);
-    form_->repaint();
+    const OneUpdate update(form_);
+    Show(counters);
 }
 
-void ProgressDisplay::StartSearching(const engine::ProgressCounters& counters) {
+void ProgressDisplay::Show(const engine::ProgressCounters::Snapshot& counters) {
+    using Phase = engine::ProgressCounters::Phase;
+    if (counters.phase == Phase::Idle || counters.phase == Phase::Counting) {
+        // The running count shows only at every thousandth file. While the count goes on
+        // beside the search, the window still shows the folder the search began at.
+        if (counters.countedFilesShown > 0)
+            form_->SetReadingEntry(
+                FromEngine(engine::CountingText(counters.countedFilesShown, counters.countedBytesShown, separator_)));
+        return;
+    }
+    if (!counters.place.folder.empty())
+        form_->SetPath(QFile::decodeName(QByteArray::fromStdString(counters.place.folder)));
+    if (!searching_) StartSearching(counters);
+    if (counters.filesRead == 0) return;
+    form_->SetReadingEntry(FromEngine(engine::ReadingFileText(counters.filesRead, counters.totalFiles, separator_)));
+    form_->SetFileCaption(FileName(counters.place.file));
+    // "Total Found: 0" stays from the window's design until the first hit.
+    if (counters.totalFound > 0) form_->SetTotalFound(QStringLiteral("Total Found: ") + Grouped(counters.totalFound));
+    ShowLineProgress(counters);
+    UpdateProgress(counters.bytesSearched, counters.totalBytes);
+}
+
+void ProgressDisplay::StartSearching(const engine::ProgressCounters::Snapshot& counters) {
     searching_ = true;
     form_->SetReadingEntry(QStringLiteral("Reading File: 1 of ") + Grouped(counters.totalFiles));
-    form_->SetFileCaption(QStringLiteral(" Name: ") + QFile::decodeName(QByteArray::fromStdString(counters.file())));
+    form_->SetFileCaption(FileName(counters.place.file));
     form_->SetTotalComplete(QStringLiteral("Less than 1% Complete"));
     form_->SetCaption(QStringLiteral("Less than 1% Complete"));
     form_->SetFilledWidth(10);
@@ -85,7 +103,7 @@ void ProgressDisplay::StartSearching(const engine::ProgressCounters& counters) {
     form_->SetLineNbrWidth(100);
 }
 
-void ProgressDisplay::ShowLineProgress(const engine::ProgressCounters& counters) {
+void ProgressDisplay::ShowLineProgress(const engine::ProgressCounters::Snapshot& counters) {
     const int64_t lineCount = counters.lineCount;
     const bool longFile = lineCount > kLongFileLines;
     // The line reached is known at each hit; the display moves in whole steps of lines.
@@ -99,7 +117,7 @@ void ProgressDisplay::ShowLineProgress(const engine::ProgressCounters& counters)
     }
     // The term is known once the file's first occurrence is written; until then the
     // label stays hidden rather than show an empty pair of quotes.
-    const std::string term = longFile ? counters.foundTerm() : std::string();
+    const std::string term = longFile ? counters.foundTerm : std::string();
     if (!term.empty()) form_->SetFoundText(QStringLiteral("Found: \"") + FromEngine(term) + QLatin1Char('"'));
     form_->SetLineProgressVisible(longFile);
     form_->SetFoundTextVisible(!term.empty());

@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "app/LastSearch.h"
 #include "app/LosslessText.h"
+#include "app/ResultsInView.h"
 #include "app/Startup.h"
 #include "app/TermSummaryFile.h"
 #include "engine/GroupedNumbers.h"
@@ -104,12 +105,10 @@ void SearchRun::Search() {
     options.hooks = host_.engineHooks;
     skipped_ = std::make_unique<SkippedRecording>(SkippedListFile());
     options.skipped = skipped_->Sink();
-    if (skipped_->Identity().known()) options.limits.neverRead.push_back(skipped_->Identity());
+    options.ownFiles.open.push_back(skipped_->Identity());
     // The data folder's own files hold the terms themselves, the folders searched and the
-    // last search's reports: a search of a tree that holds it must find none of them.
-    for (const QString& own : ProgramDataFiles())
-        if (const auto id = engine::FileIdentity::OfRegularFile(PathBytes(own)); id.known())
-            options.limits.neverRead.push_back(id);
+    // last search's reports.
+    for (const QString& own : ProgramDataFiles()) options.ownFiles.paths.push_back(PathBytes(own));
     StartWorker(options);
 }
 
@@ -145,7 +144,7 @@ void SearchRun::Tick() {
     // Showing a closed window again plays its sound, which lets timers run meanwhile.
     if (ticking_ || !form_ || !gate_) return;
     ticking_ = true;
-    display_.Sample(progress_);
+    display_.Sample(progress_.snapshot());
     // Hidden from the click until the question is answered No; a confirmed cancel
     // keeps it hidden.
     form_->SetCancelVisible(!gate_->pending());
@@ -199,7 +198,7 @@ bool SearchRun::EndReports() {
 }
 
 void SearchRun::CarryOut(const RunEnding& ending, const engine::SearchResult& result, bool reportsSaved) {
-    if (ending.recordResultsFile) globals.gblFoundFile = LastSearchResultsFile();
+    if (ending.recordResultsFile) ViewResults(LastSearchResultsFile());
     const QString reportsNote = reportsSaved ? QString()
                                              : QStringLiteral("The term summary and the list of files not searched "
                                                               "could not be saved beside the results; the viewer "

@@ -25,7 +25,7 @@ struct SearchHost {
     std::function<SearchInput()> readInput;
     // The main window's Refresh File List command; gives the folder and mask it lists.
     std::function<SearchFolder()> refreshFileList;
-    // The View Last Search Results command: the results viewer on globals.gblFoundFile.
+    // The View Last Search Results command: the results viewer on ResultsInView().
     std::function<void()> viewLastSearchResults;
     // Handed to the engine, for a test to act at a known step; empty in the program.
     engine::SearchOptions::Hooks engineHooks;

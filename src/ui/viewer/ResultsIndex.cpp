@@ -37,6 +37,17 @@ ssize_t ReadFull(int fd, std::vector<uint8_t>& buffer, size_t offset) {
 
 } // namespace
 
+FileStamp::FileStamp(const struct stat& st)
+    : device(st.st_dev),
+      inode(st.st_ino),
+      size(st.st_size),
+      modified(st.st_mtim) {}
+
+bool FileStamp::operator==(const FileStamp& other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+}
+
 OpenFile::~OpenFile() {
     ::close(fd);
 }
@@ -57,6 +68,7 @@ IndexedResults IndexResultsFile(const QString& path, const std::atomic<bool>& st
         index.error = SystemError(errno);
         return results;
     }
+    index.stamp.emplace(st);
     if (S_ISDIR(st.st_mode)) {
         index.error = SystemError(EISDIR);
         return results;

@@ -8,7 +8,23 @@
 #include <optional>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace viewer {
+
+// Which file a results file was and what it held when it was indexed: a search that
+// writes the same file again, or a file put in its place, changes one of these.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    explicit FileStamp(const struct stat& st);
+    // The same file, its content unchanged, as finely as its file system keeps times
+    // (a removed link or a new owner is no change of what it holds).
+    bool operator==(const FileStamp& other) const;
+};
 
 // Where each line of a results file starts, found by reading it once in pieces large
 // enough that indexing runs at the speed of the disk: the file itself is not kept in memory.
@@ -18,6 +34,8 @@ struct ResultsIndex {
     // The first listed row (line 1 on) with the most bytes without its line end; -1 when none.
     ptrdiff_t longestRow = -1;
     std::optional<FileError> error;
+    // The file as it was when indexing began; none when it could not be opened.
+    std::optional<FileStamp> stamp;
 };
 
 // An open file descriptor, closed with its owner.

@@ -2,12 +2,14 @@
 
 #include "engine/LineEnds.h"
 
+#include <QFile>
 #include <QString>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace viewer {
@@ -40,6 +42,7 @@ ResultsModel::~ResultsModel() = default;
 void ResultsModel::setFileContent(QByteArray fileContent) {
     beginResetModel();
     m_file.reset();
+    m_stamp.reset();
     m_content = std::move(fileContent);
     setIndex(engine::LineStarts(reinterpret_cast<const uint8_t*>(m_content.constData()), size_t(m_content.size())),
              size_t(m_content.size()), -1);
@@ -62,6 +65,7 @@ void ResultsModel::setIndexedFile(std::unique_ptr<OpenFile> file, ResultsIndex i
     beginResetModel();
     m_content.clear();
     m_file = std::move(file);
+    m_stamp = index.stamp;
     setIndex(std::move(index.starts), index.size, index.longestRow);
     endResetModel();
 }
@@ -74,6 +78,22 @@ void ResultsModel::setIndex(std::vector<size_t> starts, size_t size, qsizetype l
 
 void ResultsModel::clear() {
     setFileContent({});
+}
+
+bool ResultsModel::stillShows(const QString& path) const {
+    if (!m_file) {
+        return true;
+    }
+    struct stat now {};
+    if (!m_stamp || ::fstat(m_file->fd, &now) != 0 || !(FileStamp(now) == *m_stamp)) {
+        return false;
+    }
+    // A file removed since is still shown as it was read; another one in its place is not it.
+    struct stat there {};
+    if (::stat(QFile::encodeName(path).constData(), &there) != 0) {
+        return errno == ENOENT;
+    }
+    return there.st_dev == m_stamp->device && there.st_ino == m_stamp->inode;
 }
 
 int ResultsModel::rowCount(const QModelIndex& parent) const {

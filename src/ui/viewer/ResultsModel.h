@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace viewer {
@@ -33,6 +34,11 @@ public:
     void setIndexedFile(std::unique_ptr<OpenFile> file, ResultsIndex index);
     // Empties the list and frees the content.
     void clear();
+    // Whether the list still shows what is at `path`: false once the indexed file was
+    // written again or another file took its place, when its rows would be read from
+    // where lines no longer start. A file removed since is still shown as it was read;
+    // content given whole is always what it shows.
+    bool stillShows(const QString& path) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -61,6 +67,7 @@ private:
 
     QByteArray m_content;
     std::unique_ptr<OpenFile> m_file;
+    std::optional<FileStamp> m_stamp;
     size_t m_size = 0;
     // Start of each line, the unlisted first one included: row i is line i + 1 and
     // spans from its start to the next line's (or the content's end), line end included.

@@ -3,6 +3,7 @@
 #include "frmDisplay.h"
 
 #include "app/Globals.h"
+#include "app/ResultsInView.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -13,7 +14,7 @@ namespace viewer {
 
 frmDisplay* ShowLastSearchResults(QWidget* mainWindow) {
     // A missing file is reported by the viewer's own load, with its reason.
-    const QFileInfo results(globals.gblFoundFile);
+    const QFileInfo results(ResultsInView());
     if (results.exists() && results.size() == 0) {
         QMessageBox::information(mainWindow, QStringLiteral("Results Not Found"),
                                  QStringLiteral("No results file found."));

@@ -16,6 +16,8 @@
 #include "app/FormPosition.h"
 #include "app/Globals.h"
 #include "app/LosslessText.h"
+#include "app/ResultsInView.h"
+#include "app/Settings.h"
 #include "app/Twips.h"
 #include "app/WindowLook.h"
 #include "app/WindowRole.h"
@@ -28,6 +30,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,6 +43,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -59,6 +63,9 @@ constexpr int kFrameHeightTwips = 1095;
 // Rows measured at most to find the widest: enough for every long row of a real
 // results file, few enough for a list of millions.
 constexpr qsizetype kMaxRowsMeasured = 20000;
+// How long after a change of the results file the list is refilled: a search writes it
+// in many pieces, each refill reads it whole, and the rows may be wrong meanwhile.
+constexpr int kRefillDelayMs = 300;
 
 const QString kCaption = QStringLiteral("Found Text");
 const QColor kBackColour(0xE0, 0xE0, 0xE0);
@@ -87,6 +94,16 @@ frmDisplay::frmDisplay(QWidget* mainWindow) : m_mainWindow(mainWindow) {
     setFont(WindowFontOfParentWeight(kSansSerif, 8.25));
 
     m_model = new ResultsModel(this);
+    m_watcher = new QFileSystemWatcher(this);
+    m_refillDelay = new QTimer(this);
+    m_refillDelay->setSingleShot(true);
+    m_refillDelay->setInterval(kRefillDelayMs);
+    // Counted from the first change, not the last: a file written for minutes is
+    // refilled as it goes rather than shown wrong until it rests.
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, m_refillDelay, [this] {
+        if (!m_refillDelay->isActive()) m_refillDelay->start();
+    });
+    connect(m_refillDelay, &QTimer::timeout, this, &frmDisplay::RefillIfChanged);
     BuildControls();
     BuildMenus();
     // The design is narrower than the smallest size allowed: start at the size the first
@@ -182,7 +199,7 @@ void frmDisplay::BuildMenus() {
 void frmDisplay::Load() {
     setWindowTitle(kCaption);
     FormPosition(this, 1);
-    m_summaryOf = globals.gblFoundFile;
+    m_summaryOf = ResultsInView();
     LoadResultsFile();
     txtOpenWith->setText(globals.gblOpenWith);
     optOpenWith[globals.gblUseFileAssociations ? 0 : 1]->setChecked(true);
@@ -193,6 +210,7 @@ void frmDisplay::Load() {
 }
 
 void frmDisplay::LoadResultsFile() {
+    m_refilling = true;
     m_model->clear();
     // The list fills unseen; the file commands wait until it is shown again.
     List1->hide();
@@ -201,7 +219,7 @@ void frmDisplay::LoadResultsFile() {
     bool aborted = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (;;) {
-        indexed = IndexWhileResponsive(globals.gblFoundFile);
+        indexed = IndexWhileResponsive(ResultsInView());
         if (!indexed.index.error || m_closeAfterLoad) {
             break;
         }
@@ -223,9 +241,38 @@ void frmDisplay::LoadResultsFile() {
         SetFoundFileCaption();
     }
     ShowSkippedNote();
+    m_refilling = false;
     if (m_closeAfterLoad) {
         close();
+        return;
     }
+    FollowShownFile();
+}
+
+void frmDisplay::StopFollowing() {
+    m_refillDelay->stop();
+    if (!m_watcher->files().isEmpty()) m_watcher->removePaths(m_watcher->files());
+}
+
+void frmDisplay::FollowShownFile() {
+    StopFollowing();
+    if (ResultsInView().isEmpty()) return;
+    m_watcher->addPath(ResultsInView());
+    // Written while it was read, or before it was watched: the rows may not be where
+    // the list has them.
+    if (!m_model->stillShows(ResultsInView())) m_refillDelay->start();
+}
+
+void frmDisplay::RefillIfChanged() {
+    // A change during a load is looked at when the load has ended.
+    if (m_refilling || m_model->stillShows(ResultsInView())) {
+        if (!m_refilling) FollowShownFile(); // a file put in place anew is watched again
+        return;
+    }
+    const int current = List1->currentIndex().row();
+    LoadResultsFile();
+    if (current >= 0 && current < m_model->rowCount()) List1->setCurrentIndex(m_model->index(current, 0));
+    if (m_terms) m_terms->ShowSummaryFor(m_summaryOf);
 }
 
 IndexedResults frmDisplay::IndexWhileResponsive(const QString& path) {
@@ -244,7 +291,7 @@ IndexedResults frmDisplay::IndexWhileResponsive(const QString& path) {
 }
 
 void frmDisplay::ShowSkippedNote() {
-    lblSkipped->ShowFor(globals.gblFoundFile);
+    lblSkipped->ShowFor(ResultsInView());
     LayoutControls();
 }
 
@@ -280,7 +327,7 @@ void frmDisplay::SizeColumnToWidestRow() {
 }
 
 void frmDisplay::SetFoundFileCaption() {
-    setWindowTitle(kCaption + QStringLiteral(" - ") + globals.gblFoundFile);
+    setWindowTitle(kCaption + QStringLiteral(" - ") + ResultsInView());
 }
 
 void frmDisplay::OpenSelectedEntry() {
@@ -338,8 +385,8 @@ void frmDisplay::OpenResultsFile() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
-    globals.gblFoundFile = dialog.selectedFiles().front();
-    m_summaryOf = globals.gblFoundFile;
+    ViewResults(dialog.selectedFiles().front());
+    m_summaryOf = ResultsInView();
     LoadResultsFile();
     if (m_terms) m_terms->ShowSummaryFor(m_summaryOf);
 }
@@ -366,7 +413,7 @@ void frmDisplay::SaveResultsAs() {
         }
     }
     for (;;) {
-        const std::optional<FileError> error = CopyFileBytes(globals.gblFoundFile, target);
+        const std::optional<FileError> error = CopyFileBytes(ResultsInView(), target);
         if (!error) {
             break;
         }
@@ -378,15 +425,16 @@ void frmDisplay::SaveResultsAs() {
             break;
         }
     }
-    globals.gblFoundFile = target;
+    ViewResults(target);
     SetFoundFileCaption();
+    // The list goes on to the copy, the file its caption names.
+    FollowShownFile();
 }
 
 void frmDisplay::CopyResultsToClipboard() {
-    const ClipboardCopy copy = PrepareClipboardCopy(globals.gblFoundFile);
+    const ClipboardCopy copy = PrepareClipboardCopy(ResultsInView());
     if (copy.tooLarge) {
-        QMessageBox::critical(this, QStringLiteral("File Too Large"),
-                              FileTooLargeText(globals.gblFoundFile, copy.length));
+        QMessageBox::critical(this, QStringLiteral("File Too Large"), FileTooLargeText(ResultsInView(), copy.length));
         return;
     }
     QClipboard* clipboard = QApplication::clipboard();
@@ -437,10 +485,10 @@ void frmDisplay::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    StopFollowing();
     if (!m_exitingProgram) {
         FormPosition(this, 2);
-        globals.gblOpenWith = txtOpenWith->text();
-        globals.gblUseFileAssociations = optOpenWith[0]->isChecked();
+        Settings::KeepOpenWith(txtOpenWith->text(), optOpenWith[0]->isChecked());
         if (m_mainWindow) {
             m_mainWindow->show();
         }

@@ -7,11 +7,13 @@
 #include <atomic>
 
 class QAction;
+class QFileSystemWatcher;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 namespace viewer {
 
@@ -21,7 +23,7 @@ class SkippedNote;
 class frmTerms;
 struct IndexedResults;
 
-// The results viewer: lists the current results file (globals.gblFoundFile) from its second
+// The results viewer: lists the current results file (ResultsInView()) from its second
 // line on, opens the file an entry belongs to, and carries the file commands. A new
 // one is made for every showing; the main window stays hidden while it is open.
 class frmDisplay : public QMainWindow {
@@ -35,8 +37,10 @@ public:
 
     // The load sequence: stored position, the results file, the opening options.
     void Load();
-    // Refills the list from globals.gblFoundFile and shows its path in the caption; failures
-    // go through the Abort / Retry / Ignore prompt.
+    // Refills the list from ResultsInView() and shows its path in the caption; failures
+    // go through the Abort / Retry / Ignore prompt. The list follows the file from then
+    // on: written again meanwhile (by a search elsewhere, say), it is refilled a moment
+    // after.
     void LoadResultsFile();
     // What a double-click or Enter on the list does: opens the file the selected
     // entry belongs to, beeps above the first entry.
@@ -56,6 +60,10 @@ private:
     void KeepMinimumSize();
     // Indexes the results file at `path` while the window stays responsive.
     IndexedResults IndexWhileResponsive(const QString& path);
+    // Watches the file the list shows, for a refill when it changes.
+    void FollowShownFile();
+    void StopFollowing();
+    void RefillIfChanged();
     // Gives the column the width of the widest row as drawn.
     void SizeColumnToWidestRow();
     void SetFoundFileCaption();
@@ -80,6 +88,11 @@ private:
     bool m_loading = false;
     bool m_closeAfterLoad = false;
     std::atomic<bool> m_stopLoad{false};
+    // LoadResultsFile() is running (its prompt included): a change waits for its end.
+    bool m_refilling = false;
+    QFileSystemWatcher* m_watcher = nullptr;
+    // Started by the first change since the last refill.
+    QTimer* m_refillDelay = nullptr;
 
     QWidget* m_client = nullptr;
     QFrame* frameOptions = nullptr;

@@ -100,24 +100,32 @@ TEST_P(Sniffing, DecidesByContentAlone) {
     EXPECT_EQ(SniffFormat(reinterpret_cast<const uint8_t*>(head.data()), head.size()), GetParam().format);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Sniffing,
-                         testing::Values(SniffCase{"Pdf", "%PDF-1.7\n", Format::Pdf},
-                                         SniffCase{"PdfHeaderLaterIsText", "see %PDF-1.7", Format::Text},
-                                         SniffCase{"Zip", "PK\x03\x04rest", Format::Zip},
-                                         SniffCase{"EmptyZip", std::string("PK\x05\x06\0\0", 6), Format::Zip},
-                                         SniffCase{"SevenZip", "7z\xBC\xAF\x27\x1C", Format::SevenZip},
-                                         SniffCase{"Gzip", "\x1F\x8B\x08", Format::Gzip},
-                                         SniffCase{"Bzip2", "BZh91AY", Format::Bzip2},
-                                         SniffCase{"BzhWithoutLevelIsText", "BZhello", Format::Text},
-                                         SniffCase{"Xz",
-                                                   std::string("\xFD"
-                                                               "7zXZ\0",
-                                                               6),
-                                                   Format::Xz},
-                                         SniffCase{"Zstd", "\x28\xB5\x2F\xFD", Format::Zstd},
-                                         SniffCase{"Tar", std::string(257, 'x') + "ustar", Format::Tar},
-                                         SniffCase{"Utf16Text", "\xFF\xFEh\0", Format::Text},
-                                         SniffCase{"Empty", "", Format::Text}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Sniffing,
+    testing::Values(SniffCase{"Pdf", "%PDF-1.7\n", Format::Pdf},
+                    SniffCase{"PdfHeaderLaterIsText", "see %PDF-1.7", Format::Text},
+                    SniffCase{"Zip", "PK\x03\x04rest", Format::Zip},
+                    SniffCase{"EmptyZip", std::string("PK\x05\x06\0\0", 6), Format::Zip},
+                    SniffCase{"SevenZip", "7z\xBC\xAF\x27\x1C", Format::SevenZip},
+                    SniffCase{"Gzip", "\x1F\x8B\x08", Format::Gzip}, SniffCase{"Bzip2", "BZh91AY", Format::Bzip2},
+                    SniffCase{"BzhWithoutLevelIsText", "BZhello", Format::Text},
+                    SniffCase{"Xz",
+                              std::string("\xFD"
+                                          "7zXZ\0",
+                                          6),
+                              Format::Xz},
+                    SniffCase{"Zstd", "\x28\xB5\x2F\xFD", Format::Zstd},
+                    SniffCase{"Tar", std::string(257, 'x') + "ustar", Format::Tar},
+                    SniffCase{"Utf16Text", "\xFF\xFEh\0", Format::Text}, SniffCase{"Empty", "", Format::Text},
+                    SniffCase{"Mail", "Return-Path: <a@x>\nReceived: by x\n\tid 1\nFrom: a@x\n\nhi", Format::Mail},
+                    SniffCase{"OneFieldIsText", "Note: call back\n\nabout the Subject: x\n", Format::Text},
+                    SniffCase{"FieldsThenProseIsText", "From: me\nTo: you\nDear you, hi\n", Format::Text},
+                    SniffCase{"Mbox", "From a@x Sat Jan  3 10:00:00 2027\nFrom: a@x\nTo: b@x\n\n", Format::Mbox},
+                    SniffCase{"FromProseIsText", "From here on\nwe go: on\nand on\n", Format::Text},
+                    SniffCase{"Html", "\xEF\xBB\xBF\n <!-- a -->\n<!doctype HTML>\n<p>x", Format::Html},
+                    SniffCase{"Xhtml", "<?xml version=\"1.0\"?>\n<html xmlns=\"x\"><body>", Format::Html},
+                    SniffCase{"HtmlFragmentIsText", "<div>a part of a page</div>", Format::Text},
+                    SniffCase{"HtmlxIsText", "<htmlx>", Format::Text}),
+    [](const auto& info) { return info.param.name; });
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "../main/MainWindowControls.h"
 #include "app/Globals.h"
+#include "app/ResultsInView.h"
 #include "ui/auxiliary/HelpWindow.h"
 #include "ui/auxiliary/QuickStart.h"
 #include "ui/auxiliary/SoundPlayer.h"
@@ -104,12 +105,12 @@ private slots:
         globals.gblDataPath = dir_.filePath(QStringLiteral("data")) + QLatin1Char('/');
         QDir().mkpath(globals.gblDataPath);
         globals.gblIniFile = globals.gblDataPath + QStringLiteral("trawlix.ini");
-        globals.gblFoundFile = globals.gblDataPath + QStringLiteral("found.txt");
+        ViewResults(globals.gblDataPath + QStringLiteral("found.txt"));
         globals.gblFoldersFile = globals.gblDataPath + QStringLiteral("folders.dat");
         globals.gblDirectory = home + QLatin1Char('/');
         globals.gblFilePattern = QStringLiteral("*.*");
         globals.gblOpenWith = QStringLiteral("gedit");
-        QFile results(globals.gblFoundFile);
+        QFile results(ResultsInView());
         QVERIFY(results.open(QIODevice::WriteOnly));
         results.write(kResults);
         // Something the search could not read: the viewer shows its note.

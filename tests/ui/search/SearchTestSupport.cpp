@@ -1,6 +1,7 @@
 #include "SearchTestSupport.h"
 
 #include "app/Globals.h"
+#include "app/ResultsInView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,7 +20,7 @@ SearchSandbox::SearchSandbox() {
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("home/.local/share"))));
     globals.gblSharePath = QStringLiteral(TRAWLIX_DATA_DIR);
     globals.gblDataPath = dir_.filePath(QStringLiteral("data")) + QLatin1Char('/');
-    globals.gblFoundFile = globals.gblDataPath + QStringLiteral("found.txt");
+    ViewResults(globals.gblDataPath + QStringLiteral("found.txt"));
 }
 
 QString SearchSandbox::Tree(const QString& relative) const {

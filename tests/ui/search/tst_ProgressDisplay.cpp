@@ -8,9 +8,54 @@
 #include "ui/search/StatusForm.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 
+#include <cmath>
+
 using Phase = engine::ProgressCounters::Phase;
+
+namespace {
+
+// What the window showed as one of its labels or bars was painted.
+struct Painted {
+    QString folder;
+    QString file;
+    QString complete;
+    QString caption;
+    int barTwips;
+};
+
+// Notes the whole window's state whenever one of its labels or bars is painted.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(StatusForm* form) : form_(form) {
+        for (const char* name : {"lblPath", "lblFile", "lblTotalComplete", "lblFilledStatus"})
+            form->findChild<QWidget*>(QString::fromLatin1(name))->installEventFilter(this);
+    }
+    std::vector<Painted> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted.push_back({Text("lblPath"), Text("lblFile"), Text("lblTotalComplete"), form_->windowTitle(),
+                               form_->FilledWidth()});
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QString Text(const char* label) const { return form_->findChild<QLabel*>(QString::fromLatin1(label))->text(); }
+    StatusForm* form_;
+};
+
+// The percentage a text of the window names ("Less than 1%" is the bar's first step).
+int PercentIn(const QString& text) {
+    if (text.contains(QStringLiteral("Less than 1%"))) return 0;
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(\\d+)% Complete")).match(text);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+} // namespace
 
 class tst_ProgressDisplay : public QObject {
     Q_OBJECT
@@ -27,6 +72,7 @@ private slots:
     void picturesAlternateAcrossRuns();
     void lineProgressOnlyForLongFiles_data();
     void lineProgressOnlyForLongFiles();
+    void everyPaintedStateIsOneSnapshot();
 
 private:
     QString Text(const char* label) const { return form_->findChild<QLabel*>(QString::fromLatin1(label))->text(); }
@@ -61,12 +107,11 @@ void tst_ProgressDisplay::cleanup() {
 
 void tst_ProgressDisplay::Searching(int64_t filesRead, int64_t bytesSearched, int64_t totalBytes) {
     counters_.phase = Phase::Searching;
+    counters_.beginFile("/data/", "b.txt");
     counters_.totalFiles = 4;
     counters_.totalBytes = totalBytes;
     counters_.filesRead = filesRead;
     counters_.bytesSearched = bytesSearched;
-    counters_.setFolder("/data/");
-    counters_.setFile("b.txt");
 }
 
 void tst_ProgressDisplay::startShowsTheFolderAndInitializing() {
@@ -82,12 +127,12 @@ void tst_ProgressDisplay::startShowsTheFolderAndInitializing() {
 void tst_ProgressDisplay::countingShowsEveryThousandthFile() {
     counters_.phase = Phase::Counting;
     counters_.totalFiles = 999;
-    display_->Sample(counters_);
+    display_->Sample(counters_.snapshot());
     QCOMPARE(Text("ReadingEntry"), QString());
     counters_.countedFilesShown = 2000;
     counters_.countedBytesShown = 1234567;
     counters_.totalFiles = 2345;
-    display_->Sample(counters_);
+    display_->Sample(counters_.snapshot());
     QCOMPARE(Text("ReadingEntry"), QStringLiteral("Total Files: 2,000 (1,234,567 bytes)"));
     QCOMPARE(Text("lblTotalComplete"), QStringLiteral("Initializing Search ..."));
 }
@@ -95,8 +140,9 @@ void tst_ProgressDisplay::countingShowsEveryThousandthFile() {
 void tst_ProgressDisplay::searchStartsAtTheFirstFile() {
     counters_.phase = Phase::Searching;
     counters_.totalFiles = 2500;
-    counters_.setFile("a.txt");
-    display_->Sample(counters_);
+    counters_.beginFile("/data/", "a.txt");
+    counters_.filesRead = 0;
+    display_->Sample(counters_.snapshot());
     QCOMPARE(Text("ReadingEntry"), QStringLiteral("Reading File: 1 of 2,500"));
     QCOMPARE(Text("lblFile"), QStringLiteral(" Name: a.txt"));
     QCOMPARE(Text("lblTotalComplete"), QStringLiteral("Less than 1% Complete"));
@@ -141,7 +187,7 @@ void tst_ProgressDisplay::totalsLineFollowsTheBytes() {
     Searching(1, bytesSearched, totalBytes);
     counters_.fileBytesRead = fileBytesRead;
     second_ = 7;
-    display_->Sample(counters_);
+    display_->Sample(counters_.snapshot());
     QCOMPARE(Text("lblTotalComplete"), totals);
     QCOMPARE(form_->windowTitle(), caption);
     QCOMPARE(form_->FilledWidth(), barTwips);
@@ -150,15 +196,15 @@ void tst_ProgressDisplay::totalsLineFollowsTheBytes() {
 void tst_ProgressDisplay::displayChangesOncePerClockSecond() {
     Searching(1, 900, 2000);
     second_ = 5;
-    display_->Sample(counters_);
+    display_->Sample(counters_.snapshot());
     QCOMPARE(form_->windowTitle(), QStringLiteral("Search 45% Complete"));
     QVERIFY(Visible("imgFound"));
 
     // Later in the same second: the counters show, the percentage and picture wait.
     Searching(2, 1500, 2000);
     counters_.totalFound = 1234;
-    display_->Sample(counters_);
-    display_->Sample(counters_);
+    display_->Sample(counters_.snapshot());
+    display_->Sample(counters_.snapshot());
     QCOMPARE(Text("ReadingEntry"), QStringLiteral("Reading File: 2 of 4"));
     QCOMPARE(Text("lblTotalFound"), QStringLiteral("Total Found: 1,234"));
     QCOMPARE(form_->windowTitle(), QStringLiteral("Search 45% Complete"));
@@ -167,7 +213,7 @@ void tst_ProgressDisplay::displayChangesOncePerClockSecond() {
     QVERIFY(Visible("imgFound"));
 
     second_ = 6;
-    display_->Sample(counters_);
+    display_->Sample(counters_.snapshot());
     QCOMPARE(form_->windowTitle(), QStringLiteral("Search 75% Complete"));
     QCOMPARE(Text("lblTotalComplete"), QStringLiteral("Total KBytes Searched: 2 of 2 (75% Complete)"));
     QCOMPARE(form_->FilledWidth(), 5363);
@@ -175,7 +221,7 @@ void tst_ProgressDisplay::displayChangesOncePerClockSecond() {
     QVERIFY(!Visible("imgFound"));
 
     second_ = 7;
-    display_->Sample(counters_);
+    display_->Sample(counters_.snapshot());
     QVERIFY(Visible("imgFound"));
     QVERIFY(!Visible("imgSearching"));
 }
@@ -183,7 +229,7 @@ void tst_ProgressDisplay::displayChangesOncePerClockSecond() {
 void tst_ProgressDisplay::picturesAlternateAcrossRuns() {
     Searching(1, 100, 2000);
     second_ = 30;
-    display_->Sample(counters_);
+    display_->Sample(counters_.snapshot());
     QVERIFY(Visible("imgFound"));
 
     // The next run's window starts from its design picture; the swap goes on from the
@@ -193,16 +239,16 @@ void tst_ProgressDisplay::picturesAlternateAcrossRuns() {
     form_->Load();
     counters_.reset();
     Searching(1, 100, 2000);
-    display_->Sample(counters_);
+    display_->Sample(counters_.snapshot());
     QCOMPARE(form_->windowTitle(), QStringLiteral("Less than 1% Complete"));
     QVERIFY(Visible("imgSearching"));
     second_ = 31;
-    display_->Sample(counters_);
+    display_->Sample(counters_.snapshot());
     QCOMPARE(form_->windowTitle(), QStringLiteral("Search 5% Complete"));
     QVERIFY(Visible("imgSearching"));
     QVERIFY(!Visible("imgFound"));
     second_ = 32;
-    display_->Sample(counters_);
+    display_->Sample(counters_.snapshot());
     QVERIFY(Visible("imgFound"));
 }
 
@@ -239,7 +285,7 @@ void tst_ProgressDisplay::lineProgressOnlyForLongFiles() {
     counters_.lineCount = lineCount;
     counters_.lineNumber = lineNumber;
     counters_.setFoundTerm(term.toStdString());
-    display_->Sample(counters_);
+    display_->Sample(counters_.snapshot());
     for (const char* control : {"lblLineNbrText", "lblLineNbr", "lblUnfilledLineNbr"})
         QVERIFY2(Visible(control) == shown, control);
     QCOMPARE(Visible("lblFoundText"), shown && !term.isEmpty());
@@ -251,9 +297,49 @@ void tst_ProgressDisplay::lineProgressOnlyForLongFiles() {
     // The next file hides the line bar again.
     counters_.lineCount = 0;
     counters_.lineNumber = 0;
-    display_->Sample(counters_);
+    display_->Sample(counters_.snapshot());
     QVERIFY(!Visible("lblLineNbr"));
     QVERIFY(!Visible("lblFoundText"));
+}
+
+void tst_ProgressDisplay::everyPaintedStateIsOneSnapshot() {
+    // A walk through five folders of three files each, sampled at every folder and
+    // file, the clock a second on at the middle file of each: what changes at once and
+    // what once a second meet in both orders. Twice the user closes the window, which
+    // the next change brings back: it must come back whole.
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    PaintWatch watch(form_.get());
+    engine::ProgressCounters::Snapshot snapshot;
+    snapshot.phase = Phase::Searching;
+    snapshot.totalFiles = 15;
+    snapshot.totalBytes = 15000;
+    for (int folder = 0; folder < 5; ++folder) {
+        const std::string name = "d" + std::to_string(folder);
+        snapshot.place = {"/data/" + name + "/", {}};
+        display_->Sample(snapshot);
+        for (int file = 0; file < 3; ++file) {
+            if (file == 0 && folder % 2 == 1) form_->close();
+            if (file == 1) ++second_;
+            snapshot.place.file = name + "-" + std::to_string(file) + ".txt";
+            ++snapshot.filesRead;
+            snapshot.bytesSearched += 1000 - 70 * folder;
+            display_->Sample(snapshot);
+        }
+    }
+    QVERIFY(watch.painted.size() >= 15);
+    for (const Painted& p : watch.painted) {
+        const QString state = p.folder + QLatin1Char('|') + p.file + QLatin1Char('|') + p.complete + QLatin1Char('|') +
+                              p.caption + QLatin1Char('|') + QString::number(p.barTwips);
+        // The file shown belongs to the folder shown.
+        const QString name = p.file.mid(QStringLiteral(" Name: ").size());
+        if (!name.isEmpty()) QVERIFY2(p.folder.endsWith(name.left(2) + QLatin1Char('/')), qPrintable(state));
+        // The bar, the totals line and the caption show one percentage.
+        const int percent = PercentIn(p.complete);
+        if (percent < 0) continue; // "Initializing Search ..."
+        QVERIFY2(PercentIn(p.caption) == percent, qPrintable(state));
+        const int bar = percent == 0 ? 10 : int(std::lround(percent / 100.0 * 7150));
+        QVERIFY2(p.barTwips == bar, qPrintable(state));
+    }
 }
 
 QTEST_MAIN(tst_ProgressDisplay)

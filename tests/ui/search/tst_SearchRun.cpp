@@ -4,6 +4,7 @@
 #include "SearchTestSupport.h"
 #include "app/Globals.h"
 #include "app/LastSearch.h"
+#include "app/ResultsInView.h"
 #include "app/TermSummaryFile.h"
 #include "engine/OutputFile.h"
 #include "engine/ProgressCounters.h"
@@ -16,9 +17,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <sys/resource.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 #include <utime.h>
 
+#include <csignal>
 #include <ctime>
 
 namespace {
@@ -119,6 +123,8 @@ private slots:
     void termSummaryKeepsStepWithTheResults_data();
     void termSummaryKeepsStepWithTheResults();
     void lastSearchReportsAreNotSearched();
+    void writeFailureKeepsWholeRecordsAndCountsOfThem_data();
+    void writeFailureKeepsWholeRecordsAndCountsOfThem();
 
 private:
     // Starts the search and waits until it has ended, once; false when it did not.
@@ -473,17 +479,17 @@ void tst_SearchRun::resultsNeverOverwriteTheUsersFile() {
 
     const QString mine = sandbox_->Path(QStringLiteral("mine.txt"));
     sandbox_->Write(mine, "my own results\r\n");
-    globals.gblFoundFile = mine;
+    ViewResults(mine);
     sandbox_->Write(QStringLiteral("a.txt"), "needle");
     main_->folder.mask = mask;
     MessageBoxScript script({Button::Ok});
     QVERIFY(RunToEnd());
 
     QCOMPARE(ReadBytes(mine), QByteArray("my own results\r\n"));
-    QCOMPARE(globals.gblFoundFile, pointedBack ? sandbox_->DataPath(QStringLiteral("found.txt")) : mine);
+    QCOMPARE(ResultsInView(), pointedBack ? sandbox_->DataPath(QStringLiteral("found.txt")) : mine);
     if (pointedBack) {
         QCOMPARE(main_->views, 1);
-        QCOMPARE(ReadBytes(globals.gblFoundFile), EntryOf(sandbox_->Tree(QStringLiteral("a.txt")), "NEEDLE"));
+        QCOMPARE(ReadBytes(ResultsInView()), EntryOf(sandbox_->Tree(QStringLiteral("a.txt")), "NEEDLE"));
     }
 }
 
@@ -745,6 +751,86 @@ void tst_SearchRun::lastSearchReportsAreNotSearched() {
     QVERIFY2(results.contains("a.txt"), results.constData());
     for (const char* own : {"found-terms.tsv", "skipped.txt", "trawlix.ini", "folders.dat", "terms.txt"})
         QVERIFY2(!results.contains(own), results.constData());
+}
+
+// What a results file holds of each term, counted from its text: the entries naming
+// it (its files) and, with found text, the line records of each (every file holds both
+// terms on lines of their own, so an entry with a line record counts for both).
+QByteArray SummaryOfResults(const QByteArray& results, bool foundText) {
+    qint64 entries = 0, alpha = 0, beta = 0;
+    bool entryOpen = false;
+    for (const QByteArray& line : results.split('\n')) {
+        const QByteArray text = line.endsWith('\r') ? line.chopped(1) : line;
+        if (text == " ") entryOpen = true;
+        if (entryOpen && text.startsWith("  Line: ")) {
+            ++entries;
+            entryOpen = false;
+        }
+        if (text == "  Found: \"ALPHA\"" || (foundText && text.endsWith("alpha"))) ++alpha;
+        if (text == "  Found: \"BETA\"" || (foundText && text.endsWith("beta"))) ++beta;
+    }
+    if (!foundText)
+        return "term\tfiles\nalpha\t" + QByteArray::number(alpha) + "\nbeta\t" + QByteArray::number(beta) + "\n";
+    return "term\tfiles\tlines\nalpha\t" + QByteArray::number(entries) + "\t" + QByteArray::number(alpha) + "\nbeta\t" +
+           QByteArray::number(entries) + "\t" + QByteArray::number(beta) + "\n";
+}
+
+void tst_SearchRun::writeFailureKeepsWholeRecordsAndCountsOfThem_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("foundText");
+    for (const bool foundText : {false, true}) {
+        const char* mode = foundText ? "found text" : "found terms";
+        QTest::addRow("full disk, %s", mode) << QStringLiteral("full disk") << foundText;
+        QTest::addRow("ulimit -f, %s", mode) << QStringLiteral("ulimit -f") << foundText;
+    }
+}
+
+// The results file stops taking writes part way (a full disk; a size limit, which the
+// program meets as one): what it keeps ends with a whole line, the user is told why, and
+// the term summary counts what the file keeps, not what was found.
+void tst_SearchRun::writeFailureKeepsWholeRecordsAndCountsOfThem() {
+    QFETCH(QString, how);
+    QFETCH(bool, foundText);
+    constexpr rlim_t kLimit = 30000;
+    const QString results = sandbox_->DataPath(QStringLiteral("found.txt"));
+    if (how == QStringLiteral("full disk")) {
+        if (access("/dev/full", W_OK) != 0) QSKIP("no /dev/full here");
+        // Written through as a shell's ">" writes: every write fails with ENOSPC.
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), results));
+    }
+    for (int i = 0; i < 600; ++i)
+        sandbox_->Write(QStringLiteral("%1.txt").arg(1000 + i), "alpha\nalpha\nbeta\nalpha\nbeta\n");
+    main_->input.termsText = QStringLiteral("alpha\r\nbeta");
+    main_->input.showFoundText = foundText;
+
+    // The program ignores SIGXFSZ, so that a size limit fails a write as a full disk does.
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit oldLimit{};
+    getrlimit(RLIMIT_FSIZE, &oldLimit);
+    if (how == QStringLiteral("ulimit -f")) {
+        const rlimit limit{kLimit, oldLimit.rlim_max};
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    MessageBoxScript script({Button::Ok, Button::Ok, Button::Ok});
+    const bool ended = RunToEnd();
+    setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldSignal);
+    QVERIFY(ended);
+
+    QVERIFY(!script.Seen().isEmpty());
+    const QString reason = how == QStringLiteral("full disk") ? QStringLiteral("No space left on device")
+                                                              : QStringLiteral("File too large");
+    QVERIFY2(script.Seen()[0].text.contains(reason), qPrintable(script.Seen()[0].text));
+    const QByteArray kept = how == QStringLiteral("full disk") ? QByteArray() : ReadBytes(results);
+    if (how == QStringLiteral("ulimit -f")) {
+        QVERIFY(kept.size() > qsizetype(kLimit / 2) && kept.size() <= qsizetype(kLimit));
+        // Cut back to its last whole line: a found line, or the path line of the entry
+        // whose found line was lost.
+        QVERIFY(kept.endsWith("\r\n"));
+    }
+    const TermSummaryFile::Loaded summary = TermSummaryFile::OfLastSearch().Load();
+    QVERIFY2(summary.report.has_value(), qPrintable(summary.error));
+    QCOMPARE(QByteArray::fromStdString(summary.report->text()), SummaryOfResults(kept, foundText));
 }
 
 QTEST_MAIN(tst_SearchRun)

@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -125,6 +129,83 @@ TEST(ResultsModelDisplay, DataRolesServeTheView) {
     const QModelIndex first = model.index(0);
     EXPECT_EQ(model.data(first, Qt::DisplayRole).toString(), QStringLiteral("/data/a.txt"));
     EXPECT_EQ(model.data(first, ResultsModel::LineBytesRole).toByteArray(), "/data/a.txt");
+}
+
+} // namespace
+
+namespace {
+
+// What may happen to the results file while the list shows it, and whether the list
+// still shows what is there.
+struct AfterIndexCase {
+    const char* name;
+    std::function<void(const QString& path, const QString& folder)> change;
+    bool stillShows;
+};
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+class ResultsModelAfterIndex : public testing::TestWithParam<AfterIndexCase> {};
+
+TEST_P(ResultsModelAfterIndex, KnowsWhetherItStillShowsTheFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("found.txt"));
+    WriteFile(path, " \r\n/data/a.txt\r\n  Line: 1     a\r\n");
+    const std::atomic<bool> stop{false};
+    viewer::IndexedResults indexed = viewer::IndexResultsFile(path, stop);
+    ResultsModel model;
+    model.setIndexedFile(std::move(indexed.file), std::move(indexed.index));
+    ASSERT_TRUE(model.stillShows(path));
+    GetParam().change(path, dir.path());
+    EXPECT_EQ(model.stillShows(path), GetParam().stillShows);
+    if (GetParam().stillShows) {
+        EXPECT_EQ(Rows(model), (QList<QByteArray>{"/data/a.txt", "  Line: 1     a"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ResultsModelAfterIndex,
+    testing::Values(AfterIndexCase{"Untouched", [](const QString&, const QString&) {}, true},
+                    AfterIndexCase{"WrittenThrough",
+                                   [](const QString& path, const QString&) { WriteFile(path, " \r\n/b\r\n"); }, false},
+                    AfterIndexCase{"Grown",
+                                   [](const QString& path, const QString&) {
+                                       QFile file(path);
+                                       ASSERT_TRUE(file.open(QIODevice::Append));
+                                       file.write("/data/b.txt\r\n");
+                                   },
+                                   false},
+                    AfterIndexCase{"AnotherPutInItsPlace",
+                                   [](const QString& path, const QString& folder) {
+                                       const QString other = folder + QStringLiteral("/other.txt");
+                                       WriteFile(other, " \r\n/data/a.txt\r\n  Line: 1     b\r\n");
+                                       ASSERT_EQ(::rename(QFile::encodeName(other), QFile::encodeName(path)), 0);
+                                   },
+                                   false},
+                    AfterIndexCase{"Removed", [](const QString& path, const QString&) { QFile::remove(path); }, true}),
+    [](const testing::TestParamInfo<AfterIndexCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Open Results File on a FIFO without a writer froze the window in open(); a device
+// would be read for ever. Each is refused at once, saying why.
+TEST(ResultsIndexOpen, RefusesWhatIsNoRegularFileWithoutWaiting) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("found.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero"), dir.path()}) {
+        const std::atomic<bool> stop{false};
+        const viewer::IndexedResults indexed = viewer::IndexResultsFile(path, stop);
+        ASSERT_TRUE(indexed.index.error.has_value()) << path.toStdString();
+        EXPECT_FALSE(indexed.index.error->description.isEmpty()) << path.toStdString();
+        EXPECT_TRUE(indexed.index.starts.empty()) << path.toStdString();
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ViewerTestSupport.h"
 
 #include "app/Globals.h"
+#include "app/ResultsInView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -47,7 +48,7 @@ ViewerSandbox::ViewerSandbox() : m_oldPath(qgetenv("PATH")) {
     QDir(m_dir.path()).mkpath(QStringLiteral("data"));
     globals.gblDataPath = m_dir.filePath(QStringLiteral("data")) + u'/';
     globals.gblIniFile = globals.gblDataPath + QStringLiteral("trawlix.ini");
-    globals.gblFoundFile = globals.gblDataPath + QStringLiteral("found.txt");
+    ViewResults(globals.gblDataPath + QStringLiteral("found.txt"));
     globals.gblOpenWith = QStringLiteral("gedit");
     globals.gblUseFileAssociations = false;
 }

@@ -1,6 +1,7 @@
 #include "ViewerTestSupport.h"
 
 #include "app/Globals.h"
+#include "app/ResultsInView.h"
 #include "app/Settings.h"
 #include "ui/viewer/frmDisplay.h"
 
@@ -66,7 +67,7 @@ class tst_OpenEntry : public QObject {
     // with row `row` selected (1: the detail line) and the opening mode set.
     std::unique_ptr<frmDisplay> ViewerOnEntry(const QString& path, bool useAssociation, const QString& openWith,
                                               const QByteArray& detail = "  Found: \"TERM\"", int row = 1) {
-        WriteBytes(globals.gblFoundFile, " \r\n" + path.toUtf8() + "\r\n" + detail + "\r\n");
+        WriteBytes(ResultsInView(), " \r\n" + path.toUtf8() + "\r\n" + detail + "\r\n");
         globals.gblUseFileAssociations = useAssociation;
         globals.gblOpenWith = openWith;
         auto viewer = std::make_unique<frmDisplay>();
@@ -233,7 +234,7 @@ private slots:
         const QByteArray path("/data/caf\xe9 \xff\xfe.txt");
         WriteRecordingProgram(m_bin, useAssociation ? QStringLiteral("xdg-open") : QStringLiteral("recorder"),
                               m_record);
-        WriteBytes(globals.gblFoundFile, " \r\n" + path + "\r\n  Found: \"TERM\"\r\n");
+        WriteBytes(ResultsInView(), " \r\n" + path + "\r\n  Found: \"TERM\"\r\n");
         globals.gblUseFileAssociations = useAssociation;
         globals.gblOpenWith = QStringLiteral("recorder");
         frmDisplay viewer;

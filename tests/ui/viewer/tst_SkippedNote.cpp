@@ -2,6 +2,7 @@
 #include "ViewerTestSupport.h"
 
 #include "app/Globals.h"
+#include "app/ResultsInView.h"
 #include "ui/viewer/SkippedListDialog.h"
 #include "ui/viewer/frmDisplay.h"
 
@@ -57,7 +58,7 @@ class tst_SkippedNote : public QObject {
 private slots:
     void init() {
         m_sandbox = std::make_unique<ViewerSandbox>();
-        WriteBytes(globals.gblFoundFile, kResults);
+        WriteBytes(ResultsInView(), kResults);
     }
     void cleanup() {
         m_viewer.reset();
@@ -131,7 +132,7 @@ private slots:
 
         const auto answer = ChooseInNextFileDialog(other);
         viewer->findChild<QAction*>(QStringLiteral("MenuFileOpen"))->trigger();
-        QCOMPARE(globals.gblFoundFile, other);
+        QCOMPARE(ResultsInView(), other);
         QVERIFY(!Note(viewer)->isVisible());
         // The list of the search before goes with its note.
         QTRY_VERIFY(!dialog || !dialog->isVisible());

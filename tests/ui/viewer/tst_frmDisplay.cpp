@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/IniFile.h"
+#include "app/ResultsInView.h"
 #include "app/Twips.h"
 #include "ui/viewer/FileCommands.h"
 #include "ui/viewer/ShowLastSearchResults.h"
@@ -13,6 +14,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -21,9 +23,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 
 #include <memory>
+
+#include <cstdio>
 
 using viewer::frmDisplay;
 
@@ -95,10 +101,10 @@ private slots:
     void loadListsTheFileFromItsSecondLine() {
         QFETCH(QByteArray, content);
         QFETCH(QStringList, rows);
-        WriteBytes(globals.gblFoundFile, content);
+        WriteBytes(ResultsInView(), content);
         const auto viewer = ShownViewer();
         QCOMPARE(ListedRows(viewer.get()), rows);
-        QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + globals.gblFoundFile);
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + ResultsInView());
     }
 
     void loadSurvivesBinaryAndVeryLongLines() {
@@ -107,14 +113,14 @@ private slots:
             content.append(char(i * 7919 % 256));
         }
         content.append(QByteArray(3 * 1024 * 1024, 'w'));
-        WriteBytes(globals.gblFoundFile, content);
+        WriteBytes(ResultsInView(), content);
         const auto viewer = ShownViewer();
         auto* list = viewer->findChild<QAbstractItemView*>(QStringLiteral("List1"));
         QVERIFY(list->model()->rowCount() > 0);
         list->scrollToBottom();
         list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
         QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
-        QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + globals.gblFoundFile);
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + ResultsInView());
     }
 
     void millionLineFileOpensAndScrolls() {
@@ -124,7 +130,7 @@ private slots:
             content.append(i % 3 == 0 ? QByteArray("/data/folder/file.txt\r\n")
                                       : "  Line: " + QByteArray::number(i) + "     text\r\n");
         }
-        WriteBytes(globals.gblFoundFile, content);
+        WriteBytes(ResultsInView(), content);
         const auto viewer = ShownViewer();
         auto* list = viewer->findChild<QAbstractItemView*>(QStringLiteral("List1"));
         QCOMPARE(list->model()->rowCount(), 1000000);
@@ -134,10 +140,59 @@ private slots:
         QVERIFY(list->indexAt(QPoint(5, 5)).row() > 999000);
     }
 
+    // A close while a results file is still being read stops the reading and closes
+    // the window once it has stopped: the file holds a line every 16 GiB of a terabyte,
+    // far more than is read before the close is seen.
+    void closeDuringALoadStopsItAndCloses() {
+        constexpr qint64 kGap = qint64(16) << 30, kSize = qint64(1) << 40;
+        {
+            QFile file(ResultsInView());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (!file.resize(kSize)) QSKIP("the file system here keeps no sparse file of a terabyte");
+            for (qint64 at = kGap; at < kSize; at += kGap) QVERIFY(file.seek(at) && file.write("\n") == 1);
+        }
+        MainWindowStandIn mainWindow;
+        frmDisplay viewer(&mainWindow);
+        viewer.show();
+        QTimer::singleShot(0, &viewer, [&viewer] { viewer.close(); });
+        viewer.Load();
+        QVERIFY(!viewer.isVisible());
+        QVERIFY(mainWindow.isVisible());
+        const auto* list = viewer.findChild<QAbstractItemView*>(QStringLiteral("List1"));
+        QVERIFY(list->model()->rowCount() < int(kSize / kGap) - 1);
+        QFile::remove(ResultsInView());
+    }
+
+    // A search elsewhere writes the shown results file again, or puts another in its
+    // place: the list shows the new rows, never old offsets over new bytes.
+    void listFollowsTheFileWrittenAgain_data() {
+        QTest::addColumn<bool>("putInPlace");
+        QTest::newRow("written through") << false;
+        QTest::newRow("another put in its place") << true;
+    }
+    void listFollowsTheFileWrittenAgain() {
+        QFETCH(bool, putInPlace);
+        WriteBytes(ResultsInView(), kResults);
+        const auto viewer = ShownViewer();
+        QCOMPARE(ListedRows(viewer.get()).size(), 5);
+        const QByteArray again = " \r\n/data/new.txt\r\n  Line: 12     new text\r\n";
+        if (putInPlace) {
+            const QString other = m_sandbox->Path(QStringLiteral("other.txt"));
+            WriteBytes(other, again);
+            QVERIFY(::rename(QFile::encodeName(other).constData(),
+                             QFile::encodeName(ResultsInView()).constData()) == 0);
+        } else {
+            WriteBytes(ResultsInView(), again);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(ListedRows(viewer.get()), (QStringList{"/data/new.txt", "  Line: 12     new text"}),
+                                  20000);
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + ResultsInView());
+    }
+
     // The viewer opened with the focus on the "Use File Association" option: Down, Down,
     // Up changed the setting instead of moving through the results.
     void opensOnTheResultsWithTheFirstCurrent() {
-        WriteBytes(globals.gblFoundFile, " \r\n/data/a.txt\r\n  Line: 3     x\r\n/data/b.txt\r\n");
+        WriteBytes(ResultsInView(), " \r\n/data/a.txt\r\n  Line: 3     x\r\n/data/b.txt\r\n");
         const auto viewer = ShownViewer();
         viewer->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(viewer.get()));
@@ -158,7 +213,7 @@ private slots:
         const QByteArray broad = "/" + QByteArray(150, 'W') + ".txt";
         QByteArray content = " \r\n" + broad + "\r\n";
         for (int row = 0; row < 2000; ++row) content += "  Line: 1     " + QByteArray(400, 'i') + "\r\n";
-        WriteBytes(globals.gblFoundFile, content);
+        WriteBytes(ResultsInView(), content);
         const auto viewer = ShownViewer();
         QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
         auto* list = viewer->findChild<QAbstractItemView*>(QStringLiteral("List1"));
@@ -173,7 +228,7 @@ private slots:
 
     void keysAndTheSidewaysScrollReachEveryRowWhole() {
         const QByteArray longest = "/data/" + QByteArray(400, 'w') + ".txt";
-        WriteBytes(globals.gblFoundFile, " \r\n/data/a.txt\r\n" + longest + "\r\n  Line: 3     x\r\n/data/b.txt\r\n");
+        WriteBytes(ResultsInView(), " \r\n/data/a.txt\r\n" + longest + "\r\n  Line: 3     x\r\n/data/b.txt\r\n");
         const auto viewer = ShownViewer();
         QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
         auto* list = viewer->findChild<QAbstractItemView*>(QStringLiteral("List1"));
@@ -212,11 +267,11 @@ private slots:
     }
 
     void missingFileRetryReadsAgain() {
-        auto seen = AnswerNextMessageBox(QMessageBox::Retry, [] { WriteBytes(globals.gblFoundFile, kResults); });
+        auto seen = AnswerNextMessageBox(QMessageBox::Retry, [] { WriteBytes(ResultsInView(), kResults); });
         const auto viewer = ShownViewer();
         QVERIFY(seen->shown);
         QCOMPARE(ListedRows(viewer.get()).size(), 5);
-        QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + globals.gblFoundFile);
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + ResultsInView());
     }
 
     void missingFileIgnoreGoesOnToTheCaption() {
@@ -224,11 +279,11 @@ private slots:
         const auto viewer = ShownViewer();
         QVERIFY(seen->shown);
         QVERIFY(ListedRows(viewer.get()).isEmpty());
-        QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + globals.gblFoundFile);
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + ResultsInView());
     }
 
     void viewLastResultsOfEmptyFileSaysSoThenOpens() {
-        WriteBytes(globals.gblFoundFile, {});
+        WriteBytes(ResultsInView(), {});
         MainWindowStandIn mainWindow;
         mainWindow.show();
         auto seen = AnswerNextMessageBox(QMessageBox::Ok);
@@ -257,7 +312,7 @@ private slots:
     }
 
     void viewLastResultsMenuEntryOpensTheViewer() {
-        WriteBytes(globals.gblFoundFile, kResults);
+        WriteBytes(ResultsInView(), kResults);
         MainWindowStandIn mainWindow;
         QMenu fileMenu;
         QAction* refresh = fileMenu.addAction(QStringLiteral("&Refresh File List"));
@@ -288,7 +343,7 @@ private slots:
     }
     void loadTakesTheOpeningOptionsFromTheGlobals() {
         QFETCH(bool, useAssociation);
-        WriteBytes(globals.gblFoundFile, kResults);
+        WriteBytes(ResultsInView(), kResults);
         globals.gblUseFileAssociations = useAssociation;
         globals.gblOpenWith = QStringLiteral("\"/opt/My Editor/ed\" --flag");
         const auto viewer = ShownViewer();
@@ -298,7 +353,7 @@ private slots:
     }
 
     void closeHandsOptionsOnAndShowsTheMainWindow() {
-        WriteBytes(globals.gblFoundFile, kResults);
+        WriteBytes(ResultsInView(), kResults);
         MainWindowStandIn mainWindow;
         mainWindow.show();
         QPointer<frmDisplay> viewer = viewer::ShowLastSearchResults(&mainWindow);
@@ -322,7 +377,7 @@ private slots:
     }
 
     void exitClosesTheMainWindowWithoutTheViewersUnload() {
-        WriteBytes(globals.gblFoundFile, kResults);
+        WriteBytes(ResultsInView(), kResults);
         MainWindowStandIn mainWindow;
         mainWindow.show();
         QPointer<frmDisplay> viewer = viewer::ShowLastSearchResults(&mainWindow);
@@ -341,7 +396,7 @@ private slots:
     // Without a saved place the viewer opened with its corner at the screen's centre
     // under a window manager, partly off the screen, and kept that place.
     void firstShowingIsCentredAndWhole() {
-        WriteBytes(globals.gblFoundFile, kResults);
+        WriteBytes(ResultsInView(), kResults);
         const auto viewer = ShownViewer();
         QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
         const QRect screen = viewer->screen()->geometry();
@@ -358,7 +413,7 @@ private slots:
     }
 
     void windowSpringsBackToItsMinimumSize() {
-        WriteBytes(globals.gblFoundFile, kResults);
+        WriteBytes(ResultsInView(), kResults);
         const auto viewer = ShownViewer();
         viewer->resize(100, 100);
         QCOMPARE(viewer->frameGeometry().size(), QSize(TwipsToPixels(7700), TwipsToPixels(5000)));
@@ -372,7 +427,7 @@ private slots:
     }
     void listAndFrameFollowTheWindowSize() {
         QFETCH(QSize, size);
-        WriteBytes(globals.gblFoundFile, kResults);
+        WriteBytes(ResultsInView(), kResults);
         const auto viewer = ShownViewer();
         viewer->resize(size);
         QCoreApplication::processEvents();
@@ -388,20 +443,20 @@ private slots:
     }
 
     void openLoadsTheChosenFile() {
-        WriteBytes(globals.gblFoundFile, kResults);
+        WriteBytes(ResultsInView(), kResults);
         const QString other = m_sandbox->Path(QStringLiteral("other results.txt"));
         WriteBytes(other, "x\r\n/else/where.txt\r\n");
         const auto viewer = ShownViewer();
         auto answer = ChooseInNextFileDialog(other);
         Menu(viewer.get(), "MenuFileOpen")->trigger();
-        QCOMPARE(globals.gblFoundFile, other);
+        QCOMPARE(ResultsInView(), other);
         QCOMPARE(ListedRows(viewer.get()), QStringList{"/else/where.txt"});
         QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + other);
     }
 
     void openShowsTheDataFolderAndTextFiles() {
-        WriteBytes(globals.gblFoundFile, kResults);
-        const QString before = globals.gblFoundFile;
+        WriteBytes(ResultsInView(), kResults);
+        const QString before = ResultsInView();
         const auto viewer = ShownViewer();
         QString folder;
         QString filter;
@@ -413,14 +468,14 @@ private slots:
         Menu(viewer.get(), "MenuFileOpen")->trigger();
         QCOMPARE(folder, globals.gblDataPath);
         QCOMPARE(filter, QStringLiteral("Text Files (*.txt)"));
-        QCOMPARE(globals.gblFoundFile, before);
+        QCOMPARE(ResultsInView(), before);
         QCOMPARE(ListedRows(viewer.get()).size(), 5);
         QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + before);
     }
 
     void saveAsCopiesByteForByteAndRepointsTheResults() {
         const QByteArray awkward = kResults + QByteArray("\0\xff\r\nno end", 10);
-        WriteBytes(globals.gblFoundFile, awkward);
+        WriteBytes(ResultsInView(), awkward);
         const QString target = m_sandbox->Path(QStringLiteral("saved results.txt"));
         MainWindowStandIn mainWindow;
         QPointer<frmDisplay> viewer = viewer::ShowLastSearchResults(&mainWindow);
@@ -428,7 +483,7 @@ private slots:
         auto answer = ChooseInNextFileDialog(target);
         Menu(viewer, "MenuFileSaveAs")->trigger();
         QCOMPARE(ReadBytes(target), awkward);
-        QCOMPARE(globals.gblFoundFile, target);
+        QCOMPARE(ResultsInView(), target);
         QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + target);
         QCOMPARE(ListedRows(viewer), rowsBefore);
 
@@ -446,8 +501,8 @@ private slots:
     }
     void saveAsOverAnExistingFileAsks() {
         QFETCH(QMessageBox::StandardButton, answer);
-        WriteBytes(globals.gblFoundFile, kResults);
-        const QString results = globals.gblFoundFile;
+        WriteBytes(ResultsInView(), kResults);
+        const QString results = ResultsInView();
         const QString target = m_sandbox->Path(QStringLiteral("existing.txt"));
         WriteBytes(target, "keep me");
         const auto viewer = ShownViewer();
@@ -462,8 +517,8 @@ private slots:
         QCOMPARE(seen->defaultButton, QMessageBox::No);
         const bool yes = answer == QMessageBox::Yes;
         QCOMPARE(ReadBytes(target), yes ? kResults : QByteArray("keep me"));
-        QCOMPARE(globals.gblFoundFile, yes ? target : results);
-        QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + globals.gblFoundFile);
+        QCOMPARE(ResultsInView(), yes ? target : results);
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + ResultsInView());
     }
 
     void saveAsFailureAnswers_data() {
@@ -479,8 +534,8 @@ private slots:
         QFETCH(bool, repointed);
         QFETCH(bool, copied);
         // The results file disappears between load and Save As; Retry finds it back.
-        WriteBytes(globals.gblFoundFile, kResults);
-        const QString results = globals.gblFoundFile;
+        WriteBytes(ResultsInView(), kResults);
+        const QString results = ResultsInView();
         const auto viewer = ShownViewer();
         QFile::remove(results);
         const QString target = m_sandbox->Path(QStringLiteral("copy.txt"));
@@ -490,8 +545,8 @@ private slots:
         QVERIFY(seen->shown);
         QCOMPARE(seen->title, QStringLiteral("MM Error - Save As"));
         QCOMPARE(seen->text, QStringLiteral("2 - No such file or directory"));
-        QCOMPARE(globals.gblFoundFile, repointed ? target : results);
-        QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + globals.gblFoundFile);
+        QCOMPARE(ResultsInView(), repointed ? target : results);
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + ResultsInView());
         QCOMPARE(QFile::exists(target), copied);
         if (copied) {
             QCOMPARE(ReadBytes(target), kResults);
@@ -505,7 +560,7 @@ private slots:
     }
     void ctrlAIsSaveAsWhereverTheFocusIs() {
         QFETCH(QString, focus);
-        WriteBytes(globals.gblFoundFile, kResults);
+        WriteBytes(ResultsInView(), kResults);
         const auto viewer = ShownViewer();
         QApplication::setActiveWindow(viewer.get());
         QVERIFY(QTest::qWaitForWindowActive(viewer.get()));
@@ -534,7 +589,7 @@ private slots:
         QByteArray content;
         if (size >= 0) {
             content = kResults + QByteArray(size - kResults.size(), 'z');
-            WriteBytes(globals.gblFoundFile, content);
+            WriteBytes(ResultsInView(), content);
         }
         auto loadError = AnswerNextMessageBox(QMessageBox::Abort);
         const auto viewer = ShownViewer();
@@ -547,8 +602,8 @@ private slots:
             QCOMPARE(seen->title, QStringLiteral("File Too Large"));
             QCOMPARE(seen->icon, QMessageBox::Critical);
             QCOMPARE(seen->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-            QCOMPARE(seen->text, globals.gblFoundFile + QStringLiteral(" is too large to read, it must be less than "
-                                                                       "65,535 bytes and is 65535 bytes."));
+            QCOMPARE(seen->text, ResultsInView() + QStringLiteral(" is too large to read, it must be less than "
+                                                                  "65,535 bytes and is 65535 bytes."));
             QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
         } else {
             QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(content));
@@ -558,7 +613,7 @@ private slots:
     void copyPutsTheFilesOwnBytesOnTheClipboard() {
         // Bytes that are no UTF-8 (a path of another encoding, a cut character) arrive as they are.
         const QByteArray content = kResults + QByteArray("/data/caf\xe9 \xff\xfe.txt\r\n  Found: \"\xc3\"\r\n");
-        WriteBytes(globals.gblFoundFile, content);
+        WriteBytes(ResultsInView(), content);
         const auto viewer = ShownViewer();
         Menu(viewer.get(), "MenuEditCopytoClipboard")->trigger();
         const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
@@ -578,7 +633,7 @@ private slots:
     void browseChoosesAProgram() {
         QFETCH(QString, program);
         QFETCH(QString, expectedText);
-        WriteBytes(globals.gblFoundFile, kResults);
+        WriteBytes(ResultsInView(), kResults);
         QString path;
         if (!program.isEmpty()) {
             path = m_sandbox->Path(program);
@@ -602,6 +657,51 @@ private slots:
         QVERIFY(viewer->findChild<QRadioButton*>(QStringLiteral("optOpenWith1"))->isChecked());
     }
 
+    // The dialogs opened at Qt's smallest size, the columns of their detail view cut:
+    // each opens with every column whole beside the folder list, within the screen.
+    void fileDialogsOpenWideEnoughForTheirColumns_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("open") << QStringLiteral("MenuFileOpen");
+        QTest::newRow("save as") << QStringLiteral("MenuFileSaveAs");
+        QTest::newRow("browse") << QStringLiteral("btnBrowse");
+    }
+    void fileDialogsOpenWideEnoughForTheirColumns() {
+        QFETCH(QString, command);
+        WriteBytes(ResultsInView(), kResults);
+        // A folder of known names: the name column is as wide as the longest.
+        const QString folder = m_sandbox->Path(QStringLiteral("results"));
+        QDir().mkpath(folder);
+        WriteBytes(folder + QStringLiteral("/results of the search in the archives.txt"), kResults);
+        const auto viewer = ShownViewer();
+        QString cut;
+        bool seen = false;
+        auto answer = AnswerNextFileDialog([&](QFileDialog* dialog) {
+            seen = true;
+            dialog->setDirectory(folder);
+            dialog->selectNameFilter(QStringLiteral("All Files (*)"));
+            emit dialog->filterSelected(QStringLiteral("All Files (*)"));
+            dialog->setViewMode(QFileDialog::Detail);
+            auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            QTRY_VERIFY_WITH_TIMEOUT(view->model()->rowCount(view->rootIndex()) == 1, 10000);
+            // Every column as wide as its title and its entries want.
+            QHeaderView* header = view->header();
+            header->setStretchLastSection(false);
+            header->resizeSections(QHeaderView::ResizeToContents);
+            const int wanted = header->length();
+            if (wanted > view->viewport()->width())
+                cut = QStringLiteral("columns %1 wide in a view of %2").arg(wanted).arg(view->viewport()->width());
+            if (!viewer->screen()->availableGeometry().contains(dialog->frameGeometry()))
+                cut = QStringLiteral("outside the screen");
+            dialog->reject();
+        });
+        if (auto* action = Menu(viewer.get(), qPrintable(command)))
+            action->trigger();
+        else
+            viewer->findChild<QPushButton*>(command)->click();
+        QVERIFY(seen);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+    }
+
     // "Executable Files" listed nothing at all: folders and programs must show.
     void browseListsWhatEachFilterPromises_data() {
         QTest::addColumn<QString>("filter");
@@ -615,7 +715,7 @@ private slots:
     void browseListsWhatEachFilterPromises() {
         QFETCH(QString, filter);
         QFETCH(QStringList, listed);
-        WriteBytes(globals.gblFoundFile, kResults);
+        WriteBytes(ResultsInView(), kResults);
         const QString folder = m_sandbox->Path(QStringLiteral("programs"));
         QDir().mkpath(folder + QStringLiteral("/tools"));
         WriteBytes(folder + QStringLiteral("/run"), "#!/bin/sh\n");

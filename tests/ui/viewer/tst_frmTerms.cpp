@@ -4,6 +4,7 @@
 #include "ViewerTestSupport.h"
 
 #include "app/Globals.h"
+#include "app/ResultsInView.h"
 #include "ui/viewer/frmDisplay.h"
 #include "ui/viewer/frmTerms.h"
 
@@ -86,7 +87,7 @@ class tst_frmTerms : public QObject {
 private slots:
     void init() {
         m_sandbox = std::make_unique<ViewerSandbox>();
-        WriteBytes(globals.gblFoundFile, kResults);
+        WriteBytes(ResultsInView(), kResults);
     }
     void cleanup() { m_sandbox.reset(); }
 
@@ -210,7 +211,7 @@ private slots:
         QCOMPARE(viewer.column(0).size(), 5);
         const auto chosen = ChooseInNextFileDialog(other);
         QTest::keyClick(viewer.display.get(), Qt::Key_O, Qt::ControlModifier);
-        QCOMPARE(globals.gblFoundFile, other);
+        QCOMPARE(ResultsInView(), other);
         QVERIFY(viewer.note().startsWith(QStringLiteral("No term summary belongs to these results")));
         QCOMPARE(viewer.column(0), QStringList());
         QVERIFY(!viewer.terms->findChild<QPushButton*>(QStringLiteral("btnSave"))->isEnabled());
