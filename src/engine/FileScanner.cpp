@@ -463,7 +463,8 @@ FileScanner::Report FileScanner::findLines(int dirFd, const std::string& name, c
                                     return sink(member, number, t, snippet);
                                 };
                                 const Status status = lineScan(input, prefilled, toSink, abort, progress);
-                                if (keptLine_->takeCut()) report_.trouble.skips.push_back({member, SkipReason::OverDiskBudget});
+                                if (keptLine_->takeCut())
+                                    report_.trouble.skips.push_back({member, SkipReason::OverDiskBudget});
                                 HeldTerms& held = lineScratch_->held;
                                 if (!held.ids().empty()) report_.held.push_back({member, held.ids()});
                                 held.clear();

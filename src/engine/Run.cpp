@@ -122,7 +122,8 @@ void Run::startWriting(OutputFile& results, const Plan& plan) {
         limits.neverRead = NeverReadFiles(options_.ownFiles, results.identity());
         limits.findHeld = options_.countTerms;
         limits.readDocuments = options_.documents;
-        if (!limits.documents.disk) limits.documents.disk = readers::DiskBudget::ForSearch(limits.documents.maxTemporaryBytes);
+        if (!limits.documents.disk)
+            limits.documents.disk = readers::DiskBudget::ForSearch(limits.documents.maxTemporaryBytes);
         pool_ = std::make_unique<ScanPool>(*terms_, limits, options_.showFoundText, options_.lineProgress,
                                            ScanThreadCount(options_.threads), report_.progress(),
                                            [this](size_t seq, LineRecord&& record) {
