@@ -270,6 +270,13 @@ engine::readers::ReadLimits Shallow() {
     return limits;
 }
 
+// PDF helpers of `bytes` of address space.
+engine::readers::ReadLimits PdfMemoryOf(uint64_t bytes) {
+    engine::readers::ReadLimits limits;
+    limits.maxPdfMemory = bytes;
+    return limits;
+}
+
 // Temporary files of `bytes` at most at once.
 engine::readers::ReadLimits DiskOf(uint64_t bytes) {
     engine::readers::ReadLimits limits;
@@ -382,6 +389,13 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {""},
                  {}},
+        LossCase{"PdfPageOverItsMemory",
+                 [] {
+                     return MakePdfOfPages({PdfPage{"BT /F1 12 Tf 72 720 Td (needle) Tj ET\n"}, DensePage(612, 14400)});
+                 },
+                 {""},
+                 {{"", "over the size budget"}},
+                 PdfMemoryOf(100 << 20)},
         LossCase{"NestedZipOverTheDiskBudget",
                  [] {
                      const std::string inner =
