@@ -2,12 +2,15 @@
 // Their reading is held to a memory limit and stops on a cancel whatever page it is in.
 #include "PdfFixture.h"
 #include "ReadDocument.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <unistd.h>
 
 using engine::readers::Cause;
 using engine::readers::ReadLimits;
@@ -29,6 +32,27 @@ std::string ChildrenLeft() {
     return all;
 }
 
+// Reads `pdf` and cancels while its first page is being read. The reader hands the
+// text out once the helper has said it is in the page, and asks the cancel check from
+// then on as it waits for the page's text: right away, then each time it has waited a
+// while. The second ask in the page is the first taken while the page is being read,
+// however long the helper took to start.
+ReadOutcome CancelledInItsFirstPage(const std::string& pdf) {
+    TestFolder folder;
+    const int fd = ::open(folder.write("file", pdf).c_str(), O_RDONLY | O_CLOEXEC);
+    bool inPage = false;
+    int asked = 0;
+    ReadOutcome out;
+    const auto cancel = [&] { return inPage && ++asked >= 2; };
+    out.result = engine::readers::DocumentReader({}, cancel).read(fd, [&](const std::string& inner, auto& text) {
+        inPage = true;
+        out.texts.emplace_back(inner, Drain(text, 7));
+        return true;
+    });
+    ::close(fd);
+    return out;
+}
+
 struct SlowPage {
     const char* name;
     std::function<std::string()> make;
@@ -36,13 +60,9 @@ struct SlowPage {
 
 class CancelInsideAPage : public testing::TestWithParam<SlowPage> {};
 
-// Each page takes Poppler from a second to minutes, and its text comes only at its
-// end. The reader asks the cancel check before the helper has the file open, again
-// once it has said it is in the page, then each time it has waited a while for the
-// page's text: the third ask is the first taken while the page is being read.
+// Each page takes Poppler from a second to minutes, and its text comes only at its end.
 TEST_P(CancelInsideAPage, StopsTheReadingThere) {
-    int asked = 0;
-    const ReadOutcome out = ReadDocument(GetParam().make(), {}, [&] { return ++asked >= 3; });
+    const ReadOutcome out = CancelledInItsFirstPage(GetParam().make());
     EXPECT_EQ(out.result.status, Status::Cancelled) << out.result.reason;
     EXPECT_EQ(out.result.reason, "cancelled");
     EXPECT_EQ(out.texts, (Texts{{"", ""}}));
@@ -87,9 +107,7 @@ TEST(PdfHelper, ReadsEachPdfAfterWhateverTheOneBeforeDid) {
     EXPECT_EQ(ReadDocument(good).texts, (Texts{{"", "good\n"}}));
     EXPECT_EQ(ReadDocument(MakePdf({{"Secret"}}, true)).result.reason, "encrypted PDF");
     EXPECT_EQ(ReadDocument(good).texts, (Texts{{"", "good\n"}}));
-    int asked = 0;
-    EXPECT_EQ(ReadDocument(MakePdfOfPages({DensePage(1200, 14400)}), {}, [&] { return ++asked >= 3; }).result.status,
-              Status::Cancelled);
+    EXPECT_EQ(CancelledInItsFirstPage(MakePdfOfPages({DensePage(1200, 14400)})).result.status, Status::Cancelled);
     EXPECT_EQ(ReadDocument(good).texts, (Texts{{"", "good\n"}}));
 }
 
