@@ -137,6 +137,14 @@ private:
         return QGuiApplication::platformName() == QLatin1String("offscreen") ||
                window->frameGeometry().size() != window->size();
     }
+    // True once the window manager has carried out `state` (at once without a manager):
+    // a maximised window has left its normal size, a minimised one is off the screen.
+    static bool StateReached(const QWidget* window, Qt::WindowStates state, const QRect& normal) {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) return true;
+        if (state & Qt::WindowMaximized) return window->frameGeometry().size() != normal.size();
+        if (state & Qt::WindowMinimized) return !window->windowHandle()->isExposed();
+        return true;
+    }
     QString TermsPath() const { return globals.gblDataPath + QStringLiteral("terms.txt"); }
 
     // False when the folder list has no such entry.
@@ -216,7 +224,7 @@ private slots:
         txtSearchTerms(w)->setPlainText(terms);
         chkCaseSensitive(w)->setChecked(true);
         w->setWindowState(Qt::WindowStates(state));
-        QCoreApplication::processEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(StateReached(w, Qt::WindowStates(state), normal), 30000);
 
         QVERIFY(Restart());
         w = window_.get();
