@@ -13,10 +13,10 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 class CancelQuestion;
 class SkippedRecording;
-class QThread;
 
 // What a search run needs from the main window. The window is hidden while the search
 // runs and shown again at its end.
@@ -48,7 +48,7 @@ public:
     // goes on in the background and ends with finished().
     void Search();
 
-    bool IsRunning() const { return thread_ != nullptr; }
+    bool IsRunning() const { return worker_.joinable(); }
 
     // The progress window of the running search, or null.
     StatusForm* Form() const { return form_; }
@@ -94,7 +94,9 @@ private:
     engine::SearchResult result_;
     // Why the engine gave up, when it threw instead of returning a result.
     QString failure_;
-    QThread* thread_ = nullptr;
+    // A plain thread, joined before its result and failure are read: the join is the
+    // hand-over, and one that ThreadSanitizer sees (Qt's own waits it cannot).
+    std::thread worker_;
     bool ticking_ = false;
     // The user answered Yes to the cancel question of this run.
     bool cancelConfirmed_ = false;
