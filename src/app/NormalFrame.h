@@ -11,10 +11,9 @@ class QWidget;
 // borders), so the normal window's outer rectangle cannot be worked out from the
 // frame it has then; a window saved that way would shrink and creep at every
 // maximise-and-close.
-// It also remembers where the window was while normal. A minimised window's own
-// geometry goes on following the window-system events that come after the minimise:
-// a window manager that animates the minimising answers a late place query with a
-// point along the animation, and that place would be saved.
+// It also remembers where the window was while normal: a minimised window's own
+// geometry goes on following the window-system events that reach it after the
+// minimise, and on a busy machine they took it elsewhere before a close saved it.
 class NormalFrame : public QObject {
     Q_OBJECT
 
