@@ -45,6 +45,7 @@ ResultsFileState ResultsFileStateOf(const QString& path) {
 SearchRun::SearchRun(SearchHost host, QObject* parent) : QObject(parent), host_(std::move(host)) {
     timer_.setInterval(kSampleMilliseconds);
     connect(&timer_, &QTimer::timeout, this, &SearchRun::Tick);
+    connect(this, &SearchRun::workerEnded, this, &SearchRun::Finish, Qt::QueuedConnection);
 }
 
 SearchRun::~SearchRun() {
@@ -134,7 +135,7 @@ void SearchRun::StartWorker(const engine::SearchOptions& options) {
         } catch (const std::exception& error) {
             failure_ = QString::fromLocal8Bit(error.what());
         }
-        QMetaObject::invokeMethod(this, &SearchRun::Finish, Qt::QueuedConnection);
+        emit workerEnded(QPrivateSignal());
     });
 }
 

@@ -58,6 +58,10 @@ public:
 signals:
     // The run has ended: its messages are answered and its progress window is gone.
     void finished();
+    // From the searching thread, as it ends: Finish() runs on the UI thread. A signal
+    // and not a posted call: a call posted with its own data from that thread would
+    // hand the data over in Qt's own queue, unseen by ThreadSanitizer.
+    void workerEnded(QPrivateSignal);
 
 private:
     // Opens and locks the results file for the run; false, after telling so, when
