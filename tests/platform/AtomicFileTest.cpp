@@ -105,7 +105,14 @@ TEST_F(AtomicFileTest, WriterKilledMidWriteLeavesTheOldFileIntact) {
     }
     char c;
     ASSERT_EQ(read(ready[0], &c, 1), 1);
-    usleep(20000);
+    // Killed once a new content is on its way: the temporary beside the old file holds part of it.
+    const auto writing = [this] {
+        for (const QFileInfo& entry : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden))
+            if (entry.fileName() != QLatin1String("terms.txt") && entry.size() > 0) return true;
+        return false;
+    };
+    for (int waited = 0; waited < 60000 && !writing(); ++waited) usleep(1000);
+    EXPECT_TRUE(writing()) << "the writer never began a new content";
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     close(ready[0]);

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -569,15 +570,19 @@ private slots:
         QVERIFY(WriteFile(globals.gblDataPath + QStringLiteral("colours.txt"), "red\r\ngreen\r\n"));
         QVERIFY(WriteFile(globals.gblDataPath + QStringLiteral("colder.txt"), "blue\r\n"));
         QString title;
-        AnswerModal([&title](QWidget* modal) {
+        QPointer<QWidget> dialog;
+        AnswerModal([&title, &dialog](QWidget* modal) {
             title = modal->windowTitle();
+            dialog = modal;
             auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             name->setFocus();
             QTest::keyClicks(name, QStringLiteral("colours.txt"));
             QTest::keyClick(name, Qt::Key_Return);
         });
         QTest::mouseClick(btnImportTerms(w), Qt::LeftButton);
-        QTest::qWait(500); // time for the folder to be read
+        // Gone with its closing: a dialog that outlived it showed its list once it had
+        // read the folder, whenever that was.
+        QVERIFY(dialog.isNull());
         QCOMPARE(w->input().termsText, QStringLiteral("red\ngreen"));
         QFileDialog plain;
         plain.setAcceptMode(QFileDialog::AcceptOpen);
