@@ -30,9 +30,12 @@ void NormalFrame::Watch(QWidget* window) {
 
 QRect NormalFrame::OuterRect(const QWidget* window) {
     if (IsNormal(window)) return window->frameGeometry();
-    const QRect normal = window->normalGeometry();
-    if (!normal.isValid()) return window->frameGeometry();
     const NormalFrame* watcher = WatcherOf(window);
+    // Qt keeps the normal geometry of a maximised window only; a minimised one's is its geometry now.
+    const bool maximised = window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    const QRect normal =
+        maximised || watcher == nullptr || !watcher->normal_.isValid() ? window->normalGeometry() : watcher->normal_;
+    if (!normal.isValid()) return window->frameGeometry();
     return normal.marginsAdded(watcher != nullptr && watcher->known_ ? watcher->margins_ : FrameMargins(window));
 }
 
@@ -56,8 +59,10 @@ bool NormalFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void NormalFrame::Remember() {
+    if (!IsNormal(window_)) return;
+    normal_ = window_->geometry();
     // Before the window manager has decorated the window, the frame is not known yet.
-    if (!window_->isVisible() || !IsNormal(window_) || window_->frameGeometry().size() == window_->size()) return;
+    if (!window_->isVisible() || window_->frameGeometry().size() == window_->size()) return;
     margins_ = FrameMargins(window_);
     known_ = true;
 }

@@ -11,6 +11,9 @@ class QWidget;
 // borders), so the normal window's outer rectangle cannot be worked out from the
 // frame it has then; a window saved that way would shrink and creep at every
 // maximise-and-close.
+// It also remembers where the window was while normal: a minimised window's own
+// geometry goes on following the window-system events that reach it after the
+// minimise, and on a busy machine they took it elsewhere before a close saved it.
 class NormalFrame : public QObject {
     Q_OBJECT
 
@@ -19,8 +22,9 @@ public:
     static void Watch(QWidget* window);
 
     // The outer rectangle `window` has when shown normally: its frame now when it is
-    // normal, else the normal geometry with the frame it last had when normal (or the
-    // frame it has now, when it was never seen normal with a frame).
+    // normal, else the normal geometry (for a minimised window, the place it last had
+    // when normal) with the frame it last had when normal (or the frame it has now,
+    // when it was never seen normal with a frame).
     static QRect OuterRect(const QWidget* window);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -32,4 +36,5 @@ private:
     QWidget* window_;
     QMargins margins_;
     bool known_ = false;
+    QRect normal_; // the window's own geometry when it was last normal
 };

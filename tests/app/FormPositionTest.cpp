@@ -102,6 +102,26 @@ private slots:
                 QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
     }
 
+    // Window-system events that came in after the minimise moved the minimised window,
+    // and a close then saved that place as the one to come back to.
+    void minimisedWindowSavesThePlaceItLeft() {
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Trawlix"));
+        FormPosition(&window, 2); // watched from before it is shown, as the program's windows are
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.setGeometry(100, 120, 400, 300);
+        QTRY_COMPARE(window.geometry(), QRect(100, 120, 400, 300));
+        const QRect normal = window.frameGeometry();
+        window.setWindowState(Qt::WindowMinimized);
+        window.move(300, 700); // as a late event from the window manager does
+        FormPosition(&window, 2);
+        QWidget again;
+        again.setWindowTitle(QStringLiteral("Trawlix"));
+        FormPosition(&again, 1);
+        QCOMPARE(again.geometry(), normal);
+    }
+
     void offScreenWindowIsNeitherSavedNorMoved() {
         WriteIniString(QStringLiteral("General"), QStringLiteral("Trawlix"),
                        QStringLiteral("00001110000017850000765000006840"), globals.gblIniFile);

@@ -95,24 +95,32 @@ TEST_F(AtomicFileTest, WriteThatRunsOutOfSpaceLeavesTheOldFileIntact) {
 TEST_F(AtomicFileTest, WriterKilledMidWriteLeavesTheOldFileIntact) {
     const QString target = Path("terms.txt");
     ASSERT_TRUE(platform::WriteFileAtomically(target, "old terms\r\n"));
+    const qint64 whole = 64 << 20;
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t pid = fork();
     if (pid == 0) {
         // Tell the parent we are writing, then write far more than a moment allows.
         (void)!write(ready[1], "w", 1);
-        for (;;) platform::WriteFileAtomically(target, QByteArray(64 << 20, 'y'));
+        for (;;) platform::WriteFileAtomically(target, QByteArray(whole, 'y'));
     }
     char c;
     ASSERT_EQ(read(ready[0], &c, 1), 1);
-    usleep(20000);
+    // Killed with a new content part written, wherever the writer puts it.
+    const auto partWritten = [this, whole] {
+        for (const QFileInfo& entry : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden))
+            if (entry.size() > qint64(sizeof "old terms\r\n") && entry.size() < whole) return true;
+        return false;
+    };
+    for (int waited = 0; waited < 60000 && !partWritten(); ++waited) usleep(1000);
+    EXPECT_TRUE(partWritten()) << "no new content was seen on its way";
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     close(ready[0]);
     close(ready[1]);
     // Either the old content or a complete new one: never a part of either.
     const QByteArray content = ReadAll(target);
-    EXPECT_TRUE(content == "old terms\r\n" || content == QByteArray(64 << 20, 'y'));
+    EXPECT_TRUE(content == "old terms\r\n" || content == QByteArray(whole, 'y'));
 }
 
 TEST_F(AtomicFileTest, WriterReplacesTheOldFileOnlyWhenCommitted) {

@@ -1,16 +1,15 @@
 #include "CancelQuestion.h"
 
-#include <QMetaObject>
-#include <QObject>
-
-CancelQuestion::CancelQuestion(QObject* context, Ask ask) : context_(context), ask_(std::move(ask)) {}
+CancelQuestion::CancelQuestion(QObject* context, Ask ask) : ask_(std::move(ask)) {
+    connect(
+        this, &CancelQuestion::asked, context, [this] { AskOnUiThread(); }, Qt::QueuedConnection);
+}
 
 bool CancelQuestion::operator()() {
     std::unique_lock lock(mutex_);
     if (abandoned_) return true;
     waiting_ = true;
-    QMetaObject::invokeMethod(
-        context_, [this] { AskOnUiThread(); }, Qt::QueuedConnection);
+    emit asked(QPrivateSignal());
     answered_.wait(lock, [this] { return !waiting_ || abandoned_; });
     waiting_ = false;
     return abandoned_ || stop_;

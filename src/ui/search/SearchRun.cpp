@@ -15,7 +15,6 @@
 
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QThread>
 
 #include <exception>
 
@@ -47,16 +46,16 @@ ResultsFileState ResultsFileStateOf(const QString& path) {
 SearchRun::SearchRun(SearchHost host, QObject* parent) : QObject(parent), host_(std::move(host)) {
     timer_.setInterval(kSampleMilliseconds);
     connect(&timer_, &QTimer::timeout, this, &SearchRun::Tick);
+    connect(this, &SearchRun::workerEnded, this, &SearchRun::Finish, Qt::QueuedConnection);
 }
 
 SearchRun::~SearchRun() {
     timer_.stop();
-    if (thread_ != nullptr) {
+    if (worker_.joinable()) {
         // Nobody is left to answer: stop without asking, and never wait on a question.
         question_->Abandon();
         gate_->stop();
-        thread_->wait();
-        delete thread_;
+        worker_.join(); // its Finish, still queued, goes with this object
         // What the stopped search wrote is what the reports beside it must tell about.
         EndReports();
     }
@@ -128,16 +127,15 @@ void SearchRun::StartWorker(const engine::SearchOptions& options) {
     question_ = std::make_unique<CancelQuestion>(this, [this] { return AskCancel(); });
     gate_ = std::make_unique<engine::CancelGate>([question = question_.get()] { return (*question)(); });
     engine_ = std::make_unique<engine::SearchEngine>(progress_, *gate_);
-    thread_ = QThread::create([this, options] {
+    timer_.start();
+    worker_ = std::thread([this, options] {
         try {
             result_ = engine_->run(options);
         } catch (const std::exception& error) {
             failure_ = QString::fromLocal8Bit(error.what());
         }
+        emit workerEnded(QPrivateSignal());
     });
-    connect(thread_, &QThread::finished, this, &SearchRun::Finish);
-    timer_.start();
-    thread_->start();
 }
 
 void SearchRun::Tick() {
@@ -169,9 +167,7 @@ bool SearchRun::AskCancel() {
 
 void SearchRun::Finish() {
     timer_.stop();
-    thread_->wait();
-    thread_->deleteLater();
-    thread_ = nullptr;
+    worker_.join();
     const engine::SearchResult result = result_;
     const bool reportsSaved = EndReports();
     engine_.reset();

@@ -13,10 +13,10 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 class CancelQuestion;
 class SkippedRecording;
-class QThread;
 
 // What a search run needs from the main window. The window is hidden while the search
 // runs and shown again at its end.
@@ -48,7 +48,7 @@ public:
     // goes on in the background and ends with finished().
     void Search();
 
-    bool IsRunning() const { return thread_ != nullptr; }
+    bool IsRunning() const { return worker_.joinable(); }
 
     // The progress window of the running search, or null.
     StatusForm* Form() const { return form_; }
@@ -58,6 +58,10 @@ public:
 signals:
     // The run has ended: its messages are answered and its progress window is gone.
     void finished();
+    // From the searching thread, as it ends: Finish() runs on the UI thread. A signal
+    // and not a posted call: a call posted with its own data from that thread would
+    // hand the data over in Qt's own queue, unseen by ThreadSanitizer.
+    void workerEnded(QPrivateSignal);
 
 private:
     // Opens and locks the results file for the run; false, after telling so, when
@@ -94,7 +98,9 @@ private:
     engine::SearchResult result_;
     // Why the engine gave up, when it threw instead of returning a result.
     QString failure_;
-    QThread* thread_ = nullptr;
+    // A plain thread, joined before its result and failure are read: the join is the
+    // hand-over, and one that ThreadSanitizer sees (Qt's own waits it cannot).
+    std::thread worker_;
     bool ticking_ = false;
     // The user answered Yes to the cancel question of this run.
     bool cancelConfirmed_ = false;

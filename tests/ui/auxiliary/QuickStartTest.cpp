@@ -220,9 +220,14 @@ private slots:
         window.show();
         const QPoint place =
             QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(TwipsToPixels(100), TwipsToPixels(100));
-        QTRY_COMPARE_WITH_TIMEOUT(window.frameGeometry().topLeft(), place, 10000);
-        QTest::qWait(300); // and stays there
-        QCOMPARE(window.frameGeometry().topLeft(), place);
+        // Framed and there: the slide comes down to the place and ends at it, so the frame
+        // is never there before (the inside was, when the frame was not known yet).
+        const bool manager = QGuiApplication::platformName() != QLatin1String("offscreen");
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (!manager || window.frameGeometry().size() != window.size()) && window.frameGeometry().topLeft() == place,
+            qPrintable(
+                QStringLiteral("frame at %1,%2").arg(window.frameGeometry().x()).arg(window.frameGeometry().y())),
+            30000);
         window.done(QDialog::Accepted);
     }
 

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -137,6 +138,14 @@ private:
         return QGuiApplication::platformName() == QLatin1String("offscreen") ||
                window->frameGeometry().size() != window->size();
     }
+    // True once the window manager has carried out `state` (at once without a manager):
+    // a maximised window has left its normal size, a minimised one is off the screen.
+    static bool StateReached(const QWidget* window, Qt::WindowStates state, const QRect& normal) {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) return true;
+        if (state & Qt::WindowMaximized) return window->frameGeometry().size() != normal.size();
+        if (state & Qt::WindowMinimized) return !window->windowHandle()->isExposed();
+        return true;
+    }
     QString TermsPath() const { return globals.gblDataPath + QStringLiteral("terms.txt"); }
 
     // False when the folder list has no such entry.
@@ -216,7 +225,7 @@ private slots:
         txtSearchTerms(w)->setPlainText(terms);
         chkCaseSensitive(w)->setChecked(true);
         w->setWindowState(Qt::WindowStates(state));
-        QCoreApplication::processEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(StateReached(w, Qt::WindowStates(state), normal), 30000);
 
         QVERIFY(Restart());
         w = window_.get();
@@ -561,15 +570,19 @@ private slots:
         QVERIFY(WriteFile(globals.gblDataPath + QStringLiteral("colours.txt"), "red\r\ngreen\r\n"));
         QVERIFY(WriteFile(globals.gblDataPath + QStringLiteral("colder.txt"), "blue\r\n"));
         QString title;
-        AnswerModal([&title](QWidget* modal) {
+        QPointer<QWidget> dialog;
+        AnswerModal([&title, &dialog](QWidget* modal) {
             title = modal->windowTitle();
+            dialog = modal;
             auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             name->setFocus();
             QTest::keyClicks(name, QStringLiteral("colours.txt"));
             QTest::keyClick(name, Qt::Key_Return);
         });
         QTest::mouseClick(btnImportTerms(w), Qt::LeftButton);
-        QTest::qWait(500); // time for the folder to be read
+        // Gone with its closing: a dialog that outlived it showed its list once it had
+        // read the folder, whenever that was.
+        QVERIFY(dialog.isNull());
         QCOMPARE(w->input().termsText, QStringLiteral("red\ngreen"));
         QFileDialog plain;
         plain.setAcceptMode(QFileDialog::AcceptOpen);
