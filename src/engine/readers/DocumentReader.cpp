@@ -11,14 +11,14 @@ namespace engine::readers {
 
 DocumentReader::Result DocumentReader::read(int fd, const TextVisitor& visit) const {
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return {Status::Failed, "cannot be read"};
+    if (::fstat(fd, &st) != 0) return {Status::Failed, "cannot be read", {}};
     uint8_t head[kSniffBytes];
     ssize_t have;
     do have = ::pread(fd, head, sizeof head, 0);
     while (have < 0 && errno == EINTR);
-    if (have < 0) return {Status::Failed, "cannot be read"};
+    if (have < 0) return {Status::Failed, "cannot be read", {}};
     const Format format = SniffFormat(head, static_cast<size_t>(have));
-    if (format == Format::Text) return {Status::NotDocument, ""};
+    if (format == Format::Text) return {Status::NotDocument, "", {}};
 
     ReadBudget budget(limits_, static_cast<uint64_t>(st.st_size), cancel_);
     ContainerWalk walk(budget, visit);
