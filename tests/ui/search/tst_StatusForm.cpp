@@ -72,7 +72,8 @@ void tst_StatusForm::controlsSitAtTheirPlaces() {
 
     auto* control = form_->findChild<QWidget*>(name);
     QVERIFY(control != nullptr);
-    QCOMPARE(control->parentWidget()->objectName(), inFrame ? QStringLiteral("Frame2") : QStringLiteral("StatusForm"));
+    QCOMPARE(control->parentWidget()->objectName(),
+             inFrame ? QStringLiteral("Frame2") : QStringLiteral("StatusFormClient"));
     QCOMPARE(control->geometry(), place);
 }
 
