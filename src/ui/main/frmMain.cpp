@@ -19,6 +19,7 @@
 #include "app/SystemServices.h"
 #include "app/Twips.h"
 #include "app/WindowLook.h"
+#include "app/WindowRole.h"
 #include "platform/SystemInfo.h"
 #include "platform/Volumes.h"
 
@@ -122,7 +123,7 @@ void frmMain::TieLabels() {
     // the name from their buddy (a combo box would say its current text instead), so
     // they are named as well.
     lblDrives_->setBuddy(Drv_DriveList_);
-    Drv_DriveList_->setAccessibleName(lblDrives_->text());
+    AnnounceByName(Drv_DriveList_, lblDrives_->text());
     lblFolders_->setBuddy(cmbFolders_);
     cmbFolders_->setAccessibleName(lblFolders_->text());
     cmbFolders_->lineEdit()->setAccessibleName(lblFolders_->text());
