@@ -13,6 +13,9 @@ class FocusScrollArea : public QScrollArea {
 public:
     FocusScrollArea(QWidget* content, QWidget* parent);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void FocusChanged(QWidget* now);
 };

@@ -2,6 +2,7 @@
 
 #include "BarTrack.h"
 
+#include "app/AreaFit.h"
 #include "app/FocusScrollArea.h"
 #include "app/SystemServices.h"
 #include "app/Twips.h"
@@ -331,13 +332,16 @@ void StatusForm::resizeEvent(QResizeEvent* event) {
 void StatusForm::KeepOuterSize() {
     const QSize frame = frameGeometry().size() - size();
     client_->setFixedSize(kOuterSize - frame);
-    const QSize room = screen() != nullptr ? screen()->availableGeometry().size() : kOuterSize;
-    const QSize inner = kOuterSize.boundedTo(room) - frame;
+    const QRect area = screen() != nullptr ? screen()->availableGeometry() : QRect(QPoint(), kOuterSize);
+    const QSize outer = kOuterSize.boundedTo(area.size());
+    const QSize inner = outer - frame;
     if (minimumSize() == inner && maximumSize() == inner) return;
-    // The window shrinks around its centre, so a centred window stays centred.
+    // The window shrinks around its centre, so a centred window stays centred, and stays
+    // inside the screen's free area.
     const QSize shrink = size() - inner;
     setFixedSize(inner);
-    if (isVisible()) move(pos() + QPoint(shrink.width() / 2, shrink.height() / 2));
+    if (isVisible())
+        move(FitIntoArea(QRect(pos() + QPoint(shrink.width() / 2, shrink.height() / 2), outer), outer, area).topLeft());
 }
 
 void StatusForm::closeEvent(QCloseEvent* event) {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QWidget>
+
+// True when the whole of `control` can be seen in its window: no ancestor, up to the
+// window, cuts any of it off (a control beyond a window's edge, or scrolled away).
+inline bool ShownWhole(const QWidget* control) {
+    if (!control->isVisible()) return false;
+    QRect rect = control->rect();
+    const QWidget* inner = control;
+    while (!inner->isWindow()) {
+        const QWidget* outer = inner->parentWidget();
+        rect.translate(inner->pos());
+        if (!outer->rect().contains(rect)) return false;
+        inner = outer;
+    }
+    return true;
+}
