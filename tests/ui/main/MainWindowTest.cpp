@@ -138,6 +138,16 @@ private:
         return QGuiApplication::platformName() == QLatin1String("offscreen") ||
                window->frameGeometry().size() != window->size();
     }
+    // Where each of the main window's controls lies, always in the same order.
+    QList<QRect> ControlPlaces() const {
+        QList<QRect> places;
+        for (const char* name :
+             {"lblDrives", "Drv_DriveList", "lblFolders", "cmbFolders", "Dir1", "lblFiles", "txtFileMask", "File1",
+              "lblSearchTerms", "btnImportTerms", "txtSearchTerms", "frameOptions", "chkSearchSubFolders",
+              "chkCaseSensitive", "chkShowFoundText", "Label1", "btnSearch"})
+            places.append(Named<QWidget>(window_.get(), name)->geometry());
+        return places;
+    }
     QString TermsPath() const { return globals.gblDataPath + QStringLiteral("terms.txt"); }
 
     // False when the folder list has no such entry.
@@ -272,13 +282,11 @@ private slots:
         const QRect area = window_->screen()->availableGeometry();
         QTRY_VERIFY_WITH_TIMEOUT(FramedOrNoManager(window_.get()) && area.contains(window_->frameGeometry()), 30000);
         const QSize outer = window_->frameGeometry().size();
-        const QRect search = btnSearch(window_.get())->geometry();
-        const QRect terms = txtSearchTerms(window_.get())->geometry();
+        const QList<QRect> first = ControlPlaces();
         QVERIFY(Restart());
         QTRY_VERIFY2_WITH_TIMEOUT(FramedOrNoManager(window_.get()) && window_->frameGeometry().size() == outer,
                                   qPrintable(Describe(window_->frameGeometry(), QRect(QPoint(), outer))), 30000);
-        QCOMPARE(btnSearch(window_.get())->geometry(), search);
-        QCOMPARE(txtSearchTerms(window_.get())->geometry(), terms);
+        QCOMPARE(ControlPlaces(), first);
     }
 
     // On a screen smaller than the window's least size (1024×768 at scale 2) the Search
