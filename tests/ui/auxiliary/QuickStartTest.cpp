@@ -1,4 +1,5 @@
 #include "ui/auxiliary/QuickStart.h"
+#include "../ShownWhole.h"
 #include "AuxiliaryTestFolder.h"
 #include "ModalAction.h"
 #include "app/IniFile.h"
@@ -223,6 +224,21 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window.frameGeometry().topLeft(), place, 10000);
         QTest::qWait(300); // and stays there
         QCOMPARE(window.frameGeometry().topLeft(), place);
+        window.done(QDialog::Accepted);
+    }
+
+    // On a screen smaller than the window (1024×768 at scale 2) Close and the check box
+    // lay below the screen's edge: the window fits the free area and Close, which has
+    // the focus, is shown whole.
+    void fitsASmallScreenWithCloseInView() {
+        QuickStart window;
+        window.show();
+        auto* close = window.findChild<QPushButton*>(QStringLiteral("btnCloseWindow"));
+        close->setFocus(Qt::TabFocusReason);
+        const QRect area = window.screen()->availableGeometry();
+        QTRY_VERIFY_WITH_TIMEOUT(window.frameGeometry() != window.geometry() && area.contains(window.frameGeometry()) &&
+                                     ShownWhole(close),
+                                 10000);
         window.done(QDialog::Accepted);
     }
 

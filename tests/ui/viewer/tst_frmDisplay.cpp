@@ -357,6 +357,23 @@ private slots:
                                                .arg(viewer->frameGeometry().height())));
     }
 
+    // On a screen narrower than its least size (1024×768 at scale 2) the viewer's frame
+    // ran past the screen's edges with its title bar above the top.
+    void fitsASmallScreen() {
+        WriteBytes(globals.gblFoundFile, kResults);
+        const auto viewer = ShownViewer();
+        QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
+        const QRect area = viewer->screen()->availableGeometry();
+        QTRY_VERIFY2_WITH_TIMEOUT(viewer->frameGeometry() != viewer->geometry() &&
+                                      area.contains(viewer->frameGeometry()),
+                                  qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                 .arg(viewer->frameGeometry().x())
+                                                 .arg(viewer->frameGeometry().y())
+                                                 .arg(viewer->frameGeometry().width())
+                                                 .arg(viewer->frameGeometry().height())),
+                                  30000);
+    }
+
     void windowSpringsBackToItsMinimumSize() {
         WriteBytes(globals.gblFoundFile, kResults);
         const auto viewer = ShownViewer();
