@@ -1,5 +1,5 @@
 #include "ui/auxiliary/QuickStart.h"
-#include "../ShownWhole.h"
+#include "../WindowFit.h"
 #include "AuxiliaryTestFolder.h"
 #include "ModalAction.h"
 #include "app/IniFile.h"

@@ -1,4 +1,4 @@
-#include "../ShownWhole.h"
+#include "../WindowFit.h"
 #include "MainWindowControls.h"
 #include "ui/main/BoxText.h"
 #include "ui/main/FileList.h"

@@ -1,7 +1,7 @@
 // The progress window on its own: its drawing, its fixed size, the Cancel key and what
 // its close box does.
 
-#include "../ShownWhole.h"
+#include "../WindowFit.h"
 #include "SearchTestSupport.h"
 #include "app/Twips.h"
 #include "ui/search/StatusForm.h"
@@ -115,12 +115,7 @@ void tst_StatusForm::cancelIsShownWhenFocused() {
     auto* cancel = form_->findChild<QPushButton*>(QStringLiteral("btnCancel"));
     cancel->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY2_WITH_TIMEOUT(area.contains(form_->frameGeometry()) && ShownWhole(cancel),
-                              qPrintable(QStringLiteral("frame %1,%2 %3x%4")
-                                             .arg(form_->frameGeometry().x())
-                                             .arg(form_->frameGeometry().y())
-                                             .arg(form_->frameGeometry().width())
-                                             .arg(form_->frameGeometry().height())),
-                              30000);
+                              qPrintable(FrameText(form_.get())), 30000);
 }
 
 void tst_StatusForm::escClicksCancelOnlyWhileItShows() {

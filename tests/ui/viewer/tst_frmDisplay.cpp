@@ -1,3 +1,4 @@
+#include "../WindowFit.h"
 #include "ViewerTestSupport.h"
 
 #include "app/Globals.h"
@@ -366,12 +367,7 @@ private slots:
         const QRect area = viewer->screen()->availableGeometry();
         QTRY_VERIFY2_WITH_TIMEOUT(viewer->frameGeometry() != viewer->geometry() &&
                                       area.contains(viewer->frameGeometry()),
-                                  qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                 .arg(viewer->frameGeometry().x())
-                                                 .arg(viewer->frameGeometry().y())
-                                                 .arg(viewer->frameGeometry().width())
-                                                 .arg(viewer->frameGeometry().height())),
-                                  30000);
+                                  qPrintable(FrameText(viewer.get())), 30000);
     }
 
     void windowSpringsBackToItsMinimumSize() {

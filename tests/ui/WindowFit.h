@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 // True when the whole of `control` can be seen in its window: no ancestor, up to the
@@ -15,4 +16,10 @@ inline bool ShownWhole(const QWidget* control) {
         inner = outer;
     }
     return true;
+}
+
+// A window's frame as "x,y widthxheight", for a failure message.
+inline QString FrameText(const QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    return QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
 }
