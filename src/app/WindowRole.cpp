@@ -1,14 +1,16 @@
 #include "WindowRole.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QVariant>
 #include <QWidget>
 
 namespace {
 
 const char* const kRoleProperty = "trawlixAccessibleRole";
-enum class Role { None, Window, ShownChildrenOnly };
+enum class Role { None, Window, ShownChildrenOnly, NamedListBox };
 
 class ShownChildrenPane : public QAccessibleWidget {
 public:
@@ -32,12 +34,53 @@ private:
     }
 };
 
+// A list box named by its accessible name, its choice told as its value and its list as
+// its one child, as for any combo box.
+class NamedListBox : public QAccessibleWidget {
+public:
+    explicit NamedListBox(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return Box()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = Box()->view()->isVisible();
+        return s;
+    }
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::queryAccessibleInterface(Box()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && child->object() == Box()->view() ? 0 : -1;
+    }
+    QStringList actionNames() const override {
+        return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == showMenuAction())
+            Box()->showPopup();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    QComboBox* Box() const { return static_cast<QComboBox*>(widget()); }
+};
+
 QAccessibleInterface* RoleInterface(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr) return nullptr;
     switch (static_cast<Role>(widget->property(kRoleProperty).toInt())) {
     case Role::Window: return widget->isWindow() ? new QAccessibleWidget(widget, QAccessible::Window) : nullptr;
     case Role::ShownChildrenOnly: return new ShownChildrenPane(widget);
+    case Role::NamedListBox: {
+        auto* box = qobject_cast<QComboBox*>(widget);
+        return box != nullptr ? new NamedListBox(box) : nullptr;
+    }
     case Role::None: break;
     }
     return nullptr;
@@ -50,6 +93,10 @@ void SetRole(QWidget* widget, Role role) {
     }();
     (void)installed;
     widget->setProperty(kRoleProperty, static_cast<int>(role));
+    // An interface made before (telling screen readers of a change makes one) would keep
+    // the old role: the next one asked for is made anew.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 } // namespace
@@ -60,4 +107,9 @@ void AnnounceAsWindow(QWidget* window) {
 
 void AnnounceShownChildrenOnly(QWidget* pane) {
     SetRole(pane, Role::ShownChildrenOnly);
+}
+
+void AnnounceByName(QComboBox* box, const QString& name) {
+    SetRole(box, Role::NamedListBox);
+    box->setAccessibleName(name);
 }

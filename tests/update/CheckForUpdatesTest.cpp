@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "update/UpdateSettings.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -127,21 +128,43 @@ private slots:
         QCOMPARE(record_.ended, 1);
     }
 
+    // The question by the keyboard alone: dismissing it goes on as Yes does, Enter
+    // presses the focused button, Tab moves between Yes and No.
+    void dismissingTheQuestionGoesOn_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("focusedBeforeLast");
+        QTest::addColumn<int>("ended");
+        QTest::newRow("Esc") << QList<int>{Qt::Key_Escape} << "&Yes" << 0;
+        QTest::newRow("Enter") << QList<int>{Qt::Key_Return} << "&Yes" << 0;
+        QTest::newRow("Tab, Enter") << QList<int>{Qt::Key_Tab, Qt::Key_Return} << "&No" << 1;
+        QTest::newRow("Tab, Esc") << QList<int>{Qt::Key_Tab, Qt::Key_Escape} << "&No" << 0;
+    }
     void dismissingTheQuestionGoesOn() {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, focusedBeforeLast);
+        QFETCH(int, ended);
         bool seen = false;
+        QString focused;
         QTimer poll;
         poll.setInterval(10);
-        connect(&poll, &QTimer::timeout, [&seen, &poll] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                poll.stop();
-                seen = true;
-                QTest::keyClick(box, Qt::Key_Escape);
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || QApplication::focusWidget() == nullptr ||
+                !box->isAncestorOf(QApplication::focusWidget()))
+                return;
+            poll.stop();
+            seen = true;
+            for (const int key : keys) {
+                if (auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget()))
+                    focused = button->text();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
             }
         });
         poll.start();
         CheckForUpdates(Recording(false, true));
         QVERIFY(seen);
-        QCOMPARE(record_.ended, 0);
+        QCOMPARE(focused, focusedBeforeLast);
+        QCOMPARE(record_.ended, ended);
     }
 
     void withoutBrowserNamesThePage() {

@@ -2,6 +2,8 @@
 
 #include "FORM.h"
 #include "ProgramImages.h"
+#include "app/AreaFit.h"
+#include "app/FocusScrollArea.h"
 #include "app/FramePlacement.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -35,6 +38,11 @@ void AddSeparator(QWidget* window, const QString& name, int top) {
     PlaceInTwips(bar, 1080, top, 7335, 30);
 }
 
+// The window's inside at design, in pixels.
+QSize DesignSize() {
+    return {TwipsToPixels(9495), TwipsToPixels(6465)};
+}
+
 } // namespace
 
 QuickStart::QuickStart(QWidget* parent)
@@ -43,30 +51,36 @@ QuickStart::QuickStart(QWidget* parent)
     // its buttons as one allowing all of them, so the close button (which is Close)
     // is named and stays.
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      client_(new QWidget),
       chkDoNotShowAgain_(new QCheckBox(
-          QStringLiteral("Do not &show this \"Quick Start\" information automatically at startup.."), this)),
-      btnCloseWindow_(new QPushButton(QStringLiteral("&Close"), this)) {
+          QStringLiteral("Do not &show this \"Quick Start\" information automatically at startup.."), client_)),
+      btnCloseWindow_(new QPushButton(QStringLiteral("&Close"), client_)) {
     setObjectName(QStringLiteral("QuickStart"));
     setWindowTitle(QStringLiteral("Quick Start"));
-    setFixedSize(TwipsToPixels(9495), TwipsToPixels(6465));
+    // On a screen smaller than the window the paragraphs and buttons keep their places
+    // and scroll.
+    client_->setFixedSize(DesignSize());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new FocusScrollArea(client_, this));
     setFont(WindowFont(kSansSerif, 8.25));
     PaintBackground(this, Qt::white);
 
-    auto* picture = new QLabel(this);
+    auto* picture = new QLabel(client_);
     picture->setObjectName(QStringLiteral("Image2"));
     picture->setPixmap(ProgramIcon().pixmap(TwipsToPixels(480), TwipsToPixels(480)));
     PlaceInTwips(picture, 120, 240, 480, 480);
 
-    AddParagraph(this, QStringLiteral("Label1_2"),
+    AddParagraph(client_, QStringLiteral("Label1_2"),
                  QStringLiteral("Trawlix is a very easy-to-use tool that will search multiple files/folders for "
                                 "multiple search terms at once.  Just point to the folder you want to search and "
                                 "give it a list of search terms to look for."),
                  1080, 600, 7380);
-    AddParagraph(this, QStringLiteral("Label1_3"),
+    AddParagraph(client_, QStringLiteral("Label1_3"),
                  QStringLiteral("For added convenience you can import the list of search terms you want to search "
                                 "for from a text file, enabling you to easily reuse search term lists."),
                  1080, 1800, 7305);
-    AddParagraph(this, QStringLiteral("Label1_1"),
+    AddParagraph(client_, QStringLiteral("Label1_1"),
                  QStringLiteral("There are also options to show the line number or found text in the found results.  "
                                 "If you are searching for just a few terms in a few files, the process will take just "
                                 "seconds to complete, regardless of whether or not you used these additional "
@@ -74,9 +88,9 @@ QuickStart::QuickStart(QWidget* parent)
                                 "search term was found can significantly slow the search process (since the program "
                                 "then has to search the files line by line for each term)."),
                  1080, 2760, 7860);
-    AddSeparator(this, QStringLiteral("lblBottomSeparator_2"), 4680);
-    AddSeparator(this, QStringLiteral("lblBottomSeparator_1"), 4920);
-    AddSeparator(this, QStringLiteral("lblBottomSeparator_0"), 5160);
+    AddSeparator(client_, QStringLiteral("lblBottomSeparator_2"), 4680);
+    AddSeparator(client_, QStringLiteral("lblBottomSeparator_1"), 4920);
+    AddSeparator(client_, QStringLiteral("lblBottomSeparator_0"), 5160);
 
     btnCloseWindow_->setObjectName(QStringLiteral("btnCloseWindow"));
     PlaceInTwips(btnCloseWindow_, 1080, 5760, 1215, 375);
@@ -90,7 +104,18 @@ QuickStart::QuickStart(QWidget* parent)
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
     place_ = origin + QPoint(TwipsToPixels(100), TwipsToPixels(100));
+    FitToScreen();
     move(place_);
+}
+
+void QuickStart::FitToScreen() {
+    const QSize frame = frameGeometry().size() - size();
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) return;
+    const QRect area = screen->availableGeometry();
+    setFixedSize(DesignSize().boundedTo(area.size() - frame));
+    const QSize outer = size() + frame;
+    place_ = FitIntoArea(QRect(place_, outer), outer, area).topLeft();
 }
 
 void QuickStart::showEvent(QShowEvent* event) {
@@ -107,6 +132,7 @@ void QuickStart::SlideIntoPlace() {
     // Until the window manager has put its frame around the window, a place is taken
     // for the inside, and the title bar would end up above the screen.
     FramePlacement::WaitForFrame(this, 500);
+    FitToScreen();
     move(place_);
     if (!isVisible()) return;
     SlideFormIn(this, QStringLiteral("DOWN"));

@@ -28,7 +28,10 @@ protected:
 private:
     void CloseWindowClicked();
     void SlideIntoPlace();
+    // Bounds the window's size and place by the screen's free area, frame included.
+    void FitToScreen();
 
+    QWidget* client_; // what the window shows, in a scroll area
     QCheckBox* chkDoNotShowAgain_;
     QPushButton* btnCloseWindow_;
     QPoint place_;

@@ -9,6 +9,7 @@
 #include "TermsFile.h"
 #include "TextFileEditor.h"
 
+#include "app/FocusScrollArea.h"
 #include "app/FolderPath.h"
 #include "app/FormPosition.h"
 #include "app/Globals.h"
@@ -18,6 +19,7 @@
 #include "app/SystemServices.h"
 #include "app/Twips.h"
 #include "app/WindowLook.h"
+#include "app/WindowRole.h"
 #include "platform/SystemInfo.h"
 #include "platform/Volumes.h"
 
@@ -121,7 +123,7 @@ void frmMain::TieLabels() {
     // the name from their buddy (a combo box would say its current text instead), so
     // they are named as well.
     lblDrives_->setBuddy(Drv_DriveList_);
-    Drv_DriveList_->setAccessibleName(lblDrives_->text());
+    AnnounceByName(Drv_DriveList_, lblDrives_->text());
     lblFolders_->setBuddy(cmbFolders_);
     cmbFolders_->setAccessibleName(lblFolders_->text());
     cmbFolders_->lineEdit()->setAccessibleName(lblFolders_->text());
@@ -156,9 +158,13 @@ void frmMain::CreateMenus() {
 }
 
 void frmMain::CreateControls() {
-    client_ = new QWidget(this);
+    client_ = new QWidget;
     client_->setAutoFillBackground(true);
-    setCentralWidget(client_);
+    client_->installEventFilter(this);
+    // On a screen smaller than the window's least size the controls scroll rather than
+    // shrink past reading or fall off the window's edge.
+    scroll_ = new FocusScrollArea(client_, this);
+    setCentralWidget(scroll_);
 
     lblDrives_ = BlueLabel(QStringLiteral("Drive"), client_);
     Drv_DriveList_ = new QComboBox(client_);
@@ -297,7 +303,7 @@ void frmMain::moveEvent(QMoveEvent* event) {
     // The window manager's frame comes with a move, not a resize: the outer size the
     // layout and the minimum are made for changes with it.
     KeepMinimumSize();
-    if (frameGeometry().size() != arrangedFor_) ArrangeControls();
+    ArrangeControls();
 }
 
 void frmMain::KeepMinimumSize() {
@@ -313,7 +319,13 @@ void frmMain::KeepMinimumSize() {
 }
 
 void frmMain::ArrangeControls() {
-    const QSize outer = frameGeometry().size();
+    // The controls are laid out for the outer size of a window that would show the whole
+    // client area; below the least size the client area keeps that size and scrolls.
+    const QSize chrome = frameGeometry().size() - scroll_->size();
+    const QSize least(TwipsToPixels(MainWindowLayout::kMinimumWidth), TwipsToPixels(MainWindowLayout::kMinimumHeight));
+    client_->setMinimumSize((least - chrome).expandedTo(QSize(0, 0)));
+    const QSize outer = client_->size() + chrome;
+    if (outer == arrangedFor_) return;
     arrangedFor_ = outer;
     const MainWindowGeometry g = MainWindowLayout::Arrange(PixelsToTwips(outer.width()), PixelsToTwips(outer.height()));
     PlaceInTwips(lblDrives_, g.lblDrives);
@@ -370,6 +382,7 @@ void frmMain::changeEvent(QEvent* event) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_ && event->type() == QEvent::Resize) ArrangeControls();
     if (watched == helpMenu_ && event->type() == QEvent::ActionAdded) helpMenu_->menuAction()->setVisible(true);
     if (watched == cmbFolders_ && event->type() == QEvent::FocusOut &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {

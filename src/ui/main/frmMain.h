@@ -7,6 +7,7 @@
 #include "app/SearchInput.h"
 
 class FileList;
+class FocusScrollArea;
 class FolderList;
 class QAction;
 class QCheckBox;
@@ -119,7 +120,8 @@ private:
     QAction* MenuFileSeparator_ = nullptr;
     QAction* MenuFileExit_ = nullptr;
 
-    QWidget* client_ = nullptr;
+    FocusScrollArea* scroll_ = nullptr;
+    QWidget* client_ = nullptr; // the controls, inside scroll_
     QLabel* lblDrives_ = nullptr;
     QComboBox* Drv_DriveList_ = nullptr;
     QLabel* lblFolders_ = nullptr;
@@ -137,7 +139,7 @@ private:
     QCheckBox* chkShowFoundText_ = nullptr;
     NoteLabel* Label1_ = nullptr;
     QPushButton* btnSearch_ = nullptr;
-    QSize arrangedFor_; // the outer size the controls were last arranged for
+    QSize arrangedFor_; // the outer size the controls were last arranged for (see ArrangeControls)
 
     // The whole of the terms the box shows in part.
     LongTermLines longTerms_;

@@ -2,6 +2,8 @@
 
 #include "BarTrack.h"
 
+#include "app/AreaFit.h"
+#include "app/FocusScrollArea.h"
 #include "app/SystemServices.h"
 #include "app/Twips.h"
 #include "app/WindowLook.h"
@@ -14,6 +16,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -144,11 +148,18 @@ StatusForm::StatusForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowIcon(ProgramIcon());
     setFont(WindowFont(kSansSerif, 8.25, true));
     PaintBackground(this, kBackGrey);
-    setFixedSize(kOuterSize);
     // The main window is hidden during a search: closing this one must not end the program.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    Frame2_ = new QFrame(this);
+    // On a screen smaller than the window the controls keep their places and scroll.
+    client_ = new QWidget;
+    client_->setObjectName(QStringLiteral("StatusFormClient"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new FocusScrollArea(client_, this));
+    KeepOuterSize();
+
+    Frame2_ = new QFrame(client_);
     Frame2_->setObjectName(QStringLiteral("Frame2"));
     Frame2_->setFrameStyle(QFrame::Box | QFrame::Sunken);
     PaintBackground(Frame2_, kBackGrey);
@@ -170,7 +181,7 @@ StatusForm::StatusForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     imgSearching_ = AddPicture(Frame2_, "imgSearching", ProgramIcon());
     lblTotalFound_ = AddLabel(Frame2_, kTotalFoundLabel);
 
-    btnCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel_ = new QPushButton(QStringLiteral("&Cancel"), client_);
     btnCancel_->setObjectName(QStringLiteral("btnCancel"));
     btnCancel_->setAutoDefault(true); // Enter presses it when it has the focus
     btnCancel_->setFont(WindowFont(kSansSerif, 8.25));
@@ -319,12 +330,18 @@ void StatusForm::resizeEvent(QResizeEvent* event) {
 }
 
 void StatusForm::KeepOuterSize() {
-    const QSize inner = kOuterSize - (frameGeometry().size() - size());
+    const QSize frame = frameGeometry().size() - size();
+    client_->setFixedSize(kOuterSize - frame);
+    const QRect area = screen() != nullptr ? screen()->availableGeometry() : QRect(QPoint(), kOuterSize);
+    const QSize outer = kOuterSize.boundedTo(area.size());
+    const QSize inner = outer - frame;
     if (minimumSize() == inner && maximumSize() == inner) return;
-    // The window shrinks around its centre, so a centred window stays centred.
+    // The window shrinks around its centre, so a centred window stays centred, and stays
+    // inside the screen's free area.
     const QSize shrink = size() - inner;
     setFixedSize(inner);
-    if (isVisible()) move(pos() + QPoint(shrink.width() / 2, shrink.height() / 2));
+    if (isVisible())
+        move(FitIntoArea(QRect(pos() + QPoint(shrink.width() / 2, shrink.height() / 2), outer), outer, area).topLeft());
 }
 
 void StatusForm::closeEvent(QCloseEvent* event) {

@@ -59,10 +59,11 @@ protected:
 
 private:
     // Fixes the outer size, frame included (the frame is known once the window
-    // manager has decorated the window).
+    // manager has decorated the window), within the screen's free area.
     void KeepOuterSize();
     void Reload(bool changed);
 
+    QWidget* client_; // what the window shows, in a scroll area
     QPushButton* btnCancel_;
     QFrame* Frame2_;
     QLabel* lblPath_;

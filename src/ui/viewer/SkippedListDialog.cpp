@@ -10,6 +10,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -55,7 +56,8 @@ SkippedListDialog::SkippedListDialog(const QString& listFile, QWidget* parent) :
     layout->addWidget(intro);
     layout->addWidget(m_table);
     layout->addWidget(buttons);
-    resize(720, 360);
+    // Within the screen it opens on, however small.
+    resize(QSize(720, 360).boundedTo(screen()->availableGeometry().size() * 9 / 10));
 }
 
 void SkippedListDialog::CopyRows() {

@@ -510,10 +510,12 @@ void frmDisplay::LayoutControls() {
 }
 
 void frmDisplay::KeepMinimumSize() {
-    // The smallest size counts the frame the window manager draws around the window.
+    // The smallest size counts the frame the window manager draws around the window; on
+    // a screen smaller than that the window still fits.
     const QSize frameExtra = frameGeometry().size() - geometry().size();
-    setMinimumSize(TwipsToPixels(kMinimumWidthTwips) - frameExtra.width(),
-                   TwipsToPixels(kMinimumHeightTwips) - frameExtra.height());
+    const QSize least(TwipsToPixels(kMinimumWidthTwips), TwipsToPixels(kMinimumHeightTwips));
+    const QSize room = screen() != nullptr ? screen()->availableGeometry().size() : least;
+    setMinimumSize((least.boundedTo(room) - frameExtra).expandedTo(QSize(0, 0)));
 }
 
 void frmDisplay::resizeEvent(QResizeEvent* event) {

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -48,7 +49,8 @@ frmTerms::frmTerms(QWidget* viewer) : QWidget(viewer, Qt::Window) {
     m_sorted = new QSortFilterProxyModel(this);
     m_sorted->setSourceModel(m_model);
     BuildControls();
-    resize(520, 480);
+    // Within the screen it opens on, however small.
+    resize(QSize(520, 480).boundedTo(screen()->availableGeometry().size() * 9 / 10));
 }
 
 void frmTerms::BuildControls() {

@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QComboBox>
 #include <QLabel>
 #include <QTest>
 #include <QWidget>
@@ -150,6 +151,24 @@ private slots:
         QVERIFY(!bars.first()->text(QAccessible::Name).isEmpty());
         form.SetFilledWidth(7150);
         QCOMPARE(value->currentValue().toInt(), 100); // a full bar is told at once
+    }
+
+    // A list box that cannot be typed into is named by its label, and says its choice as
+    // its value (Qt named it by its choice, so a screen reader said "/" for the Drive box).
+    void listBoxesAreNamedByTheirLabel() {
+        frmMain main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        auto* drives = main.findChild<QComboBox*>(QStringLiteral("Drv_DriveList"));
+        QVERIFY(drives != nullptr && drives->count() > 0);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(drives);
+        QVERIFY(iface != nullptr);
+        QCOMPARE(iface->role(), QAccessible::ComboBox);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Drive"));
+        QCOMPARE(iface->text(QAccessible::Value), drives->currentText());
+        QAccessibleActionInterface* actions = iface->actionInterface();
+        QVERIFY(actions != nullptr);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
     }
 
     // Folder-list entries say their depth in words, their name without the indent.

@@ -1,4 +1,5 @@
 #include "ui/auxiliary/QuickStart.h"
+#include "../WindowFit.h"
 #include "AuxiliaryTestFolder.h"
 #include "ModalAction.h"
 #include "app/IniFile.h"
@@ -228,6 +229,21 @@ private slots:
             qPrintable(
                 QStringLiteral("frame at %1,%2").arg(window.frameGeometry().x()).arg(window.frameGeometry().y())),
             30000);
+        window.done(QDialog::Accepted);
+    }
+
+    // On a screen smaller than the window (1024×768 at scale 2) Close and the check box
+    // lay below the screen's edge: the window fits the free area and Close, which has
+    // the focus, is shown whole.
+    void fitsASmallScreenWithCloseInView() {
+        QuickStart window;
+        window.show();
+        auto* close = window.findChild<QPushButton*>(QStringLiteral("btnCloseWindow"));
+        close->setFocus(Qt::TabFocusReason);
+        const QRect area = window.screen()->availableGeometry();
+        QTRY_VERIFY_WITH_TIMEOUT(window.frameGeometry() != window.geometry() && area.contains(window.frameGeometry()) &&
+                                     ShownWhole(close),
+                                 10000);
         window.done(QDialog::Accepted);
     }
 

@@ -1,3 +1,4 @@
+#include "../WindowFit.h"
 #include "MainWindowControls.h"
 #include "ui/main/BoxText.h"
 #include "ui/main/FileList.h"
@@ -146,6 +147,16 @@ private:
         if (state & Qt::WindowMinimized) return !window->windowHandle()->isExposed();
         return true;
     }
+    // Where each of the main window's controls lies, always in the same order.
+    QList<QRect> ControlPlaces() const {
+        QList<QRect> places;
+        for (const char* name :
+             {"lblDrives", "Drv_DriveList", "lblFolders", "cmbFolders", "Dir1", "lblFiles", "txtFileMask", "File1",
+              "lblSearchTerms", "btnImportTerms", "txtSearchTerms", "frameOptions", "chkSearchSubFolders",
+              "chkCaseSensitive", "chkShowFoundText", "Label1", "btnSearch"})
+            places.append(Named<QWidget>(window_.get(), name)->geometry());
+        return places;
+    }
     QString TermsPath() const { return globals.gblDataPath + QStringLiteral("terms.txt"); }
 
     // False when the folder list has no such entry.
@@ -280,13 +291,39 @@ private slots:
         const QRect area = window_->screen()->availableGeometry();
         QTRY_VERIFY_WITH_TIMEOUT(FramedOrNoManager(window_.get()) && area.contains(window_->frameGeometry()), 30000);
         const QSize outer = window_->frameGeometry().size();
-        const QRect search = btnSearch(window_.get())->geometry();
-        const QRect terms = txtSearchTerms(window_.get())->geometry();
+        const QList<QRect> first = ControlPlaces();
         QVERIFY(Restart());
         QTRY_VERIFY2_WITH_TIMEOUT(FramedOrNoManager(window_.get()) && window_->frameGeometry().size() == outer,
                                   qPrintable(Describe(window_->frameGeometry(), QRect(QPoint(), outer))), 30000);
-        QCOMPARE(btnSearch(window_.get())->geometry(), search);
-        QCOMPARE(txtSearchTerms(window_.get())->geometry(), terms);
+        QCOMPARE(ControlPlaces(), first);
+    }
+
+    // On a screen smaller than the window's least size (1024×768 at scale 2) the Search
+    // button lay below the window's edge: Tab reaches every control and each one is
+    // shown whole when it has the focus.
+    void everyControlIsReachedAndShownWhenFocused() {
+        QVERIFY(StartProgram());
+        frmMain* w = window_.get();
+        const QRect area = w->screen()->availableGeometry();
+        QTRY_VERIFY_WITH_TIMEOUT(FramedOrNoManager(w) && area.contains(w->frameGeometry()), 30000);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        Drv_DriveList(w)->setFocus(Qt::TabFocusReason);
+        QStringList reached;
+        for (int step = 0; step < 20; ++step) {
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused != nullptr);
+            QWidget* named = focused;
+            while (named != nullptr && named->objectName().isEmpty()) named = named->parentWidget();
+            QVERIFY(named != nullptr);
+            if (reached.contains(named->objectName())) break;
+            reached.append(named->objectName());
+            QVERIFY2(ShownWhole(focused), qPrintable(named->objectName() + QStringLiteral(" is cut off")));
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        QCOMPARE(reached, (QStringList{"Drv_DriveList", "cmbFolders", "Dir1", "txtFileMask", "File1", "btnImportTerms",
+                                       "txtSearchTerms", "chkSearchSubFolders", "chkCaseSensitive", "chkShowFoundText",
+                                       "btnSearch"}));
     }
 
     void windowNeverGetsSmallerThanTheMinimum() {

@@ -11,11 +11,13 @@
 #include "ui/search/StatusForm.h"
 
 #include <QDir>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/resource.h>
 #include <sys/vfs.h>
@@ -106,6 +108,8 @@ private slots:
     void cancelAnsweredNoThenYes_data();
     void cancelAnsweredNoThenYes();
     void escOnTheProgressWindowAsksToCancel();
+    void cancelQuestionKeys_data();
+    void cancelQuestionKeys();
     void confirmedCancelWithoutResultsFile();
     void closeBoxKeepsTheSearchGoing();
     void closingTheMainWindowStopsTheSearch_data();
@@ -341,6 +345,56 @@ void tst_SearchRun::escOnTheProgressWindowAsksToCancel() {
     QVERIFY(main_->window.isVisible());
     QCOMPARE(main_->views, 0);
     QVERIFY(QFileInfo::exists(sandbox_->DataPath(QStringLiteral("found.txt"))));
+}
+
+// The cancel question by the keyboard alone: it opens on Yes, Tab goes on to No, Enter
+// presses the focused button and Esc answers No, so the search goes on.
+void tst_SearchRun::cancelQuestionKeys_data() {
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("focusedAfter"); // the button with the focus before the last key
+    QTest::addColumn<bool>("stops");
+    QTest::newRow("Enter") << QList<int>{Qt::Key_Return} << "&Yes" << true;
+    QTest::newRow("Tab, Enter") << QList<int>{Qt::Key_Tab, Qt::Key_Return} << "&No" << false;
+    QTest::newRow("Tab, Tab, Enter") << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return} << "&Yes" << true;
+    QTest::newRow("Esc") << QList<int>{Qt::Key_Escape} << "&Yes" << false;
+}
+
+void tst_SearchRun::cancelQuestionKeys() {
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, focusedAfter);
+    QFETCH(bool, stops);
+    sandbox_->WriteSparse(QStringLiteral("big.bin"), kLongFile);
+    QPushButton* cancel = StartAndWaitUntilSearching();
+    QVERIFY(cancel != nullptr);
+    // The question runs its own event loop: the keys are pressed from inside it.
+    QString focusedBeforeLast;
+    bool answered = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QWidget* focused = QApplication::focusWidget();
+        if (box == nullptr || !box->isVisible() || focused == nullptr || !box->isAncestorOf(focused)) return;
+        poll.stop();
+        for (int i = 0; i < keys.size(); ++i) {
+            if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget()))
+                focusedBeforeLast = button->text();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(keys[i]));
+        }
+        answered = true;
+    });
+    poll.start(20);
+    QTest::keyClick(run_->Form(), Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(answered, kRunTimeout);
+    QCOMPARE(focusedBeforeLast, focusedAfter);
+    if (stops) {
+        QTRY_COMPARE_WITH_TIMEOUT(finished_->count(), 1, kRunTimeout);
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(cancel->isVisible(), kRunTimeout);
+    QVERIFY(run_->IsRunning());
+    MessageBoxScript script({Button::Yes});
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(finished_->count(), 1, kRunTimeout);
 }
 
 void tst_SearchRun::confirmedCancelWithoutResultsFile() {

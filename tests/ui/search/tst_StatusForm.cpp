@@ -1,6 +1,7 @@
 // The progress window on its own: its drawing, its fixed size, the Cancel key and what
 // its close box does.
 
+#include "../WindowFit.h"
 #include "SearchTestSupport.h"
 #include "app/Twips.h"
 #include "ui/search/StatusForm.h"
@@ -8,6 +9,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -29,6 +31,7 @@ private slots:
     void controlsSitAtTheirPlaces();
     void designStateShowsOnlyTheSearchingPicture();
     void sizeIsFixed();
+    void cancelIsShownWhenFocused();
     void escClicksCancelOnlyWhileItShows();
     void closeBoxHidesWithoutCancelling();
     void longTextsStayInsideTheFrame();
@@ -72,7 +75,8 @@ void tst_StatusForm::controlsSitAtTheirPlaces() {
 
     auto* control = form_->findChild<QWidget*>(name);
     QVERIFY(control != nullptr);
-    QCOMPARE(control->parentWidget()->objectName(), inFrame ? QStringLiteral("Frame2") : QStringLiteral("StatusForm"));
+    QCOMPARE(control->parentWidget()->objectName(),
+             inFrame ? QStringLiteral("Frame2") : QStringLiteral("StatusFormClient"));
     QCOMPARE(control->geometry(), place);
 }
 
@@ -93,12 +97,25 @@ void tst_StatusForm::designStateShowsOnlyTheSearchingPicture() {
 
 void tst_StatusForm::sizeIsFixed() {
     form_->Load();
-    // The outer size, frame included, as for the other windows.
-    const QSize fixed(TwipsToPixels(9000), TwipsToPixels(6700));
+    // The outer size, frame included, as for the other windows, within the screen's free area.
+    const QSize fixed =
+        QSize(TwipsToPixels(9000), TwipsToPixels(6700)).boundedTo(form_->screen()->availableGeometry().size());
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     QTRY_COMPARE(form_->frameGeometry().size(), fixed);
     form_->resize(300, 200);
     QTRY_COMPARE(form_->frameGeometry().size(), fixed);
+}
+
+// On a screen smaller than the window (1024×768 at scale 2) the window fits the screen and
+// Cancel, below its edge before, is scrolled into view when it has the focus.
+void tst_StatusForm::cancelIsShownWhenFocused() {
+    form_->Load();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    const QRect area = form_->screen()->availableGeometry();
+    auto* cancel = form_->findChild<QPushButton*>(QStringLiteral("btnCancel"));
+    cancel->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY2_WITH_TIMEOUT(area.contains(form_->frameGeometry()) && ShownWhole(cancel),
+                              qPrintable(FrameText(form_.get())), 30000);
 }
 
 void tst_StatusForm::escClicksCancelOnlyWhileItShows() {

@@ -1,3 +1,4 @@
+#include "../WindowFit.h"
 #include "ViewerTestSupport.h"
 
 #include "app/Globals.h"
@@ -410,6 +411,18 @@ private slots:
                                                .arg(viewer->frameGeometry().y())
                                                .arg(viewer->frameGeometry().width())
                                                .arg(viewer->frameGeometry().height())));
+    }
+
+    // On a screen narrower than its least size (1024×768 at scale 2) the viewer's frame
+    // ran past the screen's edges with its title bar above the top.
+    void fitsASmallScreen() {
+        WriteBytes(globals.gblFoundFile, kResults);
+        const auto viewer = ShownViewer();
+        QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
+        const QRect area = viewer->screen()->availableGeometry();
+        QTRY_VERIFY2_WITH_TIMEOUT(viewer->frameGeometry() != viewer->geometry() &&
+                                      area.contains(viewer->frameGeometry()),
+                                  qPrintable(FrameText(viewer.get())), 30000);
     }
 
     void windowSpringsBackToItsMinimumSize() {
