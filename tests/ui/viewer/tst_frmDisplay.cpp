@@ -416,7 +416,7 @@ private slots:
     // On a screen narrower than its least size (1024×768 at scale 2) the viewer's frame
     // ran past the screen's edges with its title bar above the top.
     void fitsASmallScreen() {
-        WriteBytes(globals.gblFoundFile, kResults);
+        WriteBytes(ResultsInView(), kResults);
         const auto viewer = ShownViewer();
         QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
         const QRect area = viewer->screen()->availableGeometry();
