@@ -12,11 +12,12 @@ namespace viewer {
 class AsciiRowWidth {
 public:
     explicit AsciiRowWidth(const QFontMetrics& metrics);
-    // The bound for `bytes`; -1 when they hold anything but printable ASCII.
+    // The bound for `bytes`; -1 when they hold anything but printable ASCII and tabs.
     int atMost(const QByteArray& bytes) const;
 
 private:
     std::array<int, 95> advance_{}; // of ' ' to '~'
+    int tab_ = 0;
 };
 
 } // namespace viewer

@@ -171,6 +171,26 @@ private slots:
         QVERIFY(list->visualRect(list->model()->index(0, 0)).right() <= list->viewport()->width() + 8);
     }
 
+    void columnIsAsWideAsARowOfTabs() {
+        // Few bytes drawn wide: tabs reach a stop far from the letter before them.
+        const QByteArray tabs = "/" + QByteArray(60, '\t') + "x.txt";
+        QByteArray content = " \r\n" + tabs + "\r\n";
+        for (int row = 0; row < 2000; ++row) content += "  Line: 1     " + QByteArray(400, 'i') + "\r\n";
+        WriteBytes(globals.gblFoundFile, content);
+        const auto viewer = ShownViewer();
+        QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
+        auto* list = viewer->findChild<QAbstractItemView*>(QStringLiteral("List1"));
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.font = list->font();
+        option.fontMetrics = QFontMetrics(option.font);
+        const QModelIndex first = list->model()->index(0, 0);
+        const int drawn = list->itemDelegate()->sizeHint(option, first).width();
+        QVERIFY(drawn > list->itemDelegate()->sizeHint(option, list->model()->index(1, 0)).width());
+        const QRect row = list->visualRect(first);
+        QVERIFY2(row.width() >= drawn, qPrintable(QStringLiteral("%1 < %2").arg(row.width()).arg(drawn)));
+    }
+
     void keysAndTheSidewaysScrollReachEveryRowWhole() {
         const QByteArray longest = "/data/" + QByteArray(400, 'w') + ".txt";
         WriteBytes(globals.gblFoundFile, " \r\n/data/a.txt\r\n" + longest + "\r\n  Line: 3     x\r\n/data/b.txt\r\n");
