@@ -6,8 +6,7 @@
 namespace engine {
 namespace {
 
-// Threads that read the sizes beside the walk: two keep up with one listing thread on
-// a source tree, where most folders hold a few dozen small files.
+// Threads that read the sizes beside the walk, which lists without a stat per file.
 constexpr unsigned kSizeThreads = 2;
 
 } // namespace
@@ -89,7 +88,7 @@ bool TreeCount::walk(const std::string& folder, WalkHandOver* handOver, const Se
         std::vector<std::string> names;
         names.reserve(listing.files.size());
         for (const FileEntry& f : listing.files) names.push_back(f.name);
-        sizes.add(listing.handle, std::move(names));
+        sizes.add(listing.handle, tree.path(), std::move(names));
     }
     sizes.finish();
     return !cut();

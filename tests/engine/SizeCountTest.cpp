@@ -35,19 +35,20 @@ TEST(SizeCount, EveryWayOfSharingTheReadingAddsUpTheSameBytes) {
     struct Case {
         const char* what;
         unsigned threads;
-        size_t maxWaiting;
+        size_t maxHandles;
     };
     for (const Case& c :
          {Case{"all on the walking thread", 0, 64}, Case{"one helper", 1, 64}, Case{"two helpers", 2, 64},
           Case{"helpers with no room to wait", 2, 0}, Case{"one folder waiting at most", 3, 1}}) {
         SCOPED_TRACE(c.what);
         std::atomic<int64_t> bytes{0};
-        engine::SizeCount sizes(bytes, c.threads, c.maxWaiting);
+        engine::SizeCount sizes(bytes, c.threads, c.maxHandles);
         for (const std::string& name : folders) {
             std::vector<std::string> names;
             for (int i = 0; i <= std::stoi(name.substr(1)); ++i) names.push_back(std::to_string(i) + ".txt");
             if (name == "d0") names.insert(names.end(), {"link.txt", "gone.txt"});
-            sizes.add(engine::FolderHandle::Open(folder.path() + "/" + name + "/"), std::move(names));
+            const std::string path = folder.path() + "/" + name + "/";
+            sizes.add(engine::FolderHandle::Open(path), path, std::move(names));
         }
         sizes.finish();
         EXPECT_EQ(bytes.load(), expected);
@@ -60,7 +61,7 @@ TEST(SizeCount, AStoppedCountTakesNoMoreAndDoesNotWait) {
     std::atomic<int64_t> bytes{0};
     engine::SizeCount sizes(bytes, 2);
     sizes.stop();
-    sizes.add(engine::FolderHandle::Open(folder.path() + "/a/"), {"1.txt"});
+    sizes.add(engine::FolderHandle::Open(folder.path() + "/a/"), folder.path() + "/a/", {"1.txt"});
     sizes.finish();
     EXPECT_EQ(bytes.load(), 0);
 }
