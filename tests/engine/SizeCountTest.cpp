@@ -39,7 +39,7 @@ TEST(SizeCount, EveryWayOfSharingTheReadingAddsUpTheSameBytes) {
     };
     for (const Case& c :
          {Case{"all on the walking thread", 0, 64}, Case{"one helper", 1, 64}, Case{"two helpers", 2, 64},
-          Case{"helpers with no room to wait", 2, 0}, Case{"one folder waiting at most", 3, 1}}) {
+          Case{"every folder opened again", 2, 0}, Case{"one folder waiting open at most", 3, 1}}) {
         SCOPED_TRACE(c.what);
         std::atomic<int64_t> bytes{0};
         engine::SizeCount sizes(bytes, c.threads, c.maxHandles);
