@@ -1,8 +1,15 @@
 #include "TreeCount.h"
 
 #include "FolderWalk.h"
+#include "SizeCount.h"
 
 namespace engine {
+namespace {
+
+// Threads that read the sizes beside the walk, which lists without a stat per file.
+constexpr unsigned kSizeThreads = 2;
+
+} // namespace
 
 TreeCount::TreeCount(ProgressCounters& progress, CancelGate& cancel, Listed listed)
     : progress_(progress),
@@ -55,25 +62,36 @@ bool TreeCount::walk(const std::string& folder, WalkHandOver* handOver, const Se
         skipped = [&](const std::string& path, SkipReason reason) {
             if (handing) handing = handOver->put({std::make_shared<const std::string>(path), {}, {}, reason});
         };
-    FolderWalk tree(folder, true, skipped);
+    // Listed without sizes, as the search alone lists: each folder goes to the search
+    // as soon as it is listed, and its sizes are read meanwhile.
+    FolderWalk tree(folder, false, skipped);
+    SizeCount sizes(progress_.totalBytes, kSizeThreads);
+    const auto cut = [&] {
+        if (!cancel_.pending() && !stop.stop_requested()) return false;
+        sizes.stop();
+        return true;
+    };
     while (tree.next()) {
         if (listed_) listed_(tree.path());
         const FolderListing& listing = tree.listing();
-        for (const FileEntry& f : listing.files) {
-            if (cancel_.pending() || stop.stop_requested()) return false;
-            const int64_t files = ++progress_.totalFiles;
-            const int64_t bytes = progress_.totalBytes += int64_t(f.size);
-            if (files % 1000 == 0) {
+        for (size_t i = 0; i < listing.files.size(); ++i) {
+            if (cut()) return false;
+            if (const int64_t files = ++progress_.totalFiles; files % 1000 == 0) {
                 progress_.countedFilesShown = files;
-                progress_.countedBytesShown = bytes;
+                progress_.countedBytesShown = progress_.totalBytes.load();
             }
         }
-        if (cancel_.pending() || stop.stop_requested()) return false;
+        if (cut()) return false;
         if (handing)
             handing =
                 handOver->put({std::make_shared<const std::string>(tree.path()), listing.handle, searched(listing)});
+        std::vector<std::string> names;
+        names.reserve(listing.files.size());
+        for (const FileEntry& f : listing.files) names.push_back(f.name);
+        sizes.add(listing.handle, tree.path(), std::move(names));
     }
-    return true;
+    sizes.finish();
+    return !cut();
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "frmDisplay.h"
 
+#include "AsciiRowWidth.h"
 #include "ContainingFile.h"
 #include "DocumentOpener.h"
 #include "ErrorPrompt.h"
@@ -315,10 +316,15 @@ void frmDisplay::SizeColumnToWidestRow() {
     // until no shorter row could be drawn wider than the widest found.
     size_t below = m_model->longestSpan() + 1;
     qsizetype measured = 0;
+    const AsciiRowWidth ascii(metrics);
     while (below > 1 && measured < kMaxRowsMeasured && qint64(below - 1) * perByte + padding > widest.width()) {
         const size_t least = below / 2;
         for (const qsizetype row : m_model->rowsSpanning(least, below, size_t(kMaxRowsMeasured - measured))) {
             ++measured;
+            // Laying out thousands of rows held the viewer's first paint back by a
+            // tenth of a second on a source tree's results.
+            if (const int most = ascii.atMost(m_model->lineBytes(row)); most >= 0 && most + padding <= widest.width())
+                continue;
             widest = widest.expandedTo(List1->itemDelegate()->sizeHint(option, m_model->index(int(row))));
         }
         below = least;

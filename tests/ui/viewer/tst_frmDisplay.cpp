@@ -208,21 +208,33 @@ private slots:
         QCOMPARE(association->isChecked(), associationBefore);
     }
 
+    void columnIsAsWideAsTheWidestDrawnRow_data() {
+        QTest::addColumn<QByteArray>("widest");
+        // The bytes alone would size the column after one of the longer rows of narrow
+        // letters and cut the widest short.
+        QTest::newRow("broad letters") << QByteArray("/" + QByteArray(150, 'W') + ".txt");
+        QTest::newRow("tabs, each reaching a stop far on") << QByteArray("/" + QByteArray(60, '\t') + "x.txt");
+    }
+
     void columnIsAsWideAsTheWidestDrawnRow() {
-        // A path of broad letters beside many longer rows of narrow ones: the bytes alone
-        // would size the column after a narrow row and cut the path short.
-        const QByteArray broad = "/" + QByteArray(150, 'W') + ".txt";
-        QByteArray content = " \r\n" + broad + "\r\n";
+        QFETCH(QByteArray, widest);
+        QByteArray content = " \r\n" + widest + "\r\n";
         for (int row = 0; row < 2000; ++row) content += "  Line: 1     " + QByteArray(400, 'i') + "\r\n";
         WriteBytes(ResultsInView(), content);
         const auto viewer = ShownViewer();
         QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
         auto* list = viewer->findChild<QAbstractItemView*>(QStringLiteral("List1"));
-        const QFontMetrics metrics = list->fontMetrics();
-        const int broadWidth = metrics.horizontalAdvance(QString::fromLatin1(broad));
-        QVERIFY(broadWidth > metrics.horizontalAdvance(QString::fromLatin1(content.mid(content.size() - 416, 414))));
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.font = list->font();
+        option.fontMetrics = QFontMetrics(option.font);
+        const auto drawnWidth = [&](int row) {
+            return list->itemDelegate()->sizeHint(option, list->model()->index(row, 0)).width();
+        };
+        const int drawn = drawnWidth(0);
+        QVERIFY(drawn > drawnWidth(1));
         const QRect row = list->visualRect(list->model()->index(0, 0));
-        QVERIFY2(row.width() >= broadWidth, qPrintable(QStringLiteral("%1 < %2").arg(row.width()).arg(broadWidth)));
+        QVERIFY2(row.width() >= drawn, qPrintable(QStringLiteral("%1 < %2").arg(row.width()).arg(drawn)));
         list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
         QVERIFY(list->visualRect(list->model()->index(0, 0)).right() <= list->viewport()->width() + 8);
     }
