@@ -304,7 +304,8 @@ FileScanner::Status FileScanner::scanDocument(const OpenFile& file, const AbortC
     readAsBytes = result.textBytes == 0;
     report_.trouble.readAsBytes = readAsBytes;
     report_.trouble.reason = result.reason;
-    for (const readers::Trouble& t : result.troubles) report_.trouble.skips.push_back({t.label, DocumentSkipReason(t.cause)});
+    for (const readers::Trouble& t : result.troubles)
+        report_.trouble.skips.push_back({t.label, DocumentSkipReason(t.cause)});
     if (readAsBytes && report_.trouble.skips.empty()) report_.trouble.skips.push_back({"", SkipReason::BytesOnly});
     return Status::Done;
 }
@@ -347,14 +348,18 @@ FileScanner::Report FileScanner::findTerms(int dirFd, const std::string& name, s
     // Marks per unique id, kept from file to file and cleared by what was found, so that
     // a long term list costs a small file no pass over all its terms.
     present_.resize(terms_.uniqueCount());
-    return finish(scanTexts(dirFd, name, kPresenceRead, abort,
-                            [&](ScanInput& input, const std::string& member, size_t prefilled) {
-                                if (member.empty()) return presenceOf(input, prefilled, found, abort, progress);
-                                std::vector<uint32_t> ids;
-                                const Status status = presenceOf(input, prefilled, ids, abort, progress);
-                                if (!ids.empty()) members.push_back({member, std::move(ids)});
-                                return status;
-                            }));
+    return finish(scanTexts(
+        dirFd, name, kPresenceRead, abort, [&](ScanInput& input, const std::string& member, size_t prefilled) {
+            const auto holds = [&](std::vector<uint32_t>& ids) {
+                return terms_.rule().decidesOnLines() ? heldOnLines(input, prefilled, ids, abort, progress)
+                                                      : presenceOf(input, prefilled, ids, abort, progress);
+            };
+            if (member.empty()) return holds(found);
+            std::vector<uint32_t> ids;
+            const Status status = holds(ids);
+            if (!ids.empty()) members.push_back({member, std::move(ids)});
+            return status;
+        }));
 }
 
 FileScanner::Status FileScanner::presenceOf(ScanInput& input, size_t prefilled, std::vector<uint32_t>& found,
@@ -372,6 +377,17 @@ FileScanner::Status FileScanner::presenceOf(ScanInput& input, size_t prefilled, 
         status = presenceScan(input, 0, ScanSpace::Keyed, found, rescue, abort, progress);
     }
     for (uint32_t id : found) present_[id] = 0;
+    std::sort(found.begin(), found.end());
+    return status;
+}
+
+FileScanner::Status FileScanner::heldOnLines(ScanInput& input, size_t prefilled, std::vector<uint32_t>& found,
+                                             const AbortCheck& abort, const ScanProgress& progress) {
+    HeldTerms& held = lineScratch_->held;
+    const Status status = lineScan(
+        input, prefilled, [](int64_t, size_t, std::string_view) { return true; }, true, abort, progress);
+    found = held.ids();
+    held.clear();
     std::sort(found.begin(), found.end());
     return status;
 }
@@ -417,10 +433,10 @@ FileScanner::Status FileScanner::presenceScan(ScanInput& input, size_t prefilled
 }
 
 bool FileScanner::recordLine(const ScanInput& input, ScanSpace space, uint64_t start, uint64_t end, int64_t number,
-                             const uint8_t* inBuffer, const LineSink& sink) {
+                             const uint8_t* inBuffer, const LineSink& sink, bool gatherHeld) {
     LineMatches& scratch = *lineScratch_;
     auto emit = [&](size_t t, std::string_view snippet) { return sink(number, t, snippet); };
-    HeldTerms* held = limits_.findHeld ? &scratch.held : nullptr;
+    HeldTerms* held = gatherHeld ? &scratch.held : nullptr;
     scratch.lineTerms.clear();
     for (uint32_t id : scratch.lineIds) {
         const auto& ts = terms_.termsOfUnique(id);
@@ -456,17 +472,17 @@ bool FileScanner::recordLine(const ScanInput& input, ScanSpace space, uint64_t s
 
 FileScanner::Report FileScanner::findLines(int dirFd, const std::string& name, const RecordSink& sink,
                                            const AbortCheck& abort, const ScanProgress& progress) {
-    return finish(scanTexts(dirFd, name, buffer_.size(), abort,
-                            [&](ScanInput& input, const std::string& member, size_t prefilled) {
-                                const auto toSink = [&](int64_t number, size_t t, std::string_view snippet) {
-                                    return sink(member, number, t, snippet);
-                                };
-                                const Status status = lineScan(input, prefilled, toSink, abort, progress);
-                                HeldTerms& held = lineScratch_->held;
-                                if (!held.ids().empty()) report_.held.push_back({member, held.ids()});
-                                held.clear();
-                                return status;
-                            }));
+    return finish(scanTexts(
+        dirFd, name, buffer_.size(), abort, [&](ScanInput& input, const std::string& member, size_t prefilled) {
+            const auto toSink = [&](int64_t number, size_t t, std::string_view snippet) {
+                return sink(member, number, t, snippet);
+            };
+            const Status status = lineScan(input, prefilled, toSink, limits_.findHeld, abort, progress);
+            HeldTerms& held = lineScratch_->held;
+            if (!held.ids().empty()) report_.held.push_back({member, held.ids()});
+            held.clear();
+            return status;
+        }));
 }
 
 bool FileScanner::matchBuffer(const std::vector<hs_stream_t*>& streams, const uint8_t* text, size_t textSize,
@@ -489,7 +505,7 @@ bool FileScanner::matchBuffer(const std::vector<hs_stream_t*>& streams, const ui
     return ctx.overflow;
 }
 
-FileScanner::Status FileScanner::lineScan(ScanInput& input, size_t prefilled, const LineSink& sink,
+FileScanner::Status FileScanner::lineScan(ScanInput& input, size_t prefilled, const LineSink& sink, bool gatherHeld,
                                           const AbortCheck& abort, const ScanProgress& progress) {
     const ScanSpace space = terms_.preferredSpace();
     const std::vector<const hs_database_t*>* dbs = terms_.linesDatabases(space, abort);
@@ -525,7 +541,7 @@ FileScanner::Status FileScanner::lineScan(ScanInput& input, size_t prefilled, co
         }
         const uint8_t* inBuffer = line.inBuffer(bytes, base);
         if (!inBuffer && !input.seekable()) keptLine_->append(bytes, size_t(end - base));
-        return recordLine(input, space, line.start, end, int64_t(line.index + 1), inBuffer, sink);
+        return recordLine(input, space, line.start, end, int64_t(line.index + 1), inBuffer, sink, gatherHeld);
     };
 
     for (;;) {

@@ -14,7 +14,8 @@ namespace engine {
 
 // Searches one line for every term, in list order, and hands each occurrence's
 // snippet to `emit(termIndex, std::string_view snippet)` (valid during the call); emit
-// returns false to stop the scan. `only`, when given, lists (in list order) the terms
+// returns false to stop the scan. Only occurrences the term set's rule counts are
+// reported. `only`, when given, lists (in list order) the terms
 // the line holds at all; the others are not looked for. `known`, when given, holds
 // every occurrence of those terms on the line, so that none is searched for.
 //
@@ -35,23 +36,29 @@ inline uint32_t UpperKeyIf(uint32_t value, bool caseless) {
     return caseless ? UpperKey(value) : value;
 }
 
+// The end of the occurrence of `term` at `pos`, or UINT64_MAX when none starts there.
 template <typename Text>
-bool MatchAt(const Text& text, uint64_t pos, const LineTerm& term, bool caseless) {
+uint64_t MatchEnd(const Text& text, uint64_t pos, const LineTerm& term, bool caseless) {
     const uint64_t n = text.size();
     for (uint32_t key : term.keys) {
-        if (pos >= n) return false;
+        if (pos >= n) return UINT64_MAX;
         const uint8_t b = text.byte(pos);
         if (b < 0x80) {
             // An ASCII byte is its own character: no decoding.
-            if (UpperKeyIf(b, caseless) != key) return false;
+            if (UpperKeyIf(b, caseless) != key) return UINT64_MAX;
             ++pos;
             continue;
         }
         const utf8::Char c = text.decode(pos);
-        if (UpperKeyIf(c.value, caseless) != key) return false;
+        if (UpperKeyIf(c.value, caseless) != key) return UINT64_MAX;
         pos += c.length;
     }
-    return true;
+    return pos;
+}
+
+template <typename Text>
+bool MatchAt(const Text& text, uint64_t pos, const LineTerm& term, bool caseless) {
+    return MatchEnd(text, pos, term, caseless) != UINT64_MAX;
 }
 
 // Byte offset of the first occurrence at or after `from` (a character start), or npos.
@@ -132,17 +139,25 @@ bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit, const std::ve
               const LineOccurrences* known, HeldTerms* held) {
     using namespace line_scan_detail;
     const bool caseless = !terms.caseSensitive();
+    const MatchRule& rule = terms.rule();
     uint64_t cut = 0;
     std::string scratch;
     const size_t count = only ? only->size() : terms.size();
     for (size_t k = 0; k < count; ++k) {
         const size_t t = only ? (*only)[k] : k;
         const LineTerm& term = terms.lineTerm(t);
-        const auto find = [&](uint64_t from) {
+        const auto findAny = [&](uint64_t from) {
             // A long term's matches were only prefixes: those it looks for itself.
             if (known && !terms.confirmsRest(ScanSpace::Raw, terms.uniqueId(t)))
                 return known->firstFrom(terms.uniqueId(t), from);
             return FindFrom(text, term, from, caseless);
+        };
+        // The first occurrence at or after `from` that counts.
+        const auto find = [&](uint64_t from) {
+            if (!rule.wholeWord()) return findAny(from);
+            for (uint64_t pos = findAny(from); pos != UINT64_MAX; pos = findAny(StepForward(text, pos, 1)))
+                if (rule.counts(text, pos, MatchEnd(text, pos, term, caseless))) return pos;
+            return UINT64_MAX;
         };
         bool recorded = false;
         for (uint64_t pos = find(cut); pos != UINT64_MAX; pos = find(cut)) {
