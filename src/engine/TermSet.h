@@ -43,10 +43,11 @@ public:
     // A term longer than the limits' prefix is found by its prefix, and every match of
     // that is confirmed against the whole term.
     // `rule` decides which occurrences count.
-    TermSet(std::vector<std::string> terms, bool caseSensitive, MatcherLimits limits = {}, MatchRule rule = {});
+    TermSet(std::vector<std::string> terms, bool caseSensitive, MatcherLimits limits = {},
+            MatchRule rule = MatchRule());
     // The same, giving up (nullptr) as soon as `stop` says so.
     static std::unique_ptr<TermSet> Prepare(std::vector<std::string> terms, bool caseSensitive, const StopCheck& stop,
-                                            MatcherLimits limits = {}, MatchRule rule = {});
+                                            MatcherLimits limits = {}, MatchRule rule = MatchRule());
     // Roughly the most memory preparing the terms of a terms text takes at once: the
     // list, the term set and the matcher's compiler at work on one chunk.
     static uint64_t PeakMemory(std::string_view termsText, MatcherLimits limits = {});
