@@ -5,6 +5,7 @@ complete -c trawlix-search -s f -l terms-file -r -F -d 'Read the terms from a fi
 complete -c trawlix-search -s m -l mask -x -d 'File mask'
 complete -c trawlix-search -s r -l subfolders -d 'Search the subfolders too'
 complete -c trawlix-search -s c -l case-sensitive -d 'Compare exactly'
+complete -c trawlix-search -s w -l whole-word -d 'Count whole-word occurrences only'
 complete -c trawlix-search -s s -l show-found-text -d 'Record every occurrence with its line'
 complete -c trawlix-search -s d -l documents -d 'Search the text of documents and archives'
 complete -c trawlix-search -l hidden -d 'Search hidden files too'

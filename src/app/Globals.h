@@ -26,6 +26,7 @@ struct ProgramGlobals {
     bool gblShowQuickStart = false;
     bool gblUseFileAssociations = false;
     bool gblSearchDocuments = false; // search inside documents, compressed files and archives
+    bool gblWholeWords = false;      // count only whole-word occurrences
 };
 
 inline ProgramGlobals globals;

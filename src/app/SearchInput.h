@@ -9,6 +9,7 @@ struct SearchInput {
     bool caseSensitive = false;
     bool showFoundText = false;
     bool documents = false; // search inside documents, compressed files and archives
+    bool wholeWord = false; // count only whole-word occurrences
 };
 
 // The folder a search reads and the mask its files must match: the main window's file

@@ -31,6 +31,7 @@ void Settings::Load() {
     globals.gblOpenWith = Read(kOpenWith, platform::DefaultOpenWithText());
     if (ReadFlag(kUseFileAssociations, kFalse, kTrue)) globals.gblUseFileAssociations = true;
     if (ReadFlag(kSearchDocuments, kFalse, kTrue)) globals.gblSearchDocuments = true;
+    if (ReadFlag(kWholeWords, kFalse, kTrue)) globals.gblWholeWords = true;
 }
 
 void Settings::Save(const QString& directory, const QString& filePattern) {
@@ -40,6 +41,7 @@ void Settings::Save(const QString& directory, const QString& filePattern) {
     Write(kUseFileAssociations, globals.gblUseFileAssociations ? kTrue : kFalse);
     Write(kFilePattern, filePattern);
     Write(kSearchDocuments, globals.gblSearchDocuments ? kTrue : kFalse);
+    Write(kWholeWords, globals.gblWholeWords ? kTrue : kFalse);
 }
 
 void Settings::SaveShowQuickStart(bool show) {
@@ -54,4 +56,8 @@ void Settings::KeepOpenWith(const QString& program, bool useFileAssociations) {
 
 void Settings::KeepSearchDocuments(bool search) {
     globals.gblSearchDocuments = search;
+}
+
+void Settings::KeepWholeWords(bool wholeWords) {
+    globals.gblWholeWords = wholeWords;
 }

@@ -13,8 +13,10 @@ inline const QString kShowQuickStart = QStringLiteral("Show Quick Start");
 inline const QString kOpenWith = QStringLiteral("Open With");
 inline const QString kUseFileAssociations = QStringLiteral("Use File Associations");
 inline const QString kSearchDocuments = QStringLiteral("Search Documents");
+inline const QString kWholeWords = QStringLiteral("Whole Words");
 
-// "Use File Associations" and "Search Documents" are written and read as TRUE or FALSE.
+// "Use File Associations", "Search Documents" and "Whole Words" are written and read as
+// TRUE or FALSE.
 inline const QString kTrue = QStringLiteral("TRUE");
 inline const QString kFalse = QStringLiteral("FALSE");
 // "Show Quick Start" is written as Yes or No, and read as YES once upper-cased.
@@ -27,13 +29,14 @@ inline const QString kNo = QStringLiteral("No");
 // and the only writer of their globals besides start-up.
 class Settings {
 public:
-    // Reads the six start-up settings into their globals, each with its default when
+    // Reads the seven start-up settings into their globals, each with its default when
     // missing. Nothing is validated here: the windows deal with a folder or program that
     // no longer exists. A flag only ever turns on here.
     static void Load();
 
     // Writes what the main window's close keeps: its folder and file mask, and the
-    // viewer's program choices and whether documents are searched from their globals.
+    // viewer's program choices, whether documents are searched and whether only whole
+    // words count, from their globals.
     static void Save(const QString& directory, const QString& filePattern);
 
     // Keeps and writes whether the Quick Start window shows at start-up, as its tick box
@@ -41,8 +44,9 @@ public:
     static void SaveShowQuickStart(bool show);
 
     // Keep what the user chose for the next Save: the viewer's program to open entries
-    // with and whether it follows the file associations, and whether documents are
-    // searched inside.
+    // with and whether it follows the file associations, whether documents are searched
+    // inside and whether only whole words count.
     static void KeepOpenWith(const QString& program, bool useFileAssociations);
     static void KeepSearchDocuments(bool search);
+    static void KeepWholeWords(bool wholeWords);
 };

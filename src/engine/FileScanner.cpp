@@ -305,7 +305,8 @@ FileScanner::Status FileScanner::scanDocument(const OpenFile& file, const AbortC
     readAsBytes = result.textBytes == 0;
     report_.trouble.readAsBytes = readAsBytes;
     report_.trouble.reason = result.reason;
-    for (const readers::Trouble& t : result.troubles) report_.trouble.skips.push_back({t.label, DocumentSkipReason(t.cause)});
+    for (const readers::Trouble& t : result.troubles)
+        report_.trouble.skips.push_back({t.label, DocumentSkipReason(t.cause)});
     if (readAsBytes && report_.trouble.skips.empty()) report_.trouble.skips.push_back({"", SkipReason::BytesOnly});
     return Status::Done;
 }
@@ -350,9 +351,16 @@ FileScanner::Report FileScanner::findTerms(int dirFd, const std::string& name, s
     present_.resize(terms_.uniqueCount());
     return finish(scanTexts(dirFd, name, kPresenceRead, abort,
                             [&](ScanInput& input, const std::string& member, size_t prefilled) {
-                                if (member.empty()) return presenceOf(input, prefilled, found, abort, progress);
+                                const auto holds = [&](std::vector<uint32_t>& ids) {
+                                    if (!terms_.rule().decidesOnLines())
+                                        return presenceOf(input, prefilled, ids, abort, progress);
+                                    const Status status = heldOnLines(input, prefilled, ids, abort, progress);
+                                    noteKeptLineCut(member);
+                                    return status;
+                                };
+                                if (member.empty()) return holds(found);
                                 std::vector<uint32_t> ids;
-                                const Status status = presenceOf(input, prefilled, ids, abort, progress);
+                                const Status status = holds(ids);
                                 if (!ids.empty()) members.push_back({member, std::move(ids)});
                                 return status;
                             }));
@@ -373,6 +381,16 @@ FileScanner::Status FileScanner::presenceOf(ScanInput& input, size_t prefilled, 
         status = presenceScan(input, 0, ScanSpace::Keyed, found, rescue, abort, progress);
     }
     for (uint32_t id : found) present_[id] = 0;
+    std::sort(found.begin(), found.end());
+    return status;
+}
+
+FileScanner::Status FileScanner::heldOnLines(ScanInput& input, size_t prefilled, std::vector<uint32_t>& found,
+                                             const AbortCheck& abort, const ScanProgress& progress) {
+    HeldTerms& held = lineScratch_->held;
+    const Status status = lineScan(input, prefilled, nullptr, true, abort, progress);
+    found = held.ids();
+    held.clear();
     std::sort(found.begin(), found.end());
     return status;
 }
@@ -418,35 +436,44 @@ FileScanner::Status FileScanner::presenceScan(ScanInput& input, size_t prefilled
 }
 
 bool FileScanner::recordLine(const ScanInput& input, ScanSpace space, uint64_t start, uint64_t end, int64_t number,
-                             const uint8_t* inBuffer, const LineSink& sink) {
+                             const uint8_t* inBuffer, const LineSink* sink, bool gatherHeld) {
     LineMatches& scratch = *lineScratch_;
-    auto emit = [&](size_t t, std::string_view snippet) { return sink(number, t, snippet); };
-    HeldTerms* held = limits_.findHeld ? &scratch.held : nullptr;
+    HeldTerms* held = gatherHeld ? &scratch.held : nullptr;
     scratch.lineTerms.clear();
     for (uint32_t id : scratch.lineIds) {
+        // Without records, a term known to be held needs no look.
+        if (!sink && held->has(id)) continue;
         const auto& ts = terms_.termsOfUnique(id);
         scratch.lineTerms.insert(scratch.lineTerms.end(), ts.begin(), ts.end());
     }
     std::sort(scratch.lineTerms.begin(), scratch.lineTerms.end());
     const std::vector<uint32_t>* present = scratch.lineAll ? nullptr : &scratch.lineTerms;
+    const auto scan = [&](const auto& text, const LineOccurrences* known) {
+        if (!sink) {
+            GatherHeld(text, terms_, present, known, *held);
+            return true;
+        }
+        auto emit = [&](size_t t, std::string_view snippet) { return (*sink)(number, t, snippet); };
+        return ScanLine(text, terms_, emit, present, known, held);
+    };
     const uint64_t length = end - start;
-    bool goOn;
-    if (inBuffer) {
+    bool goOn = true;
+    if (present && present->empty()) {
+        // Nothing left to look for on this line.
+    } else if (inBuffer) {
         // In the raw space the matcher's offsets are the line's own: its matches say
         // where every term it holds occurs.
         const bool useKnown = space == ScanSpace::Raw && !scratch.lineAll;
         if (useKnown) scratch.lineKnown.sort();
-        goOn = ScanLine(SpanText(inBuffer, size_t(length)), terms_, emit, present,
-                        useKnown ? &scratch.lineKnown : nullptr, held);
+        goOn = scan(SpanText(inBuffer, size_t(length)), useKnown ? &scratch.lineKnown : nullptr);
     } else if (!input.seekable()) {
-        goOn = keptLine_->scan([&](const auto& text) { return ScanLine(text, terms_, emit, present, nullptr, held); });
+        goOn = keptLine_->scan([&](const auto& text) { return scan(text, nullptr); });
     } else if (length <= limits_.maxLineInMemory) {
         longLine_.resize(size_t(length));
         longLine_.resize(input.readAt(longLine_.data(), size_t(length), start));
-        goOn = ScanLine(SpanText(longLine_.data(), longLine_.size()), terms_, emit, present, nullptr, held);
+        goOn = scan(SpanText(longLine_.data(), longLine_.size()), nullptr);
     } else {
-        goOn =
-            ScanLine(FileRangeText(input.fd(), input.fileOffset(start), length), terms_, emit, present, nullptr, held);
+        goOn = scan(FileRangeText(input.fd(), input.fileOffset(start), length), nullptr);
     }
     for (uint32_t id : scratch.lineIds) scratch.linePresent[id] = 0;
     scratch.lineIds.clear();
@@ -455,21 +482,24 @@ bool FileScanner::recordLine(const ScanInput& input, ScanSpace space, uint64_t s
     return goOn;
 }
 
+void FileScanner::noteKeptLineCut(const std::string& member) {
+    if (keptLine_->takeCut()) report_.trouble.skips.push_back({member, SkipReason::OverDiskBudget});
+}
+
 FileScanner::Report FileScanner::findLines(int dirFd, const std::string& name, const RecordSink& sink,
                                            const AbortCheck& abort, const ScanProgress& progress) {
-    return finish(scanTexts(dirFd, name, buffer_.size(), abort,
-                            [&](ScanInput& input, const std::string& member, size_t prefilled) {
-                                const auto toSink = [&](int64_t number, size_t t, std::string_view snippet) {
-                                    return sink(member, number, t, snippet);
-                                };
-                                const Status status = lineScan(input, prefilled, toSink, abort, progress);
-                                if (keptLine_->takeCut())
-                                    report_.trouble.skips.push_back({member, SkipReason::OverDiskBudget});
-                                HeldTerms& held = lineScratch_->held;
-                                if (!held.ids().empty()) report_.held.push_back({member, held.ids()});
-                                held.clear();
-                                return status;
-                            }));
+    return finish(scanTexts(
+        dirFd, name, buffer_.size(), abort, [&](ScanInput& input, const std::string& member, size_t prefilled) {
+            const LineSink toSink = [&](int64_t number, size_t t, std::string_view snippet) {
+                return sink(member, number, t, snippet);
+            };
+            const Status status = lineScan(input, prefilled, &toSink, limits_.findHeld, abort, progress);
+            noteKeptLineCut(member);
+            HeldTerms& held = lineScratch_->held;
+            if (!held.ids().empty()) report_.held.push_back({member, held.ids()});
+            held.clear();
+            return status;
+        }));
 }
 
 bool FileScanner::matchBuffer(const std::vector<hs_stream_t*>& streams, const uint8_t* text, size_t textSize,
@@ -492,7 +522,7 @@ bool FileScanner::matchBuffer(const std::vector<hs_stream_t*>& streams, const ui
     return ctx.overflow;
 }
 
-FileScanner::Status FileScanner::lineScan(ScanInput& input, size_t prefilled, const LineSink& sink,
+FileScanner::Status FileScanner::lineScan(ScanInput& input, size_t prefilled, const LineSink* sink, bool gatherHeld,
                                           const AbortCheck& abort, const ScanProgress& progress) {
     const ScanSpace space = terms_.preferredSpace();
     const std::vector<const hs_database_t*>* dbs = terms_.linesDatabases(space, abort);
@@ -528,7 +558,7 @@ FileScanner::Status FileScanner::lineScan(ScanInput& input, size_t prefilled, co
         }
         const uint8_t* inBuffer = line.inBuffer(bytes, base);
         if (!inBuffer && !input.seekable()) keptLine_->append(bytes, size_t(end - base));
-        return recordLine(input, space, line.start, end, int64_t(line.index + 1), inBuffer, sink);
+        return recordLine(input, space, line.start, end, int64_t(line.index + 1), inBuffer, sink, gatherHeld);
     };
 
     for (;;) {

@@ -147,17 +147,25 @@ private:
                       const ScanProgress& progress);
     Status presenceScan(ScanInput& input, size_t prefilled, ScanSpace space, std::vector<uint32_t>& found, bool& rescue,
                         const AbortCheck& abort, const ScanProgress& progress);
+    // The unique terms the text holds (ascending), as its lines' scan decides them.
+    Status heldOnLines(ScanInput& input, size_t prefilled, std::vector<uint32_t>& found, const AbortCheck& abort,
+                       const ScanProgress& progress);
+    // A long line of `member` kept on disk that the search's disk budget cut short is
+    // listed, since the rest of it went unread.
+    void noteKeptLineCut(const std::string& member);
     // Runs the line databases over one buffer's text: the hits and matches go to the
     // line scratch. True when the buffer had more matches than it remembers.
     bool matchBuffer(const std::vector<hs_stream*>& streams, const uint8_t* text, size_t textSize, uint64_t streamBase);
-    Status lineScan(ScanInput& input, size_t prefilled, const LineSink& sink, const AbortCheck& abort,
+    // `gatherHeld`: gather the terms each line holds, with a record or without, in the
+    // line scratch's held terms. No sink: only gather them (`gatherHeld` must be set).
+    Status lineScan(ScanInput& input, size_t prefilled, const LineSink* sink, bool gatherHeld, const AbortCheck& abort,
                     const ScanProgress& progress);
     // Reports the occurrences on one line with a hit: of the terms matched on it, or of
     // all when that is unknown. The line comes from the buffer when it lies there whole
     // (`inBuffer`), else back from the file, or from the kept line of a text read once.
     // Forgets the line's terms after.
     bool recordLine(const ScanInput& input, ScanSpace space, uint64_t start, uint64_t end, int64_t number,
-                    const uint8_t* inBuffer, const LineSink& sink);
+                    const uint8_t* inBuffer, const LineSink* sink, bool gatherHeld);
     // A stream of `db` at its start, with scratch space that fits it.
     hs_stream* freshStream(const hs_database* db);
     // A fresh stream for each of `dbs`, valid until the next call.

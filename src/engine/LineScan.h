@@ -14,7 +14,8 @@ namespace engine {
 
 // Searches one line for every term, in list order, and hands each occurrence's
 // snippet to `emit(termIndex, std::string_view snippet)` (valid during the call); emit
-// returns false to stop the scan. `only`, when given, lists (in list order) the terms
+// returns false to stop the scan. Only occurrences the term set's rule counts are
+// reported. `only`, when given, lists (in list order) the terms
 // the line holds at all; the others are not looked for. `known`, when given, holds
 // every occurrence of those terms on the line, so that none is searched for.
 //
@@ -29,29 +30,42 @@ template <typename Text, typename Emit>
 bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit, const std::vector<uint32_t>* only = nullptr,
               const LineOccurrences* known = nullptr, HeldTerms* held = nullptr);
 
+// Adds to `held` the unique ids of the terms (those of `only`, when given, as for
+// ScanLine) the line holds an occurrence of that counts, record or not: all the
+// whole-file test needs of a line.
+template <typename Text>
+void GatherHeld(const Text& text, const TermSet& terms, const std::vector<uint32_t>* only, const LineOccurrences* known,
+                HeldTerms& held);
+
 namespace line_scan_detail {
 
 inline uint32_t UpperKeyIf(uint32_t value, bool caseless) {
     return caseless ? UpperKey(value) : value;
 }
 
+// The end of the occurrence of `term` at `pos`, or UINT64_MAX when none starts there.
 template <typename Text>
-bool MatchAt(const Text& text, uint64_t pos, const LineTerm& term, bool caseless) {
+uint64_t MatchEnd(const Text& text, uint64_t pos, const LineTerm& term, bool caseless) {
     const uint64_t n = text.size();
     for (uint32_t key : term.keys) {
-        if (pos >= n) return false;
+        if (pos >= n) return UINT64_MAX;
         const uint8_t b = text.byte(pos);
         if (b < 0x80) {
             // An ASCII byte is its own character: no decoding.
-            if (UpperKeyIf(b, caseless) != key) return false;
+            if (UpperKeyIf(b, caseless) != key) return UINT64_MAX;
             ++pos;
             continue;
         }
         const utf8::Char c = text.decode(pos);
-        if (UpperKeyIf(c.value, caseless) != key) return false;
+        if (UpperKeyIf(c.value, caseless) != key) return UINT64_MAX;
         pos += c.length;
     }
-    return true;
+    return pos;
+}
+
+template <typename Text>
+bool MatchAt(const Text& text, uint64_t pos, const LineTerm& term, bool caseless) {
+    return MatchEnd(text, pos, term, caseless) != UINT64_MAX;
 }
 
 // Byte offset of the first occurrence at or after `from` (a character start), or npos.
@@ -125,25 +139,37 @@ std::string_view Trimmed(const Text& text, uint64_t from, uint64_t to, std::stri
     }
 }
 
+// The first occurrence of term `t` at or after `from` (a character start) that the term
+// set's rule counts, or UINT64_MAX.
+template <typename Text>
+uint64_t FindCounted(const Text& text, const TermSet& terms, size_t t, uint64_t from, const LineOccurrences* known) {
+    const bool caseless = !terms.caseSensitive();
+    const LineTerm& term = terms.lineTerm(t);
+    const auto findAny = [&](uint64_t at) {
+        // A long term's matches were only prefixes: those it looks for itself.
+        if (known && !terms.confirmsRest(ScanSpace::Raw, terms.uniqueId(t)))
+            return known->firstFrom(terms.uniqueId(t), at);
+        return FindFrom(text, term, at, caseless);
+    };
+    const MatchRule& rule = terms.rule();
+    if (!rule.wholeWord()) return findAny(from);
+    for (uint64_t pos = findAny(from); pos != UINT64_MAX; pos = findAny(StepForward(text, pos, 1)))
+        if (rule.counts(text, pos, MatchEnd(text, pos, term, caseless))) return pos;
+    return UINT64_MAX;
+}
+
 } // namespace line_scan_detail
 
 template <typename Text, typename Emit>
 bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit, const std::vector<uint32_t>* only,
               const LineOccurrences* known, HeldTerms* held) {
     using namespace line_scan_detail;
-    const bool caseless = !terms.caseSensitive();
     uint64_t cut = 0;
     std::string scratch;
     const size_t count = only ? only->size() : terms.size();
     for (size_t k = 0; k < count; ++k) {
         const size_t t = only ? (*only)[k] : k;
-        const LineTerm& term = terms.lineTerm(t);
-        const auto find = [&](uint64_t from) {
-            // A long term's matches were only prefixes: those it looks for itself.
-            if (known && !terms.confirmsRest(ScanSpace::Raw, terms.uniqueId(t)))
-                return known->firstFrom(terms.uniqueId(t), from);
-            return FindFrom(text, term, from, caseless);
-        };
+        const auto find = [&](uint64_t from) { return FindCounted(text, terms, t, from, known); };
         bool recorded = false;
         for (uint64_t pos = find(cut); pos != UINT64_MAX; pos = find(cut)) {
             const uint64_t leadStart = StepBack(text, pos, 100, cut);
@@ -157,6 +183,17 @@ bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit, const std::ve
         if (recorded || (cut > 0 && find(0) != UINT64_MAX)) held->add(terms.uniqueId(t));
     }
     return true;
+}
+
+template <typename Text>
+void GatherHeld(const Text& text, const TermSet& terms, const std::vector<uint32_t>* only, const LineOccurrences* known,
+                HeldTerms& held) {
+    const size_t count = only ? only->size() : terms.size();
+    for (size_t k = 0; k < count; ++k) {
+        const size_t t = only ? (*only)[k] : k;
+        if (!held.has(terms.uniqueId(t)) && line_scan_detail::FindCounted(text, terms, t, 0, known) != UINT64_MAX)
+            held.add(terms.uniqueId(t));
+    }
 }
 
 } // namespace engine

@@ -29,6 +29,8 @@ struct SearchOptions {
     std::string termsText; // the terms box: one term per line
     bool searchSubFolders = false;
     bool caseSensitive = false;
+    // Count an occurrence only where no word character is just before or after it.
+    bool wholeWord = false;
     bool showFoundText = false;
     // Search the text of documents, compressed files and archives (each member with a
     // path line of its own) instead of their bytes.

@@ -33,12 +33,13 @@ std::optional<std::unique_ptr<TermSet>> PrepareTerms(const SearchOptions& option
         std::vector<std::string> terms = BuildTermList(options.termsText, stopHere);
         if (stopped) return std::nullopt;
         if (terms.empty()) return std::unique_ptr<TermSet>();
-        std::unique_ptr<TermSet> set =
-            TermSet::Prepare(std::move(terms), options.caseSensitive, stopHere, options.limits.matcher);
+        std::unique_ptr<TermSet> set = TermSet::Prepare(std::move(terms), options.caseSensitive, stopHere,
+                                                        options.limits.matcher, MatchRule(options.wholeWord));
         if (!set) return std::nullopt;
         const ScanSpace space = set->preferredSpace();
-        const bool compiled = options.showFoundText ? set->linesDatabases(space, stopHere) != nullptr
-                                                    : set->presenceDatabases(space, stopHere) != nullptr;
+        const bool onLines = options.showFoundText || set->rule().decidesOnLines();
+        const bool compiled = onLines ? set->linesDatabases(space, stopHere) != nullptr
+                                      : set->presenceDatabases(space, stopHere) != nullptr;
         // Let go at once: the compiling then stops after the chunk it is in.
         if (!compiled) return std::nullopt;
         return set;

@@ -46,18 +46,21 @@ const uint8_t* AsciiRunEnd(const uint8_t* p, const uint8_t* end) {
 
 } // namespace
 
-TermSet::TermSet(bool caseSensitive, MatcherLimits limits) : caseSensitive_(caseSensitive), limits_(limits) {
+TermSet::TermSet(bool caseSensitive, MatcherLimits limits, MatchRule rule)
+    : caseSensitive_(caseSensitive),
+      limits_(limits),
+      rule_(rule) {
     limits_.prefix = std::max<size_t>(limits_.prefix, 1);
 }
 
-TermSet::TermSet(std::vector<std::string> terms, bool caseSensitive, MatcherLimits limits)
-    : TermSet(caseSensitive, limits) {
+TermSet::TermSet(std::vector<std::string> terms, bool caseSensitive, MatcherLimits limits, MatchRule rule)
+    : TermSet(caseSensitive, limits, rule) {
     prepare(std::move(terms), {});
 }
 
 std::unique_ptr<TermSet> TermSet::Prepare(std::vector<std::string> terms, bool caseSensitive, const StopCheck& stop,
-                                          MatcherLimits limits) {
-    std::unique_ptr<TermSet> set(new TermSet(caseSensitive, limits));
+                                          MatcherLimits limits, MatchRule rule) {
+    std::unique_ptr<TermSet> set(new TermSet(caseSensitive, limits, rule));
     if (!set->prepare(std::move(terms), stop)) return nullptr;
     return set;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "ByteSearch.h"
 #include "DatabaseBuild.h"
+#include "MatchRule.h"
 
 #include <bitset>
 #include <cstdint>
@@ -41,10 +42,12 @@ public:
 
     // A term longer than the limits' prefix is found by its prefix, and every match of
     // that is confirmed against the whole term.
-    TermSet(std::vector<std::string> terms, bool caseSensitive, MatcherLimits limits = {});
+    // `rule` decides which occurrences count.
+    TermSet(std::vector<std::string> terms, bool caseSensitive, MatcherLimits limits = {},
+            MatchRule rule = MatchRule());
     // The same, giving up (nullptr) as soon as `stop` says so.
     static std::unique_ptr<TermSet> Prepare(std::vector<std::string> terms, bool caseSensitive, const StopCheck& stop,
-                                            MatcherLimits limits = {});
+                                            MatcherLimits limits = {}, MatchRule rule = MatchRule());
     // Roughly the most memory preparing the terms of a terms text takes at once: the
     // list, the term set and the matcher's compiler at work on one chunk.
     static uint64_t PeakMemory(std::string_view termsText, MatcherLimits limits = {});
@@ -55,6 +58,7 @@ public:
 
     size_t size() const { return terms_.size(); }
     bool caseSensitive() const { return caseSensitive_; }
+    const MatchRule& rule() const { return rule_; }
     const std::string& term(size_t i) const { return terms_[i]; }
     // The term as a found line writes it: upper-cased when the search is caseless.
     const std::string& foundForm(size_t i) const { return caseSensitive_ ? terms_[i] : foundForms_[i]; }
@@ -100,7 +104,7 @@ public:
     size_t ToKeyed(const uint8_t* data, size_t size, bool atEnd, std::string& out) const;
 
 private:
-    TermSet(bool caseSensitive, MatcherLimits limits);
+    TermSet(bool caseSensitive, MatcherLimits limits, MatchRule rule);
     bool prepare(std::vector<std::string> terms, const StopCheck& stop);
     // The matcher's patterns of a space, made on first use: the keyed ones of a list
     // that scans raw are needed only for the rare file that holds a rescue character.
@@ -122,6 +126,7 @@ private:
     std::vector<uint32_t> uniqueTerms_;
     bool caseSensitive_;
     MatcherLimits limits_;
+    MatchRule rule_;
     ScanSpace preferred_ = ScanSpace::Raw;
     std::vector<LineTerm> lineTerms_;
     std::vector<uint32_t> keyPool_;    // every term's keys, one after the other

@@ -168,20 +168,23 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"OneMeansNothing", "[General]\r\nUse File Associations=1\r\n", true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StartupTest, SearchDocumentsIsOffUnlessStoredAsTrue) {
+TEST_F(StartupTest, SearchOptionFlagsAreOffUnlessStoredAsTrue) {
     Resolve();
-    for (const auto& [ini, on] : {std::pair<QByteArray, bool>{"", false},
-                                  {"[General]\r\nSearch Documents=FALSE\r\n", false},
-                                  {"[General]\r\nSearch Documents=true\r\n", true}}) {
-        WriteFile(globals.gblIniFile, ini);
-        globals.gblSearchDocuments = false;
-        Settings::Load();
-        EXPECT_EQ(globals.gblSearchDocuments, on) << ini.constData();
+    for (const auto& [key, flag] : {std::pair<QString, bool*>{settings::kSearchDocuments, &globals.gblSearchDocuments},
+                                    {settings::kWholeWords, &globals.gblWholeWords}}) {
+        for (const auto& [value, on] : {std::pair<QByteArray, bool>{"", false}, {"FALSE", false}, {"true", true}}) {
+            const QByteArray ini =
+                value.isEmpty() ? QByteArray() : "[General]\r\n" + key.toUtf8() + "=" + value + "\r\n";
+            WriteFile(globals.gblIniFile, ini);
+            *flag = false;
+            Settings::Load();
+            EXPECT_EQ(*flag, on) << ini.constData();
+        }
+        *flag = true;
+        Settings::Save(QStringLiteral("/"), QStringLiteral("*.*"));
+        EXPECT_EQ(ReadIniString(settings::kGeneral, key, {}, globals.gblIniFile), settings::kTrue);
+        *flag = false;
     }
-    globals.gblSearchDocuments = true;
-    Settings::Save(QStringLiteral("/"), QStringLiteral("*.*"));
-    EXPECT_EQ(ReadIniString(settings::kGeneral, settings::kSearchDocuments, {}, globals.gblIniFile), settings::kTrue);
-    globals.gblSearchDocuments = false;
 }
 
 TEST_F(StartupTest, SettingsDefaultsAndStoredValues) {
@@ -220,8 +223,9 @@ TEST_F(StartupTest, StaleTemporariesOfTheProgramsOwnFilesAreRemovedAtStart) {
         WriteFile(data + name, "x");
         QFile file(data + name);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        if (name != QStringLiteral("trawlix.ini.fresh1"))
+        if (name != QStringLiteral("trawlix.ini.fresh1")) {
             ASSERT_TRUE(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        }
     }
     Resolve();
     QStringList expected = kept;

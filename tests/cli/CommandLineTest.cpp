@@ -50,6 +50,18 @@ TEST_F(CommandLine, DocumentsReadsArchiveMembersWithTheirOwnPathLines) {
     EXPECT_EQ(RunSearch({"-q", "-e", "gamma", "-m", "*.zip", data()}).status, 1);
 }
 
+TEST_F(CommandLine, WholeWordCountsOnlyOccurrencesBetweenNonWordCharacters) {
+    folder_.write("words/a.txt", "gammas\nGamma-ray\n");
+    folder_.write("words/b.txt", "gamma_ray\n");
+    const std::string words = folder_.path() + "/words";
+    for (const char* flag : {"-w", "--whole-word"}) {
+        const Outcome o = RunSearch({flag, "-q", "-s", "-e", "gamma", words});
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(o.out, " \r\n" + words + "/a.txt\r\n  Line: 2     Gamma-ray\r\n");
+    }
+    EXPECT_EQ(RunSearch({"-w", "-q", "-e", "amma", words}).status, 1);
+}
+
 struct ExitCase {
     std::vector<std::string> args;
     int status;

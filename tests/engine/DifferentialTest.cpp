@@ -62,11 +62,30 @@ const std::vector<std::string> kPieces = {
     "\xF0\x9F\x98\x80" /*emoji*/,
 };
 
-std::string RandomText(std::mt19937& rng, size_t pieces, bool allowBreaks) {
-    std::uniform_int_distribution<size_t> pick(0, kPieces.size() - 1);
+// What sits beside a word or is one: digits, connector punctuation, marks, other
+// scripts' letters and digits, and plain punctuation.
+const std::vector<std::string> kWordPieces = {
+    "_",
+    "1",
+    "9",
+    "-",
+    ".",
+    "+",
+    "\xCC\x81" /*combining acute*/,
+    "\xE2\x80\xBF" /*undertie*/,
+    "\xD9\xA3" /*Arabic-Indic three*/,
+    "\xE4\xB8\xAD" /*CJK*/,
+    "\xE2\x80\x94" /*em dash*/,
+    "\xC2\xA0" /*no-break space*/,
+};
+
+// `words` adds kWordPieces to the pieces picked from.
+std::string RandomText(std::mt19937& rng, size_t pieces, bool allowBreaks, bool words = false) {
+    std::uniform_int_distribution<size_t> pick(0, kPieces.size() - 1 + (words ? kWordPieces.size() : 0));
     std::string s;
     while (pieces > 0) {
-        const std::string& p = kPieces[pick(rng)];
+        const size_t at = pick(rng);
+        const std::string& p = at < kPieces.size() ? kPieces[at] : kWordPieces[at - kPieces.size()];
         if (!allowBreaks && (p.find('\r') != std::string::npos || p.find('\n') != std::string::npos)) continue;
         // Runs of one piece make long lines and repeated hits.
         const size_t repeat = rng() % 8 == 0 ? 1 + rng() % 120 : 1;
@@ -97,6 +116,7 @@ std::string KeepFailure(const NamedTexts& texts) {
 struct Mode {
     bool caseSensitive;
     bool showFoundText;
+    bool wholeWord = false;
 };
 
 // The files that hold a term do not depend on found text, though a term under an
@@ -130,7 +150,8 @@ class Differential : public testing::TestWithParam<Mode> {};
 
 TEST_P(Differential, FastEngineWritesWhatTheReferenceWrites) {
     const Mode mode = GetParam();
-    std::mt19937 rng(20261214u + unsigned(mode.caseSensitive) * 2 + unsigned(mode.showFoundText));
+    std::mt19937 rng(20261214u + unsigned(mode.caseSensitive) * 2 + unsigned(mode.showFoundText) +
+                     unsigned(mode.wholeWord) * 4);
     const char* roundsEnv = std::getenv("TRAWLIX_DIFF_ROUNDS");
     const int rounds = roundsEnv ? std::atoi(roundsEnv) : 120;
     for (int round = 0; round < rounds; ++round) {
@@ -139,7 +160,7 @@ TEST_P(Differential, FastEngineWritesWhatTheReferenceWrites) {
         const int fileCount = 1 + int(rng() % 3);
         for (int f = 0; f < fileCount; ++f) {
             const std::string name = "f" + std::to_string(f) + ".txt";
-            const std::string content = RandomText(rng, rng() % 300, true);
+            const std::string content = RandomText(rng, rng() % 300, true, mode.wholeWord);
             files.push_back({folder.path() + "/" + name, content});
             folder.write(name, content);
         }
@@ -154,7 +175,7 @@ TEST_P(Differential, FastEngineWritesWhatTheReferenceWrites) {
                 const size_t at = rng() % src.size();
                 term = src.substr(at, 1 + rng() % 6);
             } else {
-                term = RandomText(rng, 1 + rng() % 3, false);
+                term = RandomText(rng, 1 + rng() % 3, false, mode.wholeWord);
             }
             std::vector<std::string_view> lines = engine::SplitLines(term);
             term = lines.empty() ? std::string("a") : std::string(lines.front());
@@ -169,6 +190,7 @@ TEST_P(Differential, FastEngineWritesWhatTheReferenceWrites) {
         options.termsText = termsText;
         options.caseSensitive = mode.caseSensitive;
         options.showFoundText = mode.showFoundText;
+        options.wholeWord = mode.wholeWord;
         options.resultsFile = folder.path() + ".found";
         options.limits.readBuffer = 16 + rng() % 200;
         options.limits.maxLineInMemory = rng() % 2 ? 64 : 1 << 20;
@@ -201,7 +223,8 @@ TEST_P(Differential, FastEngineWritesWhatTheReferenceWrites) {
 
         std::sort(files.begin(), files.end(),
                   [](const auto& a, const auto& b) { return engine::NameLess(a.path, b.path); });
-        const std::string expected = reference::Search(files, terms, mode.caseSensitive, mode.showFoundText);
+        const std::string expected =
+            reference::Search(files, terms, mode.caseSensitive, mode.showFoundText, mode.wholeWord);
         const std::string actual = ReadFile(options.resultsFile);
         std::remove(options.resultsFile.c_str());
         std::string kept;
@@ -221,10 +244,13 @@ TEST_P(Differential, FastEngineWritesWhatTheReferenceWrites) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModes, Differential,
-                         testing::Values(Mode{false, false}, Mode{true, false}, Mode{false, true}, Mode{true, true}),
+                         testing::Values(Mode{false, false}, Mode{true, false}, Mode{false, true}, Mode{true, true},
+                                         Mode{false, false, true}, Mode{true, false, true}, Mode{false, true, true},
+                                         Mode{true, true, true}),
                          [](const auto& info) {
                              return std::string(info.param.caseSensitive ? "CaseSensitive" : "Caseless") +
-                                    (info.param.showFoundText ? "FoundText" : "FoundTerms");
+                                    (info.param.showFoundText ? "FoundText" : "FoundTerms") +
+                                    (info.param.wholeWord ? "WholeWords" : "");
                          });
 
 } // namespace

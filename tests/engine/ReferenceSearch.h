@@ -12,8 +12,9 @@ struct File {
     std::string content; // the file's bytes
 };
 
-// The results file for these files, in this order.
+// The results file for these files, in this order; `wholeWord` counts only occurrences
+// with no word character just before or after them.
 std::string Search(const std::vector<File>& files, const std::vector<std::string>& terms, bool caseSensitive,
-                   bool showFoundText);
+                   bool showFoundText, bool wholeWord = false);
 
 } // namespace reference

@@ -62,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.termsText = termsText;
     options.caseSensitive = flags & 1;
     options.showFoundText = flags & 2;
+    // Shares its bit with the buffer size and the matcher prefix: every pairing still comes up.
+    options.wholeWord = flags & 0x20;
     options.resultsFile = Folder() + ".found";
     options.threads = 1 + (flags >> 2 & 1);
     options.limits.readBuffer = 16 + (flags >> 3) * 8;
@@ -80,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ifstream in(options.resultsFile, std::ios::binary);
     std::ostringstream actual;
     actual << in.rdbuf();
-    const std::string expected =
-        reference::Search({{file, SearchedText(content)}}, terms, options.caseSensitive, options.showFoundText);
+    const std::string expected = reference::Search({{file, SearchedText(content)}}, terms, options.caseSensitive,
+                                                   options.showFoundText, options.wholeWord);
     if (actual.str() != expected) std::abort();
     return 0;
 }

@@ -143,10 +143,13 @@ void frmMain::CreateMenus() {
         fileMenu_->addAction(QStringLiteral("Edit Folder &History"), this, &frmMain::EditFolderHistory);
     MenuFileEditHistory_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     MenuFileSeparator_ = fileMenu_->addSeparator();
-    // An option of every search, in a group of its own between the commands and Exit.
+    // Options of every search, in a group of their own between the commands and Exit.
     MenuFileSearchDocuments_ = fileMenu_->addAction(QStringLiteral("Search Inside &Documents"));
     MenuFileSearchDocuments_->setCheckable(true);
     connect(MenuFileSearchDocuments_, &QAction::toggled, this, [](bool on) { Settings::KeepSearchDocuments(on); });
+    MenuFileWholeWords_ = fileMenu_->addAction(QStringLiteral("Match &Whole Words"));
+    MenuFileWholeWords_->setCheckable(true);
+    connect(MenuFileWholeWords_, &QAction::toggled, this, [](bool on) { Settings::KeepWholeWords(on); });
     fileMenu_->addSeparator();
     MenuFileExit_ = fileMenu_->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
 
@@ -240,6 +243,7 @@ void frmMain::Load() {
     UpdateFileCount();
     txtFileMask_->setText(globals.gblFilePattern);
     MenuFileSearchDocuments_->setChecked(globals.gblSearchDocuments);
+    MenuFileWholeWords_->setChecked(globals.gblWholeWords);
     LoadTermsFile(globals.gblDataPath + QStringLiteral("terms.txt"));
     // Loading lets events run, so the program may have been told to end meanwhile.
     if (ending_) return;
@@ -260,6 +264,7 @@ SearchInput frmMain::input() const {
     input.caseSensitive = Ticked(chkCaseSensitive_);
     input.showFoundText = Ticked(chkShowFoundText_);
     input.documents = MenuFileSearchDocuments_->isChecked();
+    input.wholeWord = MenuFileWholeWords_->isChecked();
     return input;
 }
 

@@ -43,6 +43,7 @@ public:
     QAction* MenuFileEditHistory() const { return MenuFileEditHistory_; }
     // Checked: searches read documents, compressed files and archives for their text.
     QAction* MenuFileSearchDocuments() const { return MenuFileSearchDocuments_; }
+    QAction* MenuFileWholeWords() const { return MenuFileWholeWords_; }
     QAction* MenuFileSeparator() const { return MenuFileSeparator_; }
     QAction* MenuFileExit() const { return MenuFileExit_; }
 
@@ -117,6 +118,7 @@ private:
     QAction* MenuFileRefresh_ = nullptr;
     QAction* MenuFileEditHistory_ = nullptr;
     QAction* MenuFileSearchDocuments_ = nullptr;
+    QAction* MenuFileWholeWords_ = nullptr;
     QAction* MenuFileSeparator_ = nullptr;
     QAction* MenuFileExit_ = nullptr;
 

@@ -96,6 +96,7 @@ void SearchRun::Search() {
     options.caseSensitive = input.caseSensitive;
     options.showFoundText = input.showFoundText;
     options.documents = input.documents;
+    options.wholeWord = input.wholeWord;
     options.results = results_.get();
     options.groupSeparator = engine::SystemGroupSeparator();
     options.lineProgress = true;

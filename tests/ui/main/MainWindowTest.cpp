@@ -95,6 +95,7 @@ private:
         globals.gblShowQuickStart = false;
         globals.gblUseFileAssociations = false;
         globals.gblSearchDocuments = false;
+        globals.gblWholeWords = false;
         ResolveDataLocations(root_->filePath(QStringLiteral("bin")), GetSpecialFolderPath(CSIDL_COMMON_APPDATA),
                              nullptr);
         Settings::Load();
@@ -797,33 +798,57 @@ private slots:
         QCOMPARE(lblFiles(w)->text(), QStringLiteral("Files (1)"));
     }
 
-    void searchInsideDocumentsIsAFileMenuTickKeptInTheSettingsFile() {
-        const auto stored = [] {
-            return ReadIniString(QStringLiteral("General"), QStringLiteral("Search Documents"), QString(),
-                                 globals.gblIniFile);
-        };
+    void searchOptionsAreAGroupOfTheFileMenu() {
         QVERIFY(StartProgram());
-        QAction* entry = window_->MenuFileSearchDocuments();
         const QList<QAction*> entries = window_->fileMenu()->actions();
-        QCOMPARE(entries.indexOf(entry), entries.indexOf(window_->MenuFileSeparator()) + 1);
-        QVERIFY(entries[entries.indexOf(entry) + 1]->isSeparator());
-        QCOMPARE(entries.indexOf(window_->MenuFileExit()), entries.indexOf(entry) + 2);
-        QCOMPARE(entry->text(), QStringLiteral("Search Inside &Documents"));
-        QVERIFY(entry->isCheckable());
-        QVERIFY(!entry->isChecked());
-        QVERIFY(!window_->input().documents);
+        const qsizetype documents = entries.indexOf(window_->MenuFileSearchDocuments());
+        QCOMPARE(documents, entries.indexOf(window_->MenuFileSeparator()) + 1);
+        QCOMPARE(entries.indexOf(window_->MenuFileWholeWords()), documents + 1);
+        QVERIFY(entries[documents + 2]->isSeparator());
+        QCOMPARE(entries.indexOf(window_->MenuFileExit()), documents + 3);
+    }
 
-        entry->trigger();
-        QVERIFY(window_->input().documents);
+    // Which tick: 0 search inside documents, 1 match whole words.
+    void searchOptionTicksAreKeptInTheSettingsFile_data() {
+        QTest::addColumn<int>("tick");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("documents") << 0 << QStringLiteral("Search Inside &Documents")
+                                   << QStringLiteral("Search Documents");
+        QTest::newRow("whole words") << 1 << QStringLiteral("Match &Whole Words") << QStringLiteral("Whole Words");
+    }
+
+    void searchOptionTicksAreKeptInTheSettingsFile() {
+        QFETCH(int, tick);
+        QFETCH(QString, text);
+        QFETCH(QString, key);
+        const auto stored = [&] {
+            return ReadIniString(QStringLiteral("General"), key, QString(), globals.gblIniFile);
+        };
+        const auto entry = [&] {
+            return tick == 0 ? window_->MenuFileSearchDocuments() : window_->MenuFileWholeWords();
+        };
+        const auto asked = [&] { return tick == 0 ? window_->input().documents : window_->input().wholeWord; };
+        const auto other = [&] { return tick == 0 ? window_->input().wholeWord : window_->input().documents; };
+        QVERIFY(StartProgram());
+        QCOMPARE(entry()->text(), text);
+        QVERIFY(entry()->isCheckable());
+        QVERIFY(!entry()->isChecked());
+        QVERIFY(!asked());
+
+        entry()->trigger();
+        QVERIFY(asked());
+        QVERIFY(!other());
         QVERIFY(Restart());
         QCOMPARE(stored(), QStringLiteral("TRUE"));
-        QVERIFY(window_->MenuFileSearchDocuments()->isChecked());
-        QVERIFY(window_->input().documents);
+        QVERIFY(entry()->isChecked());
+        QVERIFY(asked());
+        QVERIFY(!other());
 
-        window_->MenuFileSearchDocuments()->trigger();
+        entry()->trigger();
         QVERIFY(Restart());
         QCOMPARE(stored(), QStringLiteral("FALSE"));
-        QVERIFY(!window_->MenuFileSearchDocuments()->isChecked());
+        QVERIFY(!entry()->isChecked());
     }
 
     void editFolderHistoryReloadsTheList() {

@@ -105,6 +105,8 @@ private slots:
     void cleanup();
     void endOfRun_data();
     void endOfRun();
+    void wholeWordsTickCountsOnlyWholeWords_data();
+    void wholeWordsTickCountsOnlyWholeWords();
     void cancelAnsweredNoThenYes_data();
     void cancelAnsweredNoThenYes();
     void escOnTheProgressWindowAsksToCancel();
@@ -267,6 +269,23 @@ void tst_SearchRun::endOfRun() {
         QCOMPARE(results, EntryOf(sandbox_->Tree(QStringLiteral("a.txt")), "NEEDLE"));
     else
         QCOMPARE(results, QByteArray());
+}
+
+void tst_SearchRun::wholeWordsTickCountsOnlyWholeWords_data() {
+    QTest::addColumn<bool>("wholeWord");
+    QTest::newRow("ticked") << true;
+    QTest::newRow("not ticked") << false;
+}
+
+void tst_SearchRun::wholeWordsTickCountsOnlyWholeWords() {
+    QFETCH(bool, wholeWord);
+    sandbox_->Write(QStringLiteral("a.txt"), "needles\r\n");
+    sandbox_->Write(QStringLiteral("b.txt"), "a needle\r\n");
+    main_->input.wholeWord = wholeWord;
+    QVERIFY(RunToEnd());
+    const QByteArray b = EntryOf(sandbox_->Tree(QStringLiteral("b.txt")), "NEEDLE");
+    QCOMPARE(ReadBytes(sandbox_->DataPath(QStringLiteral("found.txt"))),
+             wholeWord ? b : EntryOf(sandbox_->Tree(QStringLiteral("a.txt")), "NEEDLE") + b);
 }
 
 void tst_SearchRun::cancelAnsweredNoThenYes_data() {
