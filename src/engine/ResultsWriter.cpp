@@ -77,9 +77,9 @@ ResultsWriter::Mark ResultsWriter::fileFound(std::string_view path) {
         put(shown);
     }
     put("\r\n");
-    const Mark entry = mark();
-    endRecord();
-    return entry;
+    // No record ends here: the head goes out with the entry's first find, so a file cut
+    // back after a failed write never ends with a path whose finds were lost.
+    return mark();
 }
 
 void ResultsWriter::termFound(std::string_view text, size_t term) {

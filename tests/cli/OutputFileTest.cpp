@@ -227,6 +227,26 @@ TEST_F(OutputPath, FailedWriteStopsAndCutsBackToTheLastWholeRecord) {
     EXPECT_LE(run.cut.size(), kFullAt);
 }
 
+// Wherever in an entry the limit falls, the file is cut back to whole entries: no path
+// line is left without the find it was written for.
+TEST_F(OutputPath, FailedWriteNeverLeavesAPathWithoutItsFinds) {
+    for (int i = 0; i < 3000; ++i) folder_.write("data/f" + std::to_string(i) + ".txt", "needle");
+    const std::string output = path("full.txt");
+    const std::vector<std::string> args{"-q", "-j", "1", "-e", "needle", "-o", output, data()};
+    const size_t entry = (" \r\n" + data() + "f1000.txt\r\n  Found: \"NEEDLE\"\r\n").size();
+    // Steps shorter than a found line, over one entry's length: some limit falls in one.
+    for (size_t offset = 0; offset < entry; offset += 7) {
+        RunOptions full;
+        full.fileSizeLimit = kFullAt + offset;
+        EXPECT_EQ(RunSearch(args, full).status, 2);
+        const std::string cut = ReadFile(output);
+        ASSERT_TRUE(EndsWithWholeRecords(cut));
+        const size_t lastLine = cut.rfind("\r\n", cut.size() - 3);
+        EXPECT_EQ(cut.compare(lastLine + 2, 9, "  Found: "), 0)
+            << "limit " << full.fileSizeLimit << " left the file ending in " << cut.substr(lastLine + 2);
+    }
+}
+
 // With several paths, a write that fails in a later one cuts back only that path's
 // part: what the paths before it wrote stays whole, and the paths after it are not
 // searched.
