@@ -18,9 +18,10 @@ class TermTally;
 // line, then a found line or line records, every line ending in CR LF. Buffered, and
 // written only in whole records, an entry's head with its first find. The first failed
 // write is remembered and ends all writing; the file is then cut back to its last whole
-// record, so it never ends half-way through a line, nor with a path without its finds. A file that could not be opened takes nothing, and says so in error().
-// What each term was found in is counted as its records are kept: never for a record
-// a failed write cut off. Never throws.
+// record, so it never ends half-way through a line, nor with a path without its finds.
+// A file that could not be opened takes nothing, and says so in error(). What each
+// term was found in is counted as its records are kept: never for a record a failed
+// write cut off. Never throws.
 //
 // Threads: one thread at a time reports (the search's own, or a scanning thread it
 // waits for); failed() may be asked on any thread meanwhile.
