@@ -27,7 +27,12 @@ FocusScrollArea::FocusScrollArea(QWidget* content, QWidget* parent) : QScrollAre
     setWidget(content);
     // The window's own background shows where the controls end, not the area's base.
     viewport()->setBackgroundRole(content->backgroundRole());
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusChanged(now); });
+    following_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusChanged(now); });
+}
+
+FocusScrollArea::~FocusScrollArea() {
+    disconnect(following_);
 }
 
 void FocusScrollArea::resizeEvent(QResizeEvent* event) {

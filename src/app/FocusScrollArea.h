@@ -12,10 +12,15 @@ class FocusScrollArea : public QScrollArea {
 
 public:
     FocusScrollArea(QWidget* content, QWidget* parent);
+    // Stops following the focus before the controls go: each one that loses the focus
+    // as it is destroyed would otherwise call back into an area already half gone.
+    ~FocusScrollArea() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FocusChanged(QWidget* now);
+
+    QMetaObject::Connection following_;
 };

@@ -7,6 +7,7 @@
 #include "ui/main/TextFileEditor.h"
 #include "ui/main/frmMain.h"
 
+#include "app/FocusScrollArea.h"
 #include "app/Globals.h"
 #include "app/IniFile.h"
 #include "app/InstanceHandOver.h"
@@ -191,6 +192,21 @@ private slots:
         root_.reset();
     }
 
+    // The scrolled controls' area follows the focus; a window closed with the focus on
+    // one of them must not call back into the area as its controls go (the sanitizer
+    // build reports such a call).
+    void closingWithTheFocusOnAScrolledControl() {
+        QWidget window;
+        auto* content = new QWidget;
+        auto* box = new QLineEdit(content);
+        auto* area = new FocusScrollArea(content, &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        delete area;
+    }
     void firstStartOpensCentredOnTheHomeFolderWithEmptyBoxes() {
         QVERIFY(WriteFile(home_ + QStringLiteral("a.txt"), "x"));
         QVERIFY(WriteFile(home_ + QStringLiteral(".hidden"), "x"));
