@@ -47,6 +47,9 @@ struct PresenceContext {
     const uint8_t* text = nullptr; // the buffer being scanned
     size_t size = 0;
     uint64_t base = 0; // stream offset of text[0]
+    // The text has its rescue characters folded: what a rescue pattern still reports is
+    // a byte its cut prefix begins with.
+    bool folded = false;
     bool rescue = false;
 
     // True once every term is known to be present.
@@ -61,6 +64,7 @@ struct PresenceContext {
 int OnPresence(unsigned id, unsigned long long, unsigned long long to, unsigned, void* ctx) {
     auto* c = static_cast<PresenceContext*>(ctx);
     if (c->terms->isRescueId(id)) {
+        if (c->folded) return 0;
         c->rescue = true;
         return 1;
     }
@@ -410,6 +414,7 @@ FileScanner::Status FileScanner::presenceScan(ScanInput& input, size_t prefilled
     const std::vector<hs_stream_t*>& streams = freshStreams(*dbs);
     RestConfirmer confirmer(terms_, space);
     PresenceContext ctx{&terms_, space, &present_, &found, terms_.uniqueCount(), &confirmer};
+    ctx.folded = fold;
 
     BufferReader reader(input, prefilled, buffer_, kPresenceRead, keyed_, terms_, space, fold);
     for (;;) {
