@@ -1,5 +1,6 @@
 #include "FileScanner.h"
 
+#include "AsciiFold.h"
 #include "LineCursor.h"
 #include "LineEnds.h"
 #include "LineKeeper.h"
@@ -46,6 +47,9 @@ struct PresenceContext {
     const uint8_t* text = nullptr; // the buffer being scanned
     size_t size = 0;
     uint64_t base = 0; // stream offset of text[0]
+    // The text has its rescue characters folded: what a rescue pattern still reports is
+    // a byte its cut prefix begins with.
+    bool folded = false;
     bool rescue = false;
 
     // True once every term is known to be present.
@@ -60,6 +64,7 @@ struct PresenceContext {
 int OnPresence(unsigned id, unsigned long long, unsigned long long to, unsigned, void* ctx) {
     auto* c = static_cast<PresenceContext*>(ctx);
     if (c->terms->isRescueId(id)) {
+        if (c->folded) return 0;
         c->rescue = true;
         return 1;
     }
@@ -170,19 +175,21 @@ struct FileScanner::OpenFile {
 };
 
 // Reads an input buffer by buffer and gives the text the matcher scans: the bytes as
-// read, or in the keyed space their keyed form, where a character cut by the end of
-// the buffer is carried over to the front of the next one. The first `prefilled`
+// read, in the keyed space their keyed form, or when `fold` (raw space) the bytes with
+// the characters that upper-case to ASCII letters folded; a character cut by the end
+// of the buffer is carried over to the front of the next one. The first `prefilled`
 // bytes are in the buffer already.
 struct FileScanner::BufferReader {
     BufferReader(ScanInput& input, size_t prefilled, std::vector<uint8_t>& buffer, size_t readSize, std::string& keyed,
-                 const TermSet& terms, ScanSpace space)
+                 const TermSet& terms, ScanSpace space, bool fold = false)
         : input_(input),
           prefilled_(prefilled),
           buffer_(buffer),
           readSize_(readSize),
           keyed_(keyed),
           terms_(terms),
-          space_(space) {}
+          space_(space),
+          fold_(fold) {}
 
     void next() {
         const size_t carry = size - region;
@@ -199,9 +206,10 @@ struct FileScanner::BufferReader {
         region = size;
         text = buffer_.data();
         textSize = size;
-        if (space_ == ScanSpace::Keyed) {
+        if (space_ == ScanSpace::Keyed || fold_) {
             keyed_.clear();
-            region = terms_.ToKeyed(buffer_.data(), size, atEnd, keyed_);
+            region = fold_ ? FoldToAsciiLetters(buffer_.data(), size, atEnd, keyed_)
+                           : terms_.ToKeyed(buffer_.data(), size, atEnd, keyed_);
             text = reinterpret_cast<const uint8_t*>(keyed_.data());
             textSize = keyed_.size();
         }
@@ -225,6 +233,7 @@ private:
     std::string& keyed_;
     const TermSet& terms_;
     ScanSpace space_;
+    bool fold_;
 };
 
 FileScanner::FileScanner(const TermSet& terms, ScanLimits limits)
@@ -368,17 +377,19 @@ FileScanner::Report FileScanner::findTerms(int dirFd, const std::string& name, s
 
 FileScanner::Status FileScanner::presenceOf(ScanInput& input, size_t prefilled, std::vector<uint32_t>& found,
                                             const AbortCheck& abort, const ScanProgress& progress) {
-    // A text read once cannot be scanned again keyed when it turns out to hold a
-    // character only the keyed space gets right: it is scanned keyed from the start.
+    // The raw space of a caseless list misses the characters that upper-case to ASCII
+    // letters: a file found to hold one is scanned again with them folded into their
+    // letters, and a text read once is scanned folded from the start.
     const bool mayRescue = terms_.preferredSpace() == ScanSpace::Raw && !terms_.caseSensitive();
-    const ScanSpace space = input.seekable() || !mayRescue ? terms_.preferredSpace() : ScanSpace::Keyed;
+    const ScanSpace space = terms_.preferredSpace();
     bool rescue = false;
-    Status status = presenceScan(input, prefilled, space, found, rescue, abort, progress);
+    Status status =
+        presenceScan(input, prefilled, space, mayRescue && !input.seekable(), found, rescue, abort, progress);
     if (status == Status::Done && rescue && input.seekable()) {
         for (uint32_t id : found) present_[id] = 0;
         found.clear();
         input.restart();
-        status = presenceScan(input, 0, ScanSpace::Keyed, found, rescue, abort, progress);
+        status = presenceScan(input, 0, space, true, found, rescue, abort, progress);
     }
     for (uint32_t id : found) present_[id] = 0;
     std::sort(found.begin(), found.end());
@@ -395,7 +406,7 @@ FileScanner::Status FileScanner::heldOnLines(ScanInput& input, size_t prefilled,
     return status;
 }
 
-FileScanner::Status FileScanner::presenceScan(ScanInput& input, size_t prefilled, ScanSpace space,
+FileScanner::Status FileScanner::presenceScan(ScanInput& input, size_t prefilled, ScanSpace space, bool fold,
                                               std::vector<uint32_t>& found, bool& rescue, const AbortCheck& abort,
                                               const ScanProgress& progress) {
     const std::vector<const hs_database_t*>* dbs = terms_.presenceDatabases(space, abort);
@@ -403,8 +414,9 @@ FileScanner::Status FileScanner::presenceScan(ScanInput& input, size_t prefilled
     const std::vector<hs_stream_t*>& streams = freshStreams(*dbs);
     RestConfirmer confirmer(terms_, space);
     PresenceContext ctx{&terms_, space, &present_, &found, terms_.uniqueCount(), &confirmer};
+    ctx.folded = fold;
 
-    BufferReader reader(input, prefilled, buffer_, kPresenceRead, keyed_, terms_, space);
+    BufferReader reader(input, prefilled, buffer_, kPresenceRead, keyed_, terms_, space, fold);
     for (;;) {
         reader.next();
         if (reader.size == 0) break;

@@ -145,8 +145,9 @@ private:
     Status scanFileBytes(ScanInput& input, size_t prefilled, const TextScan& scan);
     Status presenceOf(ScanInput& input, size_t prefilled, std::vector<uint32_t>& found, const AbortCheck& abort,
                       const ScanProgress& progress);
-    Status presenceScan(ScanInput& input, size_t prefilled, ScanSpace space, std::vector<uint32_t>& found, bool& rescue,
-                        const AbortCheck& abort, const ScanProgress& progress);
+    // `fold`: the text with the characters that upper-case to ASCII letters folded into them.
+    Status presenceScan(ScanInput& input, size_t prefilled, ScanSpace space, bool fold, std::vector<uint32_t>& found,
+                        bool& rescue, const AbortCheck& abort, const ScanProgress& progress);
     // The unique terms the text holds (ascending), as its lines' scan decides them.
     Status heldOnLines(ScanInput& input, size_t prefilled, std::vector<uint32_t>& found, const AbortCheck& abort,
                        const ScanProgress& progress);
@@ -178,7 +179,7 @@ private:
     std::vector<hs_stream*> active_;
     std::vector<uint8_t> buffer_;
     std::vector<uint8_t> present_;
-    std::string keyed_;
+    std::string keyed_; // the text a scan converts: keyed or folded
     std::vector<uint8_t> longLine_;
     std::unique_ptr<LineMatches> lineScratch_;
     std::unique_ptr<LineKeeper> keptLine_;

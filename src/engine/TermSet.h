@@ -76,7 +76,7 @@ public:
 
     // The space the fast scans start in. In the raw space of a caseless search, a few
     // non-ASCII characters upper-case to ASCII letters (dotless i, long s); pattern ids
-    // from uniqueCount() on flag them, and their files are searched again keyed.
+    // from uniqueCount() on flag them, and their files are searched again with them folded.
     ScanSpace preferredSpace() const { return preferred_; }
     bool isRescueId(unsigned id) const { return id >= uniqueCount(); }
 
