@@ -7,6 +7,7 @@
 //   -c case-sensitive, -s show found text, -r subfolders; TERMS is a terms file read as
 //   the terms box would hold it, DATA an empty folder where the results file goes.
 #include "app/Globals.h"
+#include "app/ResultsInView.h"
 #include "trawlix/SearchCommand.h"
 #include "ui/main/frmMain.h"
 #include "ui/search/SearchRun.h"
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
     // costs nothing where there is no sound device, as on the bench machines).
     globals.gblAppPath = QApplication::applicationDirPath() + QLatin1Char('/');
     globals.gblDataPath = request.data;
-    globals.gblFoundFile = request.data + QStringLiteral("found.txt");
+    ViewResults(request.data + QStringLiteral("found.txt"));
     globals.gblIniFile = request.data + QStringLiteral("trawlix.ini");
     globals.gblFoldersFile = request.data + QStringLiteral("folders.dat");
     globals.gblDirectory = request.folder;
