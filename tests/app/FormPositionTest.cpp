@@ -90,7 +90,7 @@ private slots:
         window.setMinimumSize(300, 200); // as the program's windows have one
         FormPosition(&window, 1);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, 30000));
         const QRect area = window.screen()->availableVirtualGeometry();
         const QRect frame = window.frameGeometry();
         const int grip = 700 / 15;
@@ -109,7 +109,7 @@ private slots:
         window.setWindowTitle(QStringLiteral("Trawlix"));
         FormPosition(&window, 2); // watched from before it is shown, as the program's windows are
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, 30000));
         window.setGeometry(100, 120, 400, 300);
         QTRY_COMPARE(window.geometry(), QRect(100, 120, 400, 300));
         const QRect normal = window.frameGeometry();

@@ -110,6 +110,7 @@ QuickStart::QuickStart(QWidget* parent)
 
 void QuickStart::FitToScreen() {
     const QSize frame = frameGeometry().size() - size();
+    fittedFrame_ = frame;
     const QScreen* screen = this->screen();
     if (screen == nullptr) return;
     const QRect area = screen->availableGeometry();
@@ -136,6 +137,22 @@ void QuickStart::SlideIntoPlace() {
     move(place_);
     if (!isVisible()) return;
     SlideFormIn(this, QStringLiteral("DOWN"));
+    inPlace_ = true;
+    FitToNewFrame();
+}
+
+void QuickStart::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    // A busy window manager may frame the window after the wait for it gave up: the
+    // size fitted without the frame would put the window's edge past the screen's.
+    if (inPlace_) FitToNewFrame();
+}
+
+void QuickStart::FitToNewFrame() {
+    if (frameGeometry().size() - size() == fittedFrame_) return;
+    place_ = frameGeometry().topLeft();
+    FitToScreen();
+    move(place_);
 }
 
 void QuickStart::CloseWindowClicked() {

@@ -24,16 +24,21 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void CloseWindowClicked();
     void SlideIntoPlace();
     // Bounds the window's size and place by the screen's free area, frame included.
     void FitToScreen();
+    // Fits again when the frame is not the one the window was fitted for.
+    void FitToNewFrame();
 
     QWidget* client_; // what the window shows, in a scroll area
     QCheckBox* chkDoNotShowAgain_;
     QPushButton* btnCloseWindow_;
     QPoint place_;
+    QSize fittedFrame_; // the frame's share of the outer size when last fitted
     bool slidIn_ = false;
+    bool inPlace_ = false; // the slide has ended
 };

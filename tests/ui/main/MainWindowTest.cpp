@@ -102,7 +102,7 @@ private:
         Settings::Load();
         window_ = std::make_unique<frmMain>();
         window_->Load();
-        return QTest::qWaitForWindowExposed(window_.get());
+        return QTest::qWaitForWindowExposed(window_.get(), 30000);
     }
     void CloseProgram() {
         window_->close();
@@ -324,7 +324,7 @@ private slots:
         const QRect area = w->screen()->availableGeometry();
         QTRY_VERIFY_WITH_TIMEOUT(FramedOrNoManager(w) && area.contains(w->frameGeometry()), 30000);
         w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(QTest::qWaitForWindowActive(w, 30000));
         Drv_DriveList(w)->setFocus(Qt::TabFocusReason);
         QStringList reached;
         for (int step = 0; step < 20; ++step) {
@@ -685,7 +685,7 @@ private slots:
         QVERIFY(StartProgram());
         frmMain* w = window_.get();
         w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(QTest::qWaitForWindowActive(w, 30000));
         const QString terms = QStringLiteral("needle\n\tpasted tab");
         txtSearchTerms(w)->setPlainText(terms);
         auto* start = w->findChild<QWidget*>(from);
@@ -721,7 +721,7 @@ private slots:
         QVERIFY(WriteFile(path, "/a/\r\n"));
         TextFileEditor editor(path, QStringLiteral("Edit Folder History"));
         editor.show();
-        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        QVERIFY(QTest::qWaitForWindowActive(&editor, 30000));
         editor.editor()->setFocus();
         editor.editor()->setPlainText(QStringLiteral("/b/"));
         QTest::keyClick(editor.editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));

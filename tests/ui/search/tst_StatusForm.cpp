@@ -100,7 +100,7 @@ void tst_StatusForm::sizeIsFixed() {
     // The outer size, frame included, as for the other windows, within the screen's free area.
     const QSize fixed =
         QSize(TwipsToPixels(9000), TwipsToPixels(6700)).boundedTo(form_->screen()->availableGeometry().size());
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get(), 30000));
     QTRY_COMPARE(form_->frameGeometry().size(), fixed);
     form_->resize(300, 200);
     QTRY_COMPARE(form_->frameGeometry().size(), fixed);
@@ -110,7 +110,7 @@ void tst_StatusForm::sizeIsFixed() {
 // Cancel, below its edge before, is scrolled into view when it has the focus.
 void tst_StatusForm::cancelIsShownWhenFocused() {
     form_->Load();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(QTest::qWaitForWindowActive(form_.get(), 30000));
     const QRect area = form_->screen()->availableGeometry();
     auto* cancel = form_->findChild<QPushButton*>(QStringLiteral("btnCancel"));
     cancel->setFocus(Qt::TabFocusReason);

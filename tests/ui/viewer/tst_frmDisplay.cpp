@@ -120,7 +120,7 @@ private slots:
         QVERIFY(list->model()->rowCount() > 0);
         list->scrollToBottom();
         list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
-        QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(viewer.get(), 30000));
         QCOMPARE(viewer->windowTitle(), QStringLiteral("Found Text - ") + ResultsInView());
     }
 
@@ -136,7 +136,7 @@ private slots:
         auto* list = viewer->findChild<QAbstractItemView*>(QStringLiteral("List1"));
         QCOMPARE(list->model()->rowCount(), 1000000);
         list->scrollToBottom();
-        QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(viewer.get(), 30000));
         QCOMPARE(list->model()->index(999998, 0).data().toString(), QStringLiteral("  Line: 999998     text"));
         QVERIFY(list->indexAt(QPoint(5, 5)).row() > 999000);
     }
@@ -196,7 +196,7 @@ private slots:
         WriteBytes(ResultsInView(), " \r\n/data/a.txt\r\n  Line: 3     x\r\n/data/b.txt\r\n");
         const auto viewer = ShownViewer();
         viewer->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(viewer.get()));
+        QVERIFY(QTest::qWaitForWindowActive(viewer.get(), 30000));
         auto* list = viewer->findChild<QAbstractItemView*>(QStringLiteral("List1"));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
         QCOMPARE(list->currentIndex().row(), 0);
@@ -222,7 +222,7 @@ private slots:
         for (int row = 0; row < 2000; ++row) content += "  Line: 1     " + QByteArray(400, 'i') + "\r\n";
         WriteBytes(ResultsInView(), content);
         const auto viewer = ShownViewer();
-        QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(viewer.get(), 30000));
         auto* list = viewer->findChild<QAbstractItemView*>(QStringLiteral("List1"));
         QStyleOptionViewItem option;
         option.initFrom(list);
@@ -243,7 +243,7 @@ private slots:
         const QByteArray longest = "/data/" + QByteArray(400, 'w') + ".txt";
         WriteBytes(ResultsInView(), " \r\n/data/a.txt\r\n" + longest + "\r\n  Line: 3     x\r\n/data/b.txt\r\n");
         const auto viewer = ShownViewer();
-        QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(viewer.get(), 30000));
         auto* list = viewer->findChild<QAbstractItemView*>(QStringLiteral("List1"));
         list->setFocus();
         list->setCurrentIndex(list->model()->index(1, 0));
@@ -411,7 +411,7 @@ private slots:
     void firstShowingIsCentredAndWhole() {
         WriteBytes(ResultsInView(), kResults);
         const auto viewer = ShownViewer();
-        QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(viewer.get(), 30000));
         const QRect screen = viewer->screen()->geometry();
         const auto centred = [&viewer, screen] {
             const QRect frame = viewer->frameGeometry();
@@ -430,7 +430,7 @@ private slots:
     void fitsASmallScreen() {
         WriteBytes(ResultsInView(), kResults);
         const auto viewer = ShownViewer();
-        QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(viewer.get(), 30000));
         const QRect area = viewer->screen()->availableGeometry();
         QTRY_VERIFY2_WITH_TIMEOUT(viewer->frameGeometry() != viewer->geometry() &&
                                       area.contains(viewer->frameGeometry()),
@@ -588,7 +588,7 @@ private slots:
         WriteBytes(ResultsInView(), kResults);
         const auto viewer = ShownViewer();
         QApplication::setActiveWindow(viewer.get());
-        QVERIFY(QTest::qWaitForWindowActive(viewer.get()));
+        QVERIFY(QTest::qWaitForWindowActive(viewer.get(), 30000));
         auto* focused = viewer->findChild<QWidget*>(focus);
         focused->setFocus();
         bool dialogShown = false;
