@@ -13,6 +13,8 @@ class CancelGate {
 public:
     // Asked at a cancel point; true = stop the search, false = go on.
     using Confirm = std::function<bool()>;
+    // Whether a pending click is someone else's to act on, without a question.
+    using Taken = std::function<bool()>;
 
     explicit CancelGate(Confirm confirm = {}) : confirm_(std::move(confirm)) {}
 
@@ -33,8 +35,10 @@ public:
 
     // The cancel point: false when no cancel is pending or the user chose to go on;
     // true when the search must stop. Threads that reach one while the question is
-    // up wait for its answer instead of asking again.
-    bool check();
+    // up wait for its answer instead of asking again. `taken` is consulted once a
+    // click is seen, before the question: true stops without asking. Asking it first
+    // would let a click made in between reach the question.
+    bool check(const Taken& taken = {});
 
     // True once a cancel was confirmed or a stop requested.
     bool confirmed() const { return confirmed_.load(std::memory_order_relaxed); }

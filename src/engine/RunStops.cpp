@@ -14,7 +14,9 @@ void RunStops::watch(const SearchSink* results, ScanPool* pool) {
 }
 
 bool RunStops::cancelAsked() {
-    return count_.cutByCancel() || cancel_.check();
+    // The count is asked again once the gate sees the click: a click made just after
+    // the first look, while the count still runs, is the count's too.
+    return count_.cutByCancel() || cancel_.check([this] { return count_.cutByCancel(); });
 }
 
 bool RunStops::cancelled() {

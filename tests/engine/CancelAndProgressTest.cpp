@@ -110,6 +110,28 @@ INSTANTIATE_TEST_SUITE_P(Trees, CancelTest, testing::Combine(testing::ValuesIn(k
                              return std::get<0>(info.param).name + (std::get<1>(info.param) ? "Yes" : "No");
                          });
 
+// A cancel point that leaves a click to someone else (the count alongside, which ends
+// the run silently) looks at the click and then asks them. The user clicks at the worst
+// moment: just after the other party looked. Such a click is still theirs, never a question.
+TEST(CancelGateTaken, AClickMadeAsTheOtherPartyLooksIsTheirsNotAQuestion) {
+    for (const bool theirs : {true, false}) {
+        int asked = 0;
+        engine::CancelGate gate([&] { return ++asked, true; });
+        bool clicked = false;
+        const auto click = [&] {
+            if (!std::exchange(clicked, true)) gate.raise();
+        };
+        const auto taken = [&] {
+            const bool seen = gate.pending();
+            click();
+            return theirs && seen;
+        };
+        // Cancel points until one stops: the click is made by the first look at most.
+        while (!gate.check(taken)) click();
+        EXPECT_EQ(asked, theirs ? 0 : 1) << (theirs ? "theirs" : "not theirs");
+    }
+}
+
 TEST(CancelPendingAtAFolder, EndsTheWalkWithoutAQuestionWhenNothingWasCheckedSince) {
     TestFolder folder;
     folder.mkdir("a");
