@@ -12,12 +12,6 @@
 namespace engine {
 namespace {
 
-// Classes such as \w and [[:alpha:]] mean the same with and without case, so both
-// modes read the pattern and the text as Unicode.
-unsigned PatternFlags(bool caseSensitive) {
-    return HS_FLAG_UTF8 | HS_FLAG_UCP | (caseSensitive ? 0u : unsigned(HS_FLAG_CASELESS));
-}
-
 std::string Refusal(size_t line, std::string_view pattern, std::string_view reason) {
     return "terms line " + std::to_string(line) + ": `" + std::string(pattern) + "` \u2014 " + std::string(reason);
 }
@@ -103,6 +97,13 @@ int OnAnchoredEnd(unsigned id, unsigned long long, unsigned long long to, unsign
 
 } // namespace
 
+unsigned PatternSet::MatcherFlags(bool caseSensitive, bool multiLine) {
+    // Classes such as \w and [[:alpha:]] mean the same with and without case, so both
+    // modes read the pattern and the text as Unicode.
+    return HS_FLAG_UTF8 | HS_FLAG_UCP | (caseSensitive ? 0u : unsigned(HS_FLAG_CASELESS)) |
+           (multiLine ? unsigned(HS_FLAG_MULTILINE) : 0u);
+}
+
 std::string PlainPatternRefusal(std::string_view compilerMessage) {
     struct Plain {
         std::string_view starts;
@@ -144,7 +145,7 @@ PatternSet::PatternSet(std::vector<std::string> patterns, const std::vector<size
 }
 
 void PatternSet::compile(bool caseSensitive, const std::vector<size_t>& lineNumbers) {
-    const unsigned flags = PatternFlags(caseSensitive);
+    const unsigned flags = MatcherFlags(caseSensitive, false);
     const auto refuse = [&](size_t i, std::string_view reason) {
         const size_t line = i < lineNumbers.size() ? lineNumbers[i] : i + 1;
         throw SearchError(Refusal(line, patterns_[i], reason));

@@ -40,6 +40,10 @@ public:
     PatternSet(const PatternSet&) = delete;
     PatternSet& operator=(const PatternSet&) = delete;
 
+    // The matcher's flags for the patterns of a set: scanning a whole text for the lines
+    // that may hold an occurrence, `^` and `$` match at every line feed.
+    static unsigned MatcherFlags(bool caseSensitive, bool multiLine);
+
     size_t size() const { return patterns_.size(); }
     // The pattern as typed: a found line writes it so (upper-casing would change it).
     const std::string& pattern(size_t i) const { return patterns_[i]; }
