@@ -87,8 +87,10 @@ struct LinesContext {
 
 int OnLineMatch(unsigned id, unsigned long long, unsigned long long to, unsigned, void* ctx) {
     auto* c = static_cast<LinesContext*>(ctx);
-    // A pattern's match may take in the line feed put after the text's end.
-    const size_t last = std::min(size_t(to - 1 - c->base), c->size - 1);
+    // A pattern's `$` is known only at the line end after it, which may start the next
+    // buffer: its match then counts at that line end, on the line it ends. And a match
+    // may take in the line feed put after the text's end.
+    const size_t last = std::min(size_t(std::max<uint64_t>(to, c->base + 1) - 1 - c->base), c->size - 1);
     if (!c->overflow) {
         if (c->matches->size() < c->maxMatches)
             c->matches->emplace_back(last, id);
