@@ -1,6 +1,7 @@
 // Searches whose terms are patterns: what the records, the found files and the term
 // counts say, with a buffer that cuts the text anywhere and without.
 #include "TestFolder.h"
+#include "readers/OfficeFixture.h"
 
 #include "engine/SearchEngine.h"
 
@@ -16,7 +17,8 @@ struct PatternCase {
     std::string terms;
     bool caseSensitive;
     bool wholeWord;
-    std::vector<std::string> records; // "line: term: snippet", in file order
+    std::vector<std::string> records; // "line: snippet", in file order
+    bool documents = false;
 };
 
 void PrintTo(const PatternCase& c, std::ostream* os) {
@@ -36,6 +38,7 @@ Outcome Search(const TestFolder& folder, const PatternCase& c, bool showFoundTex
     options.caseSensitive = c.caseSensitive;
     options.wholeWord = c.wholeWord;
     options.patterns = true;
+    options.documents = c.documents;
     options.showFoundText = showFoundText;
     options.limits.readBuffer = readBuffer;
     options.resultsFile = folder.path() + ".found";
@@ -118,6 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     false,
                     {"1: " + kLongLead.substr(51) + " id_12"}},
+        PatternCase{"Document",
+                    MakeDocx("<w:p><w:r><w:t>id_</w:t></w:r></w:p><w:p><w:r><w:t>the id_42 here</w:t></w:r></w:p>"),
+                    "id_[0-9]+",
+                    true,
+                    false,
+                    {"2: the id_42 here"},
+                    true},
         PatternCase{
             "OneRecordPerLineForTwoTerms", "x 12 yy\nyy", "[0-9]+\ny{2}", true, false, {"1: x 12 yy", "2: yy"}}));
 
