@@ -19,7 +19,8 @@ _trawlix_search() {
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '-e --term -f --terms-file -m --mask -r --subfolders
-            -c --case-sensitive -w --whole-word -s --show-found-text -d --documents --hidden
+            -c --case-sensitive -w --whole-word -E --patterns -s --show-found-text
+            -d --documents --hidden
             -o --output --skipped --term-report -q --quiet -j --threads -h --help
             --version' -- "$cur"))
         return

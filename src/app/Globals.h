@@ -27,6 +27,7 @@ struct ProgramGlobals {
     bool gblUseFileAssociations = false;
     bool gblSearchDocuments = false; // search inside documents, compressed files and archives
     bool gblWholeWords = false;      // count only whole-word occurrences
+    bool gblPatterns = false;        // the terms are regular expressions
 };
 
 inline ProgramGlobals globals;

@@ -10,6 +10,7 @@ struct SearchInput {
     bool showFoundText = false;
     bool documents = false; // search inside documents, compressed files and archives
     bool wholeWord = false; // count only whole-word occurrences
+    bool patterns = false;  // the terms are regular expressions
 };
 
 // The folder a search reads and the mask its files must match: the main window's file

@@ -32,6 +32,7 @@ void Settings::Load() {
     if (ReadFlag(kUseFileAssociations, kFalse, kTrue)) globals.gblUseFileAssociations = true;
     if (ReadFlag(kSearchDocuments, kFalse, kTrue)) globals.gblSearchDocuments = true;
     if (ReadFlag(kWholeWords, kFalse, kTrue)) globals.gblWholeWords = true;
+    if (ReadFlag(kPatterns, kFalse, kTrue)) globals.gblPatterns = true;
 }
 
 void Settings::Save(const QString& directory, const QString& filePattern) {
@@ -42,6 +43,7 @@ void Settings::Save(const QString& directory, const QString& filePattern) {
     Write(kFilePattern, filePattern);
     Write(kSearchDocuments, globals.gblSearchDocuments ? kTrue : kFalse);
     Write(kWholeWords, globals.gblWholeWords ? kTrue : kFalse);
+    Write(kPatterns, globals.gblPatterns ? kTrue : kFalse);
 }
 
 void Settings::SaveShowQuickStart(bool show) {
@@ -60,4 +62,8 @@ void Settings::KeepSearchDocuments(bool search) {
 
 void Settings::KeepWholeWords(bool wholeWords) {
     globals.gblWholeWords = wholeWords;
+}
+
+void Settings::KeepPatterns(bool patterns) {
+    globals.gblPatterns = patterns;
 }

@@ -14,9 +14,10 @@ inline const QString kOpenWith = QStringLiteral("Open With");
 inline const QString kUseFileAssociations = QStringLiteral("Use File Associations");
 inline const QString kSearchDocuments = QStringLiteral("Search Documents");
 inline const QString kWholeWords = QStringLiteral("Whole Words");
+inline const QString kPatterns = QStringLiteral("Patterns");
 
-// "Use File Associations", "Search Documents" and "Whole Words" are written and read as
-// TRUE or FALSE.
+// "Use File Associations", "Search Documents", "Whole Words" and "Patterns" are written
+// and read as TRUE or FALSE.
 inline const QString kTrue = QStringLiteral("TRUE");
 inline const QString kFalse = QStringLiteral("FALSE");
 // "Show Quick Start" is written as Yes or No, and read as YES once upper-cased.
@@ -29,14 +30,14 @@ inline const QString kNo = QStringLiteral("No");
 // and the only writer of their globals besides start-up.
 class Settings {
 public:
-    // Reads the seven start-up settings into their globals, each with its default when
+    // Reads the eight start-up settings into their globals, each with its default when
     // missing. Nothing is validated here: the windows deal with a folder or program that
     // no longer exists. A flag only ever turns on here.
     static void Load();
 
     // Writes what the main window's close keeps: its folder and file mask, and the
-    // viewer's program choices, whether documents are searched and whether only whole
-    // words count, from their globals.
+    // viewer's program choices, whether documents are searched, whether only whole
+    // words count and whether the terms are patterns, from their globals.
     static void Save(const QString& directory, const QString& filePattern);
 
     // Keeps and writes whether the Quick Start window shows at start-up, as its tick box
@@ -45,8 +46,9 @@ public:
 
     // Keep what the user chose for the next Save: the viewer's program to open entries
     // with and whether it follows the file associations, whether documents are searched
-    // inside and whether only whole words count.
+    // inside, whether only whole words count and whether the terms are patterns.
     static void KeepOpenWith(const QString& program, bool useFileAssociations);
     static void KeepSearchDocuments(bool search);
     static void KeepWholeWords(bool wholeWords);
+    static void KeepPatterns(bool patterns);
 };

@@ -57,6 +57,8 @@ std::optional<Request> ParseCommandLine(int argc, char** argv, int& exitCode) {
                  "compare exactly (default: without regard to case)");
     app.add_flag("-w,--whole-word", request.options.wholeWord,
                  "count an occurrence only where no letter, digit, mark\nor \"_\" is just before or after it");
+    app.add_flag("-E,--patterns", request.options.patterns,
+                 "each term is a regular expression, matched within a\nline (see the manual page for the syntax)");
     app.add_flag("-s,--show-found-text", request.options.showFoundText,
                  "record every occurrence with its line number and text");
     app.add_flag("-d,--documents", request.options.documents,

@@ -59,8 +59,8 @@ struct DatabaseBuild::Shared {
         escaped.reserve(to - from);
         for (size_t i = from; i < to; ++i) {
             const MatcherPattern& p = (*patterns)[i];
-            const bool cut = p.bytes.size() > limits.prefix;
-            escaped.push_back(EscapeLiteral(cut ? p.bytes.substr(0, limits.prefix) : p.bytes));
+            const bool cut = p.literal && p.bytes.size() > limits.prefix;
+            escaped.push_back(!p.literal ? p.bytes : EscapeLiteral(cut ? p.bytes.substr(0, limits.prefix) : p.bytes));
             flags.push_back(p.flags | (singleMatch && !cut ? HS_FLAG_SINGLEMATCH : 0u));
             ids.push_back(p.id);
         }

@@ -19,11 +19,13 @@ struct MatcherLimits {
     size_t patternsPerDatabase = 100000;
 };
 
-// One literal for the matcher: its bytes, its matcher flags and the id it reports.
+// One literal for the matcher: its bytes, its matcher flags and the id it reports; or,
+// not `literal`, a regular expression in the matcher's syntax, compiled as it is.
 struct MatcherPattern {
     std::string bytes;
     unsigned flags;
     unsigned id;
+    bool literal = true;
 };
 
 // The compiled databases of a pattern list, built on a thread of their own so that

@@ -92,7 +92,10 @@ struct LinesContext {
 
 int OnLineMatch(unsigned id, unsigned long long, unsigned long long to, unsigned, void* ctx) {
     auto* c = static_cast<LinesContext*>(ctx);
-    const size_t last = size_t(to - 1 - c->base);
+    // A pattern's `$` is known only at the line end after it, which may start the next
+    // buffer: its match then counts at that line end, on the line it ends. And a match
+    // may take in the line feed put after the text's end.
+    const size_t last = std::min(size_t(std::max<uint64_t>(to, c->base + 1) - 1 - c->base), c->size - 1);
     if (!c->overflow) {
         if (c->matches->size() < c->maxMatches)
             c->matches->emplace_back(last, id);
@@ -244,6 +247,7 @@ FileScanner::FileScanner(const TermSet& terms, ScanLimits limits)
       keptLine_(std::make_unique<LineKeeper>(limits.maxLineInMemory, limits.documents.disk)) {
     lineScratch_->linePresent.assign(terms_.uniqueCount(), 0);
     lineScratch_->held.reset(terms_.uniqueCount());
+    if (terms_.patternSet()) patterns_ = std::make_unique<PatternSet::Scanner>(*terms_.patternSet());
 }
 
 FileScanner::~FileScanner() {
@@ -461,12 +465,13 @@ bool FileScanner::recordLine(const ScanInput& input, ScanSpace space, uint64_t s
     std::sort(scratch.lineTerms.begin(), scratch.lineTerms.end());
     const std::vector<uint32_t>* present = scratch.lineAll ? nullptr : &scratch.lineTerms;
     const auto scan = [&](const auto& text, const LineOccurrences* known) {
+        if (patterns_) patterns_->find(patternLine(text));
         if (!sink) {
-            GatherHeld(text, terms_, present, known, *held);
+            GatherHeld(text, terms_, present, known, *held, patterns_.get());
             return true;
         }
         auto emit = [&](size_t t, std::string_view snippet) { return (*sink)(number, t, snippet); };
-        return ScanLine(text, terms_, emit, present, known, held);
+        return ScanLine(text, terms_, emit, present, known, held, patterns_.get());
     };
     const uint64_t length = end - start;
     bool goOn = true;
@@ -515,16 +520,26 @@ FileScanner::Report FileScanner::findLines(int dirFd, const std::string& name, c
 }
 
 bool FileScanner::matchBuffer(const std::vector<hs_stream_t*>& streams, const uint8_t* text, size_t textSize,
-                              uint64_t streamBase) {
+                              uint64_t streamBase, bool atEnd) {
     LineMatches& scratch = *lineScratch_;
     scratch.hits.clear();
     scratch.matches.clear();
+    size_t scanSize = textSize;
+    if (patterns_ && textSize > 0) {
+        // The matcher's `^` and `$` know only line feeds: a CR is one here, and the text
+        // ends in one, so that a pattern anchored at a line's end is found on the last.
+        lineFeeds_.assign(text, text + textSize);
+        std::replace(lineFeeds_.begin(), lineFeeds_.end(), uint8_t('\r'), uint8_t('\n'));
+        if (atEnd) lineFeeds_.push_back('\n');
+        text = lineFeeds_.data();
+        scanSize = lineFeeds_.size();
+    }
     LinesContext ctx{text, textSize, streamBase, nullptr, &scratch.hits, &scratch.matches, limits_.matchesPerBuffer,
                      false};
     if (textSize > 0) {
         for (size_t d = 0; d < streams.size(); ++d) {
             ctx.skipUntil = &scratch.skipUntil[d];
-            const hs_error_t rc = hs_scan_stream(streams[d], reinterpret_cast<const char*>(text), unsigned(textSize), 0,
+            const hs_error_t rc = hs_scan_stream(streams[d], reinterpret_cast<const char*>(text), unsigned(scanSize), 0,
                                                  scratch_, OnLineMatch, &ctx);
             if (rc != HS_SUCCESS) throw SearchError("scan failed: " + std::to_string(rc));
         }
@@ -580,7 +595,7 @@ FileScanner::Status FileScanner::lineScan(ScanInput& input, size_t prefilled, co
         const uint8_t* text = reader.text;
         const size_t textSize = reader.textSize;
 
-        scratch.bufferAll = matchBuffer(streams, text, textSize, streamBase);
+        scratch.bufferAll = matchBuffer(streams, text, textSize, streamBase, reader.finished());
         streamBase += textSize;
         scratch.mapToLines(text, textSize, line.index, scanPrevCR);
 

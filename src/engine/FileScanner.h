@@ -156,7 +156,9 @@ private:
     void noteKeptLineCut(const std::string& member);
     // Runs the line databases over one buffer's text: the hits and matches go to the
     // line scratch. True when the buffer had more matches than it remembers.
-    bool matchBuffer(const std::vector<hs_stream*>& streams, const uint8_t* text, size_t textSize, uint64_t streamBase);
+    // `atEnd`: the text is the last of its file.
+    bool matchBuffer(const std::vector<hs_stream*>& streams, const uint8_t* text, size_t textSize, uint64_t streamBase,
+                     bool atEnd);
     // `gatherHeld`: gather the terms each line holds, with a record or without, in the
     // line scratch's held terms. No sink: only gather them (`gatherHeld` must be set).
     Status lineScan(ScanInput& input, size_t prefilled, const LineSink* sink, bool gatherHeld, const AbortCheck& abort,
@@ -167,6 +169,18 @@ private:
     // Forgets the line's terms after.
     bool recordLine(const ScanInput& input, ScanSpace space, uint64_t start, uint64_t end, int64_t number,
                     const uint8_t* inBuffer, const LineSink* sink, bool gatherHeld);
+    // A line as the pattern matcher reads it: in memory, and of a line too long to hold
+    // there, its first ScanLimits::maxLineInMemory bytes.
+    template <typename Text>
+    std::string_view patternLine(const Text& text) {
+        if constexpr (requires { text.data(); }) {
+            return {reinterpret_cast<const char*>(text.data()), size_t(text.size())};
+        } else {
+            patternLine_.resize(size_t(std::min<uint64_t>(text.size(), limits_.maxLineInMemory)));
+            for (size_t i = 0; i < patternLine_.size(); ++i) patternLine_[i] = char(text.byte(i));
+            return patternLine_;
+        }
+    }
     // A stream of `db` at its start, with scratch space that fits it.
     hs_stream* freshStream(const hs_database* db);
     // A fresh stream for each of `dbs`, valid until the next call.
@@ -183,6 +197,9 @@ private:
     std::vector<uint8_t> longLine_;
     std::unique_ptr<LineMatches> lineScratch_;
     std::unique_ptr<LineKeeper> keptLine_;
+    std::unique_ptr<PatternSet::Scanner> patterns_; // when the terms are patterns
+    std::vector<uint8_t> lineFeeds_;                // a buffer as the pattern matcher scans it
+    std::string patternLine_;
     Report report_; // of the file being scanned
 };
 

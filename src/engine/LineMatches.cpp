@@ -19,8 +19,9 @@ void LineMatches::collectTerms(const TermSet& terms, ScanSpace space, uint64_t l
             linePresent[id] = 1;
             lineIds.push_back(id);
         }
-        // A long term's prefix is no occurrence yet: the line scan looks for it.
-        if (space != ScanSpace::Raw || terms.confirmsRest(space, id)) continue;
+        // A long term's prefix is no occurrence yet, and a pattern's length is not known:
+        // the line scan looks for them.
+        if (space != ScanSpace::Raw || terms.confirmsRest(space, id) || terms.patternSet()) continue;
         const uint64_t matchStart = base + matches[nextMatch].first + 1 - terms.rawLength(id);
         if (matchStart >= lineStart) lineKnown.add(id, matchStart - lineStart);
     }

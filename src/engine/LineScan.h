@@ -25,17 +25,19 @@ namespace engine {
 // record per 200 characters, and a hit's snippet never reaches back before that point.
 // A snippet is the 200 characters starting up to 100 before the hit, spaces trimmed.
 // So a term can be on a line and yet get no record there; `held`, when given, gathers
-// the terms the line holds, with a record or without.
+// the terms the line holds, with a record or without. Terms that are patterns are
+// found by `patterns`, which was given the line.
 template <typename Text, typename Emit>
 bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit, const std::vector<uint32_t>* only = nullptr,
-              const LineOccurrences* known = nullptr, HeldTerms* held = nullptr);
+              const LineOccurrences* known = nullptr, HeldTerms* held = nullptr,
+              PatternSet::Scanner* patterns = nullptr);
 
 // Adds to `held` the unique ids of the terms (those of `only`, when given, as for
 // ScanLine) the line holds an occurrence of that counts, record or not: all the
 // whole-file test needs of a line.
 template <typename Text>
 void GatherHeld(const Text& text, const TermSet& terms, const std::vector<uint32_t>* only, const LineOccurrences* known,
-                HeldTerms& held);
+                HeldTerms& held, PatternSet::Scanner* patterns = nullptr);
 
 namespace line_scan_detail {
 
@@ -142,7 +144,9 @@ std::string_view Trimmed(const Text& text, uint64_t from, uint64_t to, std::stri
 // The first occurrence of term `t` at or after `from` (a character start) that the term
 // set's rule counts, or UINT64_MAX.
 template <typename Text>
-uint64_t FindCounted(const Text& text, const TermSet& terms, size_t t, uint64_t from, const LineOccurrences* known) {
+uint64_t FindCounted(const Text& text, const TermSet& terms, size_t t, uint64_t from, const LineOccurrences* known,
+                     PatternSet::Scanner* patterns) {
+    if (patterns) return patterns->firstCounted(terms.uniqueId(t), from, terms.rule());
     const bool caseless = !terms.caseSensitive();
     const LineTerm& term = terms.lineTerm(t);
     const auto findAny = [&](uint64_t at) {
@@ -162,14 +166,14 @@ uint64_t FindCounted(const Text& text, const TermSet& terms, size_t t, uint64_t 
 
 template <typename Text, typename Emit>
 bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit, const std::vector<uint32_t>* only,
-              const LineOccurrences* known, HeldTerms* held) {
+              const LineOccurrences* known, HeldTerms* held, PatternSet::Scanner* patterns) {
     using namespace line_scan_detail;
     uint64_t cut = 0;
     std::string scratch;
     const size_t count = only ? only->size() : terms.size();
     for (size_t k = 0; k < count; ++k) {
         const size_t t = only ? (*only)[k] : k;
-        const auto find = [&](uint64_t from) { return FindCounted(text, terms, t, from, known); };
+        const auto find = [&](uint64_t from) { return FindCounted(text, terms, t, from, known, patterns); };
         bool recorded = false;
         for (uint64_t pos = find(cut); pos != UINT64_MAX; pos = find(cut)) {
             const uint64_t leadStart = StepBack(text, pos, 100, cut);
@@ -187,11 +191,12 @@ bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit, const std::ve
 
 template <typename Text>
 void GatherHeld(const Text& text, const TermSet& terms, const std::vector<uint32_t>* only, const LineOccurrences* known,
-                HeldTerms& held) {
+                HeldTerms& held, PatternSet::Scanner* patterns) {
     const size_t count = only ? only->size() : terms.size();
     for (size_t k = 0; k < count; ++k) {
         const size_t t = only ? (*only)[k] : k;
-        if (!held.has(terms.uniqueId(t)) && line_scan_detail::FindCounted(text, terms, t, 0, known) != UINT64_MAX)
+        if (!held.has(terms.uniqueId(t)) &&
+            line_scan_detail::FindCounted(text, terms, t, 0, known, patterns) != UINT64_MAX)
             held.add(terms.uniqueId(t));
     }
 }

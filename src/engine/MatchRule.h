@@ -14,16 +14,18 @@ bool IsWordChar(uint32_t value);
 // test, the line records and the term counts cannot disagree. Literal terms count
 // wherever they occur; with whole words, only where neither the character just before
 // nor the one just after is a word character (the start and end of a line count as
-// none, and a line's ends are never word characters).
+// none, and a line's ends are never word characters). Terms that are patterns match
+// within a line, where their occurrences start is found on the line.
 class MatchRule {
 public:
-    explicit MatchRule(bool wholeWord = false) : wholeWord_(wholeWord) {}
+    explicit MatchRule(bool wholeWord = false, bool patterns = false) : wholeWord_(wholeWord), patterns_(patterns) {}
 
     bool wholeWord() const { return wholeWord_; }
+    bool patterns() const { return patterns_; }
     // Whether what a file holds must be decided on its lines: the fast scan that looks
     // at each term once per file would stop at an occurrence that does not count, and
-    // never see a later one that does.
-    bool decidesOnLines() const { return wholeWord_; }
+    // never see a later one that does; and a pattern's match across a line end is none.
+    bool decidesOnLines() const { return wholeWord_ || patterns_; }
 
     // Whether the occurrence at bytes [start, end) of `text` (a line or a whole text)
     // counts.
@@ -49,6 +51,7 @@ private:
     }
 
     bool wholeWord_;
+    bool patterns_;
 };
 
 } // namespace engine

@@ -31,6 +31,8 @@ struct SearchOptions {
     bool caseSensitive = false;
     // Count an occurrence only where no word character is just before or after it.
     bool wholeWord = false;
+    // Each term is a regular expression in the matcher's syntax, matched within a line.
+    bool patterns = false;
     bool showFoundText = false;
     // Search the text of documents, compressed files and archives (each member with a
     // path line of its own) instead of their bytes.

@@ -10,6 +10,9 @@ namespace engine {
 // empty or hold only spaces. Kept lines stay untrimmed and repeats stay repeated,
 // because a term's spaces are part of what the user asked for. `stop` is asked now
 // and then on a long text; once it says true, the list ends where it got to.
-std::vector<std::string> BuildTermList(std::string_view termsText, const std::function<bool()>& stop = {});
+// `lineNumbers`, when given, gets each kept line's number in the text (from 1), for
+// messages that name a term's line.
+std::vector<std::string> BuildTermList(std::string_view termsText, const std::function<bool()>& stop = {},
+                                       std::vector<size_t>* lineNumbers = nullptr);
 
 } // namespace engine

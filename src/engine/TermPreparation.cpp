@@ -30,11 +30,14 @@ std::optional<std::unique_ptr<TermSet>> PrepareTerms(const SearchOptions& option
         throw SearchError("the search terms need about " + std::to_string(need >> 20) +
                           " MB of memory, more than the " + std::to_string(available >> 20) + " MB available");
     try {
-        std::vector<std::string> terms = BuildTermList(options.termsText, stopHere);
+        std::vector<size_t> lineNumbers;
+        std::vector<std::string> terms =
+            BuildTermList(options.termsText, stopHere, options.patterns ? &lineNumbers : nullptr);
         if (stopped) return std::nullopt;
         if (terms.empty()) return std::unique_ptr<TermSet>();
-        std::unique_ptr<TermSet> set = TermSet::Prepare(std::move(terms), options.caseSensitive, stopHere,
-                                                        options.limits.matcher, MatchRule(options.wholeWord));
+        std::unique_ptr<TermSet> set =
+            TermSet::Prepare(std::move(terms), options.caseSensitive, stopHere, options.limits.matcher,
+                             MatchRule(options.wholeWord, options.patterns), lineNumbers);
         if (!set) return std::nullopt;
         const ScanSpace space = set->preferredSpace();
         const bool onLines = options.showFoundText || set->rule().decidesOnLines();

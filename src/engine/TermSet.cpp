@@ -55,13 +55,14 @@ TermSet::TermSet(bool caseSensitive, MatcherLimits limits, MatchRule rule)
 
 TermSet::TermSet(std::vector<std::string> terms, bool caseSensitive, MatcherLimits limits, MatchRule rule)
     : TermSet(caseSensitive, limits, rule) {
-    prepare(std::move(terms), {});
+    prepare(std::move(terms), {}, {});
 }
 
 std::unique_ptr<TermSet> TermSet::Prepare(std::vector<std::string> terms, bool caseSensitive, const StopCheck& stop,
-                                          MatcherLimits limits, MatchRule rule) {
+                                          MatcherLimits limits, MatchRule rule,
+                                          const std::vector<size_t>& lineNumbers) {
     std::unique_ptr<TermSet> set(new TermSet(caseSensitive, limits, rule));
-    if (!set->prepare(std::move(terms), stop)) return nullptr;
+    if (!set->prepare(std::move(terms), stop, lineNumbers)) return nullptr;
     return set;
 }
 
@@ -81,14 +82,15 @@ uint64_t TermSet::PeakMemory(std::string_view termsText, MatcherLimits limits) {
            std::min<uint64_t>(lines, limits.patternsPerDatabase) * kPerCompiledPattern;
 }
 
-bool TermSet::prepare(std::vector<std::string> terms, const StopCheck& stop) {
+bool TermSet::prepare(std::vector<std::string> terms, const StopCheck& stop, const std::vector<size_t>& lineNumbers) {
     terms_ = std::move(terms);
     const bool caseless = !caseSensitive_;
+    const bool patterns = rule_.patterns();
     size_t bytes = 0;
     if (caseless) foundForms_.reserve(terms_.size());
     for (size_t i = 0; i < terms_.size(); ++i) {
         if (i % kStopCheckEvery == 0 && stop && stop()) return false;
-        if (caseless) foundForms_.push_back(UpperCaseText(terms_[i]));
+        if (caseless) foundForms_.push_back(patterns ? terms_[i] : UpperCaseText(terms_[i]));
         bytes += terms_[i].size();
     }
     // A term has no more characters than bytes: the pool never moves, and the terms'
@@ -152,8 +154,18 @@ bool TermSet::prepare(std::vector<std::string> terms, const StopCheck& stop) {
     uniqueTerms_.resize(terms_.size());
     std::vector<uint32_t> fill(uniqueStart_.begin(), uniqueStart_.end() - 1);
     for (uint32_t t = 0; t < uniqueOf_.size(); ++t) uniqueTerms_[fill[uniqueOf_[t]]++] = t;
-    preferred_ = rawPossible ? ScanSpace::Raw : ScanSpace::Keyed;
+    // A pattern reads the file's own text: the matcher folds its case.
+    preferred_ = rawPossible || patterns ? ScanSpace::Raw : ScanSpace::Keyed;
     if (stop && stop()) return false;
+    if (patterns) {
+        std::vector<std::string> list;
+        std::vector<size_t> lines;
+        for (uint32_t first : firstOfUnique) {
+            list.push_back(terms_[first]);
+            lines.push_back(first < lineNumbers.size() ? lineNumbers[first] : first + 1);
+        }
+        patternSet_ = std::make_unique<PatternSet>(std::move(list), lines, caseSensitive_);
+    }
     prepareDatabases();
     return true;
 }
@@ -162,7 +174,8 @@ const TermSet::LazyPatterns& TermSet::patterns(ScanSpace space) const {
     LazyPatterns& lazy = patterns_[int(space)];
     std::call_once(lazy.once, [&] {
         lazy.list = makePatterns(space);
-        lazy.anyLong = std::any_of(lazy.list->begin(), lazy.list->end(),
+        lazy.anyLong = !rule_.patterns() &&
+                       std::any_of(lazy.list->begin(), lazy.list->end(),
                                    [this](const MatcherPattern& p) { return p.bytes.size() > limits_.prefix; });
     });
     return lazy;
@@ -183,6 +196,11 @@ std::shared_ptr<const std::vector<MatcherPattern>> TermSet::makePatterns(ScanSpa
         return list;
     }
     list->reserve(unique);
+    if (rule_.patterns()) {
+        const unsigned flags = PatternSet::MatcherFlags(caseSensitive_, true);
+        for (uint32_t id = 0; id < unique; ++id) list->push_back({patternSet_->pattern(id), flags, id, false});
+        return list;
+    }
     for (uint32_t id = 0; id < unique; ++id)
         list->push_back({foundForm(uniqueTerms_[uniqueStart_[id]]), caseless ? unsigned(HS_FLAG_CASELESS) : 0u, id});
     if (caseless) {

@@ -2,6 +2,7 @@
 #include "ByteSearch.h"
 #include "DatabaseBuild.h"
 #include "MatchRule.h"
+#include "PatternSet.h"
 
 #include <bitset>
 #include <cstdint>
@@ -45,9 +46,11 @@ public:
     // `rule` decides which occurrences count.
     TermSet(std::vector<std::string> terms, bool caseSensitive, MatcherLimits limits = {},
             MatchRule rule = MatchRule());
-    // The same, giving up (nullptr) as soon as `stop` says so.
+    // The same, giving up (nullptr) as soon as `stop` says so. `lineNumbers` (each
+    // term's line in the terms text) name a pattern the matcher refuses.
     static std::unique_ptr<TermSet> Prepare(std::vector<std::string> terms, bool caseSensitive, const StopCheck& stop,
-                                            MatcherLimits limits = {}, MatchRule rule = MatchRule());
+                                            MatcherLimits limits = {}, MatchRule rule = MatchRule(),
+                                            const std::vector<size_t>& lineNumbers = {});
     // Roughly the most memory preparing the terms of a terms text takes at once: the
     // list, the term set and the matcher's compiler at work on one chunk.
     static uint64_t PeakMemory(std::string_view termsText, MatcherLimits limits = {});
@@ -59,8 +62,11 @@ public:
     size_t size() const { return terms_.size(); }
     bool caseSensitive() const { return caseSensitive_; }
     const MatchRule& rule() const { return rule_; }
+    // The terms as patterns, by unique id, when the rule says they are; else null.
+    const PatternSet* patternSet() const { return patternSet_.get(); }
     const std::string& term(size_t i) const { return terms_[i]; }
-    // The term as a found line writes it: upper-cased when the search is caseless.
+    // The term as a found line writes it: upper-cased when the search is caseless,
+    // unless it is a pattern (`\d` is not `\D`).
     const std::string& foundForm(size_t i) const { return caseSensitive_ ? terms_[i] : foundForms_[i]; }
     // Terms that compare equal share one id, so a file is searched for each only once.
     uint32_t uniqueId(size_t i) const { return uniqueOf_[i]; }
@@ -105,7 +111,7 @@ public:
 
 private:
     TermSet(bool caseSensitive, MatcherLimits limits, MatchRule rule);
-    bool prepare(std::vector<std::string> terms, const StopCheck& stop);
+    bool prepare(std::vector<std::string> terms, const StopCheck& stop, const std::vector<size_t>& lineNumbers);
     // The matcher's patterns of a space, made on first use: the keyed ones of a list
     // that scans raw are needed only for the rare file that holds a rescue character.
     struct LazyPatterns {
@@ -133,6 +139,7 @@ private:
     mutable LazyPatterns patterns_[2]; // per space
     std::unique_ptr<DatabaseBuild> presence_[2];
     std::unique_ptr<DatabaseBuild> lines_[2];
+    std::unique_ptr<PatternSet> patternSet_;
 };
 
 } // namespace engine

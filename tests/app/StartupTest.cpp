@@ -171,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StartupTest, SearchOptionFlagsAreOffUnlessStoredAsTrue) {
     Resolve();
     for (const auto& [key, flag] : {std::pair<QString, bool*>{settings::kSearchDocuments, &globals.gblSearchDocuments},
-                                    {settings::kWholeWords, &globals.gblWholeWords}}) {
+                                    {settings::kWholeWords, &globals.gblWholeWords},
+                                    {settings::kPatterns, &globals.gblPatterns}}) {
         for (const auto& [value, on] : {std::pair<QByteArray, bool>{"", false}, {"FALSE", false}, {"true", true}}) {
             const QByteArray ini =
                 value.isEmpty() ? QByteArray() : "[General]\r\n" + key.toUtf8() + "=" + value + "\r\n";

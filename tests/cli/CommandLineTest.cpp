@@ -62,6 +62,25 @@ TEST_F(CommandLine, WholeWordCountsOnlyOccurrencesBetweenNonWordCharacters) {
     EXPECT_EQ(RunSearch({"-w", "-q", "-e", "amma", words}).status, 1);
 }
 
+// Patterns are found as patterns and named as typed; a refused one stops the run before
+// the output file is touched.
+TEST_F(CommandLine, PatternsAreMatchedAsTypedAndARefusedOneStopsTheRun) {
+    folder_.write("codes/a.txt", "id_42\nID_7 x\n");
+    folder_.write("codes/b.txt", "id_\n");
+    const std::string codes = folder_.path() + "/codes";
+    for (const char* flag : {"-E", "--patterns"}) {
+        const Outcome o = RunSearch({flag, "-q", "-e", "id_\\d+", codes});
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(o.out, " \r\n" + codes + "/a.txt\r\n  Found: \"id_\\d+\"\r\n");
+    }
+    const std::string output = folder_.write("out.txt", "kept");
+    const Outcome refused = RunSearch({"-E", "-q", "-e", "ok", "-e", "(a", "-o", output, codes});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("terms line 2: `(a` \u2014 missing close parenthesis"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(ReadFile(output), "kept");
+}
+
 struct ExitCase {
     std::vector<std::string> args;
     int status;

@@ -8,6 +8,7 @@
 #include "engine/LineEnds.h"
 #include "engine/SearchEngine.h"
 #include "engine/TermList.h"
+#include "engine/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -79,13 +80,50 @@ const std::vector<std::string> kWordPieces = {
     "\xC2\xA0" /*no-break space*/,
 };
 
-// `words` adds kWordPieces to the pieces picked from.
-std::string RandomText(std::mt19937& rng, size_t pieces, bool allowBreaks, bool words = false) {
-    std::uniform_int_distribution<size_t> pick(0, kPieces.size() - 1 + (words ? kWordPieces.size() : 0));
+// Text for patterns: valid UTF-8 whose case both matchers fold alike (no characters
+// that fold to two), and no character a pattern would have to escape.
+const std::vector<std::string> kPatternPieces = {
+    "a",
+    "b",
+    "A",
+    "B",
+    "k",
+    "x",
+    "yz",
+    " ",
+    "  ",
+    "_",
+    "1",
+    "9",
+    "0",
+    "-",
+    "\r",
+    "\n",
+    "\r\n",
+    "\xC3\xA9" /*é*/,
+    "\xC3\x89" /*É*/,
+    "\xCF\x83" /*σ*/,
+    "\xCF\x82" /*ς*/,
+    "\xCE\xA3" /*Σ*/,
+    "\xE4\xB8\xAD" /*CJK*/,
+};
+
+// The pieces a text is made of; `words` adds kWordPieces to them.
+const std::vector<std::string>& PiecesOf(bool words, bool patterns) {
+    static const std::vector<std::string> withWords = [] {
+        std::vector<std::string> all = kPieces;
+        all.insert(all.end(), kWordPieces.begin(), kWordPieces.end());
+        return all;
+    }();
+    return patterns ? kPatternPieces : words ? withWords : kPieces;
+}
+
+std::string RandomText(std::mt19937& rng, size_t pieces, bool allowBreaks, bool words = false, bool patterns = false) {
+    const std::vector<std::string>& from = PiecesOf(words, patterns);
+    std::uniform_int_distribution<size_t> pick(0, from.size() - 1);
     std::string s;
     while (pieces > 0) {
-        const size_t at = pick(rng);
-        const std::string& p = at < kPieces.size() ? kPieces[at] : kWordPieces[at - kPieces.size()];
+        const std::string& p = from[pick(rng)];
         if (!allowBreaks && (p.find('\r') != std::string::npos || p.find('\n') != std::string::npos)) continue;
         // Runs of one piece make long lines and repeated hits.
         const size_t repeat = rng() % 8 == 0 ? 1 + rng() % 120 : 1;
@@ -117,7 +155,51 @@ struct Mode {
     bool caseSensitive;
     bool showFoundText;
     bool wholeWord = false;
+    bool patterns = false;
 };
+
+// A pattern made of a piece of the text: a class, a repetition, any character, an
+// alternative or an anchor in place of some of it, so that it matches that and more.
+std::string RandomPattern(std::mt19937& rng, const std::string& piece, const std::string& other) {
+    std::string p;
+    for (char c : piece) p += c == '-' ? std::string("\\-") : std::string(1, c);
+    switch (rng() % 8) {
+    case 0: return p + "+";
+    case 1: return "(?:" + p + "|" + other + ")";
+    case 2: return "[0-9]{1,3}" + p;
+    case 3: return p + "[a-b]*";
+    case 4: return "^" + p;
+    case 5: return p + "$";
+    case 6: return uint8_t(p[0]) < 0x80 && p.size() > 1 ? "." + p.substr(1) : p + "{2}";
+    default: return p;
+    }
+}
+
+// One term of a random list: a piece of a text, or some pieces of the kind, perhaps a
+// pattern made of them. Never empty, never more than one line.
+std::string RandomTerm(std::mt19937& rng, const std::vector<std::string>& sources, const Mode& mode) {
+    const auto piece = [&] {
+        std::string term;
+        const std::string& src = sources[rng() % sources.size()];
+        if (rng() % 3 != 0 && src.size() > 2) {
+            const size_t at = rng() % src.size();
+            term = src.substr(at, 1 + rng() % 6);
+        } else {
+            term = RandomText(rng, 1 + rng() % 3, false, mode.wholeWord, mode.patterns);
+        }
+        std::vector<std::string_view> lines = engine::SplitLines(term);
+        term = lines.empty() ? std::string("a") : std::string(lines.front());
+        // A pattern cut inside a character is no UTF-8, and one of spaces can match
+        // where the list would keep none.
+        if (mode.patterns && (!engine::utf8::IsValid(term) || term.find_first_not_of(' ') == std::string::npos))
+            term = "a";
+        return term;
+    };
+    std::string term = piece();
+    // Before the pattern is made: flipped, a class's range could run backwards.
+    if (rng() % 3 == 0) term = FlipCase(term, rng);
+    return mode.patterns ? RandomPattern(rng, term, piece()) : term;
+}
 
 // The files that hold a term do not depend on found text, though a term under an
 // earlier hit's snippet gets no line record; and every record is counted once. Says
@@ -136,7 +218,8 @@ std::string CompareWithoutFoundText(engine::SearchEngine& searchEngine, engine::
     std::set<std::string> counted;
     int64_t sharedLines = 0;
     for (const engine::TermReport::Row& row : report.rows())
-        if (counted.insert(options.caseSensitive ? row.term : engine::UpperCaseText(row.term)).second)
+        if (counted.insert(options.caseSensitive || options.patterns ? row.term : engine::UpperCaseText(row.term))
+                .second)
             sharedLines += row.lines;
     int64_t records = 0;
     for (size_t at = results.find("\n  Line: "); at != std::string::npos; at = results.find("\n  Line: ", at + 1))
@@ -151,7 +234,7 @@ class Differential : public testing::TestWithParam<Mode> {};
 TEST_P(Differential, FastEngineWritesWhatTheReferenceWrites) {
     const Mode mode = GetParam();
     std::mt19937 rng(20261214u + unsigned(mode.caseSensitive) * 2 + unsigned(mode.showFoundText) +
-                     unsigned(mode.wholeWord) * 4);
+                     unsigned(mode.wholeWord) * 4 + unsigned(mode.patterns) * 8);
     const char* roundsEnv = std::getenv("TRAWLIX_DIFF_ROUNDS");
     const int rounds = roundsEnv ? std::atoi(roundsEnv) : 120;
     for (int round = 0; round < rounds; ++round) {
@@ -160,7 +243,7 @@ TEST_P(Differential, FastEngineWritesWhatTheReferenceWrites) {
         const int fileCount = 1 + int(rng() % 3);
         for (int f = 0; f < fileCount; ++f) {
             const std::string name = "f" + std::to_string(f) + ".txt";
-            const std::string content = RandomText(rng, rng() % 300, true, mode.wholeWord);
+            const std::string content = RandomText(rng, rng() % 300, true, mode.wholeWord, mode.patterns);
             files.push_back({folder.path() + "/" + name, content});
             folder.write(name, content);
         }
@@ -169,17 +252,7 @@ TEST_P(Differential, FastEngineWritesWhatTheReferenceWrites) {
         for (const auto& f : files) sources.push_back(f.content);
         const int termCount = 1 + int(rng() % 5);
         for (int t = 0; t < termCount; ++t) {
-            std::string term;
-            const std::string& src = sources[rng() % sources.size()];
-            if (rng() % 3 != 0 && src.size() > 2) {
-                const size_t at = rng() % src.size();
-                term = src.substr(at, 1 + rng() % 6);
-            } else {
-                term = RandomText(rng, 1 + rng() % 3, false, mode.wholeWord);
-            }
-            std::vector<std::string_view> lines = engine::SplitLines(term);
-            term = lines.empty() ? std::string("a") : std::string(lines.front());
-            if (rng() % 3 == 0) term = FlipCase(term, rng);
+            const std::string term = RandomTerm(rng, sources, mode);
             termsText += term + (rng() % 5 == 0 ? "\r\n" + term : "") + (rng() % 2 ? "\n" : "\r\n");
         }
         const std::vector<std::string> terms = engine::BuildTermList(termsText);
@@ -191,9 +264,11 @@ TEST_P(Differential, FastEngineWritesWhatTheReferenceWrites) {
         options.caseSensitive = mode.caseSensitive;
         options.showFoundText = mode.showFoundText;
         options.wholeWord = mode.wholeWord;
+        options.patterns = mode.patterns;
         options.resultsFile = folder.path() + ".found";
         options.limits.readBuffer = 16 + rng() % 200;
-        options.limits.maxLineInMemory = rng() % 2 ? 64 : 1 << 20;
+        // Patterns are matched on a line too long to hold only as far as it is held.
+        options.limits.maxLineInMemory = rng() % 2 && !mode.patterns ? 64 : 1 << 20;
         options.limits.recordBuffer = rng() % 2 ? 100 : 1 << 20;
         options.limits.matchesPerBuffer = rng() % 2 ? 3 : 1 << 16;
         // A short matcher prefix makes most terms long ones, whose every prefix match
@@ -224,7 +299,7 @@ TEST_P(Differential, FastEngineWritesWhatTheReferenceWrites) {
         std::sort(files.begin(), files.end(),
                   [](const auto& a, const auto& b) { return engine::NameLess(a.path, b.path); });
         const std::string expected =
-            reference::Search(files, terms, mode.caseSensitive, mode.showFoundText, mode.wholeWord);
+            reference::Search(files, terms, mode.caseSensitive, mode.showFoundText, mode.wholeWord, mode.patterns);
         const std::string actual = ReadFile(options.resultsFile);
         std::remove(options.resultsFile.c_str());
         std::string kept;
@@ -246,11 +321,15 @@ TEST_P(Differential, FastEngineWritesWhatTheReferenceWrites) {
 INSTANTIATE_TEST_SUITE_P(AllModes, Differential,
                          testing::Values(Mode{false, false}, Mode{true, false}, Mode{false, true}, Mode{true, true},
                                          Mode{false, false, true}, Mode{true, false, true}, Mode{false, true, true},
-                                         Mode{true, true, true}),
+                                         Mode{true, true, true}, Mode{false, false, false, true},
+                                         Mode{true, false, false, true}, Mode{false, true, false, true},
+                                         Mode{true, true, false, true}, Mode{false, false, true, true},
+                                         Mode{false, true, true, true}),
                          [](const auto& info) {
                              return std::string(info.param.caseSensitive ? "CaseSensitive" : "Caseless") +
                                     (info.param.showFoundText ? "FoundText" : "FoundTerms") +
-                                    (info.param.wholeWord ? "WholeWords" : "");
+                                    (info.param.wholeWord ? "WholeWords" : "") +
+                                    (info.param.patterns ? "Patterns" : "");
                          });
 
 } // namespace

@@ -6,6 +6,14 @@
 #include "engine/ResultsWriter.h"
 #include "engine/Utf8.h"
 
+#include <unicode/uregex.h>
+#include <unicode/ustring.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
 namespace reference {
 namespace {
 
@@ -46,6 +54,50 @@ size_t InStr(const std::vector<Ch>& text, const std::vector<Ch>& term, bool whol
     return 0;
 }
 
+// 1-based position (in characters) of the leftmost start at or after character `from`
+// of the line of an occurrence of `pattern`, 0 for none. With whole words, a match
+// starting there must have no word character just before it or just after it, which
+// the backtracking engine tries every end for.
+size_t PatternAt(std::string_view line, const std::string& pattern, bool caseSensitive, bool wholeWord, size_t from) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::u16string text(line.size() + 1, u'\0');
+    int32_t length = 0;
+    u_strFromUTF8WithSub(text.data(), int32_t(text.size()), &length, line.data(), int32_t(line.size()), 0xFFFD, nullptr,
+                         &status);
+    text.resize(size_t(length));
+    // Character index of each UTF-16 unit, and UTF-16 unit of each character.
+    std::vector<int32_t> unitOf;
+    for (int32_t i = 0; i < length;) {
+        unitOf.push_back(i);
+        UChar32 c;
+        U16_NEXT(text.data(), i, length, c);
+    }
+    if (from > unitOf.size()) return 0;
+    // Outside caseless matching: closing the class over case takes ICU long.
+    const std::string word = "(?-i:[\\p{L}\\p{M}\\p{Nd}\\p{Pc}])";
+    const std::string full = wholeWord ? "(?<!" + word + ")(?:" + pattern + ")(?!" + word + ")" : pattern;
+    // Compiled once per pattern and options: ICU takes long to compile caseless ones.
+    using Regex = std::unique_ptr<URegularExpression, decltype(&uregex_close)>;
+    thread_local std::map<std::string, Regex> compiled;
+    const std::string key = full + (caseSensitive ? "\n1" : "\n0");
+    auto it = compiled.find(key);
+    if (it == compiled.end()) {
+        Regex made(uregex_openC(full.c_str(), caseSensitive ? 0 : UREGEX_CASE_INSENSITIVE, nullptr, &status),
+                   uregex_close);
+        if (U_FAILURE(status)) throw std::runtime_error("the reference cannot compile " + pattern);
+        it = compiled.emplace(key, std::move(made)).first;
+    }
+    URegularExpression* const re = it->second.get();
+    uregex_setText(re, text.data(), length, &status);
+    uregex_useTransparentBounds(re, true, &status);
+    uregex_useAnchoringBounds(re, false, &status);
+    const int32_t start = from < unitOf.size() ? unitOf[from] : length;
+    uregex_setRegion(re, start, length, &status);
+    if (!uregex_findNext(re, &status)) return 0;
+    const int32_t at = uregex_start(re, 0, &status);
+    return size_t(std::lower_bound(unitOf.begin(), unitOf.end(), at) - unitOf.begin()) + 1;
+}
+
 std::string Join(const std::vector<Ch>& chars, size_t from, size_t count) {
     std::string s;
     for (size_t i = from; i < from + count && i < chars.size(); ++i) s += chars[i].bytes;
@@ -61,16 +113,28 @@ std::string TrimSpaces(std::string s) {
 } // namespace
 
 std::string Search(const std::vector<File>& files, const std::vector<std::string>& terms, bool caseSensitive,
-                   bool showFoundText, bool wholeWord) {
+                   bool showFoundText, bool wholeWord, bool patterns) {
     const bool caseless = !caseSensitive;
+    // The first occurrence of term `t` on line `L` (its characters; `lineText` its bytes)
+    // at or after character `from`, 1-based; 0 for none.
+    const auto find = [&](std::string_view lineText, const std::vector<Ch>& L, const std::string& t, size_t from) {
+        if (patterns) return PatternAt(lineText, t, caseSensitive, wholeWord, from);
+        return InStr(L, Chars(t, caseless), wholeWord, from);
+    };
+    // A literal term holds no line end, so a whole text is searched at once.
+    const auto holds = [&](const std::string& content, const std::string& t) {
+        if (!patterns) return InStr(Chars(content, caseless), Chars(t, caseless), wholeWord) > 0;
+        for (std::string_view lineText : engine::SplitLines(content))
+            if (PatternAt(lineText, t, caseSensitive, wholeWord, 0) > 0) return true;
+        return false;
+    };
     std::string out;
     for (const File& file : files) {
-        const std::vector<Ch> content = Chars(file.content, caseless);
         for (const std::string& term : terms) {
-            if (InStr(content, Chars(term, caseless), wholeWord) == 0) continue;
+            if (!holds(file.content, term)) continue;
             out += " \r\n" + file.path + "\r\n";
             if (!showFoundText) {
-                out += "  Found: \"" + (caseless ? engine::UpperCaseText(term) : term) + "\"\r\n";
+                out += "  Found: \"" + (caseless && !patterns ? engine::UpperCaseText(term) : term) + "\"\r\n";
                 continue;
             }
             long lineNumber = 0;
@@ -81,8 +145,7 @@ std::string Search(const std::vector<File>& files, const std::vector<std::string
                 // still decide whether an occurrence is a whole word.
                 size_t cut = 0;
                 for (const std::string& t : terms) {
-                    const std::vector<Ch> T = Chars(t, caseless);
-                    for (size_t P = InStr(L, T, wholeWord, cut); P > 0; P = InStr(L, T, wholeWord, cut)) {
+                    for (size_t P = find(lineText, L, t, cut); P > 0; P = find(lineText, L, t, cut)) {
                         const size_t lead = P - 1 - cut <= 100 ? P - 1 - cut : 100;
                         const std::vector<Ch> W(L.begin() + long(P - 1 - lead),
                                                 L.begin() + long(std::min(L.size(), P - 1 - lead + 200)));

@@ -13,8 +13,9 @@ struct File {
 };
 
 // The results file for these files, in this order; `wholeWord` counts only occurrences
-// with no word character just before or after them.
+// with no word character just before or after them; with `patterns` the terms are
+// regular expressions, matched line by line by a second, backtracking engine (ICU's).
 std::string Search(const std::vector<File>& files, const std::vector<std::string>& terms, bool caseSensitive,
-                   bool showFoundText, bool wholeWord = false);
+                   bool showFoundText, bool wholeWord = false, bool patterns = false);
 
 } // namespace reference

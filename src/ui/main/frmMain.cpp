@@ -150,6 +150,9 @@ void frmMain::CreateMenus() {
     MenuFileWholeWords_ = fileMenu_->addAction(QStringLiteral("Match &Whole Words"));
     MenuFileWholeWords_->setCheckable(true);
     connect(MenuFileWholeWords_, &QAction::toggled, this, [](bool on) { Settings::KeepWholeWords(on); });
+    MenuFilePatterns_ = fileMenu_->addAction(QStringLiteral("Terms Are &Patterns"));
+    MenuFilePatterns_->setCheckable(true);
+    connect(MenuFilePatterns_, &QAction::toggled, this, [](bool on) { Settings::KeepPatterns(on); });
     fileMenu_->addSeparator();
     MenuFileExit_ = fileMenu_->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
 
@@ -244,6 +247,7 @@ void frmMain::Load() {
     txtFileMask_->setText(globals.gblFilePattern);
     MenuFileSearchDocuments_->setChecked(globals.gblSearchDocuments);
     MenuFileWholeWords_->setChecked(globals.gblWholeWords);
+    MenuFilePatterns_->setChecked(globals.gblPatterns);
     LoadTermsFile(globals.gblDataPath + QStringLiteral("terms.txt"));
     // Loading lets events run, so the program may have been told to end meanwhile.
     if (ending_) return;
@@ -265,6 +269,7 @@ SearchInput frmMain::input() const {
     input.showFoundText = Ticked(chkShowFoundText_);
     input.documents = MenuFileSearchDocuments_->isChecked();
     input.wholeWord = MenuFileWholeWords_->isChecked();
+    input.patterns = MenuFilePatterns_->isChecked();
     return input;
 }
 

@@ -44,6 +44,8 @@ public:
     // Checked: searches read documents, compressed files and archives for their text.
     QAction* MenuFileSearchDocuments() const { return MenuFileSearchDocuments_; }
     QAction* MenuFileWholeWords() const { return MenuFileWholeWords_; }
+    // Checked: each line of the terms box is a regular expression.
+    QAction* MenuFilePatterns() const { return MenuFilePatterns_; }
     QAction* MenuFileSeparator() const { return MenuFileSeparator_; }
     QAction* MenuFileExit() const { return MenuFileExit_; }
 
@@ -119,6 +121,7 @@ private:
     QAction* MenuFileEditHistory_ = nullptr;
     QAction* MenuFileSearchDocuments_ = nullptr;
     QAction* MenuFileWholeWords_ = nullptr;
+    QAction* MenuFilePatterns_ = nullptr;
     QAction* MenuFileSeparator_ = nullptr;
     QAction* MenuFileExit_ = nullptr;
 

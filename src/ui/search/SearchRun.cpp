@@ -97,6 +97,7 @@ void SearchRun::Search() {
     options.showFoundText = input.showFoundText;
     options.documents = input.documents;
     options.wholeWord = input.wholeWord;
+    options.patterns = input.patterns;
     options.results = results_.get();
     options.groupSeparator = engine::SystemGroupSeparator();
     options.lineProgress = true;

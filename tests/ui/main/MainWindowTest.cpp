@@ -38,6 +38,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -820,11 +821,12 @@ private slots:
         const qsizetype documents = entries.indexOf(window_->MenuFileSearchDocuments());
         QCOMPARE(documents, entries.indexOf(window_->MenuFileSeparator()) + 1);
         QCOMPARE(entries.indexOf(window_->MenuFileWholeWords()), documents + 1);
-        QVERIFY(entries[documents + 2]->isSeparator());
-        QCOMPARE(entries.indexOf(window_->MenuFileExit()), documents + 3);
+        QCOMPARE(entries.indexOf(window_->MenuFilePatterns()), documents + 2);
+        QVERIFY(entries[documents + 3]->isSeparator());
+        QCOMPARE(entries.indexOf(window_->MenuFileExit()), documents + 4);
     }
 
-    // Which tick: 0 search inside documents, 1 match whole words.
+    // Which tick: 0 search inside documents, 1 match whole words, 2 terms are patterns.
     void searchOptionTicksAreKeptInTheSettingsFile_data() {
         QTest::addColumn<int>("tick");
         QTest::addColumn<QString>("text");
@@ -832,6 +834,7 @@ private slots:
         QTest::newRow("documents") << 0 << QStringLiteral("Search Inside &Documents")
                                    << QStringLiteral("Search Documents");
         QTest::newRow("whole words") << 1 << QStringLiteral("Match &Whole Words") << QStringLiteral("Whole Words");
+        QTest::newRow("patterns") << 2 << QStringLiteral("Terms Are &Patterns") << QStringLiteral("Patterns");
     }
 
     void searchOptionTicksAreKeptInTheSettingsFile() {
@@ -842,10 +845,21 @@ private slots:
             return ReadIniString(QStringLiteral("General"), key, QString(), globals.gblIniFile);
         };
         const auto entry = [&] {
-            return tick == 0 ? window_->MenuFileSearchDocuments() : window_->MenuFileWholeWords();
+            QAction* const entries[] = {window_->MenuFileSearchDocuments(), window_->MenuFileWholeWords(),
+                                        window_->MenuFilePatterns()};
+            return entries[tick];
         };
-        const auto asked = [&] { return tick == 0 ? window_->input().documents : window_->input().wholeWord; };
-        const auto other = [&] { return tick == 0 ? window_->input().wholeWord : window_->input().documents; };
+        const auto options = [&] {
+            const SearchInput input = window_->input();
+            return std::array<bool, 3>{input.documents, input.wholeWord, input.patterns};
+        };
+        const auto asked = [&] { return options()[size_t(tick)]; };
+        // The other ticks stay off.
+        const auto other = [&] {
+            std::array<bool, 3> all = options();
+            all[size_t(tick)] = false;
+            return all[0] || all[1] || all[2];
+        };
         QVERIFY(StartProgram());
         QCOMPARE(entry()->text(), text);
         QVERIFY(entry()->isCheckable());

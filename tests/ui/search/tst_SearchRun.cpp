@@ -107,6 +107,9 @@ private slots:
     void endOfRun();
     void wholeWordsTickCountsOnlyWholeWords_data();
     void wholeWordsTickCountsOnlyWholeWords();
+    void patternsTickMatchesTheTermsAsPatterns_data();
+    void patternsTickMatchesTheTermsAsPatterns();
+    void refusedPatternIsShownAndNothingIsSearched();
     void cancelAnsweredNoThenYes_data();
     void cancelAnsweredNoThenYes();
     void escOnTheProgressWindowAsksToCancel();
@@ -286,6 +289,42 @@ void tst_SearchRun::wholeWordsTickCountsOnlyWholeWords() {
     const QByteArray b = EntryOf(sandbox_->Tree(QStringLiteral("b.txt")), "NEEDLE");
     QCOMPARE(ReadBytes(sandbox_->DataPath(QStringLiteral("found.txt"))),
              wholeWord ? b : EntryOf(sandbox_->Tree(QStringLiteral("a.txt")), "NEEDLE") + b);
+}
+
+void tst_SearchRun::patternsTickMatchesTheTermsAsPatterns_data() {
+    QTest::addColumn<bool>("patterns");
+    QTest::newRow("ticked") << true;
+    QTest::newRow("not ticked") << false;
+}
+
+void tst_SearchRun::patternsTickMatchesTheTermsAsPatterns() {
+    QFETCH(bool, patterns);
+    sandbox_->Write(QStringLiteral("a.txt"), "id_42\r\n");
+    sandbox_->Write(QStringLiteral("b.txt"), "id_\\d+ as written\r\n");
+    main_->input.termsText = QStringLiteral("id_\\d+");
+    main_->input.patterns = patterns;
+    QVERIFY(RunToEnd());
+    // A pattern is named as typed; a literal term caseless, upper-cased.
+    QCOMPARE(ReadBytes(sandbox_->DataPath(QStringLiteral("found.txt"))),
+             patterns ? EntryOf(sandbox_->Tree(QStringLiteral("a.txt")), "id_\\d+")
+                      : EntryOf(sandbox_->Tree(QStringLiteral("b.txt")), "ID_\\D+"));
+}
+
+void tst_SearchRun::refusedPatternIsShownAndNothingIsSearched() {
+    sandbox_->Write(QStringLiteral("a.txt"), "ok\r\n");
+    sandbox_->Write(sandbox_->DataPath(QStringLiteral("found.txt")), "old results\r\n");
+    main_->input.termsText = QStringLiteral("ok\n\n(a");
+    main_->input.patterns = true;
+    MessageBoxScript script({Button::Ok});
+    QVERIFY(RunToEnd());
+    QCOMPARE(script.Seen().size(), 1);
+    QCOMPARE(Shown(script.Seen()[0]),
+             Box(QStringLiteral("Search Failed"),
+                 QStringLiteral("The search stopped: terms line 3: `(a` \u2014 missing close parenthesis"),
+                 QMessageBox::Critical));
+    QCOMPARE(main_->input.termsText, QStringLiteral("ok\n\n(a"));
+    QCOMPARE(ReadBytes(sandbox_->DataPath(QStringLiteral("found.txt"))), QByteArray("old results\r\n"));
+    QCOMPARE(main_->views, 0);
 }
 
 void tst_SearchRun::cancelAnsweredNoThenYes_data() {

@@ -1,0 +1,272 @@
+#include "PatternSet.h"
+
+#include "LineText.h"
+#include "SearchError.h"
+
+#include <hs/hs.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+namespace engine {
+namespace {
+
+std::string Refusal(size_t line, std::string_view pattern, std::string_view reason) {
+    return "terms line " + std::to_string(line) + ": `" + std::string(pattern) + "` \u2014 " + std::string(reason);
+}
+
+std::string TakeMessage(hs_compile_error_t* error) {
+    std::string message = error && error->message ? error->message : "unknown error";
+    hs_free_compile_error(error);
+    return message;
+}
+
+// Whether the pattern as a whole begins with a start anchor: no top-level alternative
+// can start anywhere else.
+bool AnchoredAtStart(std::string_view pattern) {
+    if (!pattern.starts_with("^") && !pattern.starts_with("\\A")) return false;
+    int depth = 0;
+    bool inClass = false;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '\\') {
+            if (i + 1 < pattern.size() && pattern[i + 1] == 'Q') {
+                const size_t end = pattern.find("\\E", i + 2);
+                if (end == std::string_view::npos) return true;
+                i = end + 1;
+            } else {
+                ++i;
+            }
+        } else if (inClass) {
+            inClass = c != ']';
+        } else if (c == '[') {
+            inClass = true;
+            // A ']' right after the opening (or its '^') is a member, not the end.
+            if (i + 1 < pattern.size() && pattern[i + 1] == '^') ++i;
+            if (i + 1 < pattern.size() && pattern[i + 1] == ']') ++i;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (c == '|' && depth == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct Compiled {
+    hs_database_t* database = nullptr;
+    std::string message; // when refused
+    int expression = -1; // the refused one, when named
+};
+
+Compiled CompileAll(const std::vector<std::string>& expressions, const std::vector<unsigned>& ids, unsigned flags) {
+    std::vector<const char*> pointers;
+    for (const std::string& e : expressions) pointers.push_back(e.c_str());
+    const std::vector<unsigned> allFlags(expressions.size(), flags);
+    Compiled out;
+    hs_compile_error_t* error = nullptr;
+    if (hs_compile_multi(pointers.data(), allFlags.data(), ids.data(), unsigned(pointers.size()), HS_MODE_BLOCK,
+                         nullptr, &out.database, &error) != HS_SUCCESS) {
+        out.expression = error ? error->expression : -1;
+        out.message = TakeMessage(error);
+        out.database = nullptr;
+    }
+    return out;
+}
+
+struct EndsOf {
+    uint32_t pattern;
+    uint64_t base;
+    uint64_t start; // where the pattern itself must start
+    std::vector<uint64_t>* ends;
+};
+
+int OnEnd(unsigned id, unsigned long long, unsigned long long to, unsigned, void* context) {
+    static_cast<std::vector<PatternEnd>*>(context)->push_back({id, to});
+    return 0;
+}
+
+int OnAnchoredEnd(unsigned id, unsigned long long, unsigned long long to, unsigned, void* context) {
+    EndsOf& e = *static_cast<EndsOf*>(context);
+    if (id == e.pattern && e.base + to > e.start) e.ends->push_back(e.base + to);
+    return 0;
+}
+
+} // namespace
+
+unsigned PatternSet::MatcherFlags(bool caseSensitive, bool multiLine) {
+    // Classes such as \w and [[:alpha:]] mean the same with and without case, so both
+    // modes read the pattern and the text as Unicode.
+    return HS_FLAG_UTF8 | HS_FLAG_UCP | (caseSensitive ? 0u : unsigned(HS_FLAG_CASELESS)) |
+           (multiLine ? unsigned(HS_FLAG_MULTILINE) : 0u);
+}
+
+std::string PlainPatternRefusal(std::string_view compilerMessage) {
+    struct Plain {
+        std::string_view starts;
+        std::string_view says;
+    };
+    static constexpr Plain kPlain[] = {
+        {"Missing close parenthesis", "missing close parenthesis"},
+        {"Unmatched parentheses", "unmatched close parenthesis"},
+        {"Unterminated character class", "unterminated character class"},
+        {"Back-references are unsupported", "backreferences are not supported"},
+        {"Zero-width assertions are not supported", "lookahead and lookbehind are not supported"},
+        {"\\b unsupported", "\\b and \\B are not supported; search with whole words instead"},
+        {"\\B unsupported", "\\b and \\B are not supported; search with whole words instead"},
+        {"\\K at index", "\\K is not supported"},
+        {"Expression is not valid UTF-8", "not valid UTF-8"},
+        {"Pattern is too large", "too large for the matcher"},
+        {"Pattern matches empty buffer", "it can match an empty text, so it would be found everywhere"},
+    };
+    for (const Plain& p : kPlain)
+        if (compilerMessage.starts_with(p.starts)) return std::string(p.says);
+    // The rest as the compiler says it, in the sentence's case and without its full stop.
+    std::string message(compilerMessage);
+    if (!message.empty() && message.back() == '.') message.pop_back();
+    if (message.size() > 1 && message[0] >= 'A' && message[0] <= 'Z' && !(message[1] >= 'A' && message[1] <= 'Z'))
+        message[0] = char(message[0] + 32);
+    return message;
+}
+
+PatternSet::PatternSet(std::vector<std::string> patterns, const std::vector<size_t>& lineNumbers, bool caseSensitive)
+    : patterns_(std::move(patterns)) {
+    try {
+        compile(caseSensitive, lineNumbers);
+    } catch (...) {
+        hs_free_database(ends_);
+        hs_free_database(atStart_);
+        hs_free_database(afterChar_);
+        throw;
+    }
+}
+
+void PatternSet::compile(bool caseSensitive, const std::vector<size_t>& lineNumbers) {
+    const unsigned flags = MatcherFlags(caseSensitive, false);
+    const auto refuse = [&](size_t i, std::string_view reason) {
+        const size_t line = i < lineNumbers.size() ? lineNumbers[i] : i + 1;
+        throw SearchError(Refusal(line, patterns_[i], reason));
+    };
+    // Each pattern's syntax and widths first, so that a refusal names the first bad line
+    // and says why in the pattern's own terms.
+    widths_.resize(patterns_.size());
+    for (size_t i = 0; i < patterns_.size(); ++i) {
+        hs_expr_info_t* info = nullptr;
+        hs_compile_error_t* error = nullptr;
+        if (hs_expression_info(patterns_[i].c_str(), flags, &info, &error) != HS_SUCCESS)
+            refuse(i, PlainPatternRefusal(TakeMessage(error)));
+        widths_[i].min = info->min_width;
+        widths_[i].max = info->max_width == UINT32_MAX ? UINT64_MAX : info->max_width;
+        std::free(info);
+        if (widths_[i].min == 0) refuse(i, "it can match an empty text, so it would be found everywhere");
+    }
+    if (patterns_.empty()) return;
+    std::vector<unsigned> ids(patterns_.size());
+    for (size_t i = 0; i < ids.size(); ++i) ids[i] = unsigned(i);
+    Compiled ends = CompileAll(patterns_, ids, flags);
+    if (!ends.database) {
+        if (ends.expression >= 0) refuse(size_t(ends.expression), PlainPatternRefusal(ends.message));
+        throw SearchError("cannot compile the search patterns: " + PlainPatternRefusal(ends.message));
+    }
+    ends_ = ends.database;
+    std::vector<std::string> atStart;
+    for (const std::string& p : patterns_) atStart.push_back("^(?:" + p + ")");
+    Compiled first = CompileAll(atStart, ids, flags);
+    if (!first.database) throw SearchError("cannot compile the search patterns: " + PlainPatternRefusal(first.message));
+    atStart_ = first.database;
+    // Anchored after one character, a pattern's own start anchor would be embedded,
+    // which the matcher refuses: such a pattern can only start where the line does.
+    std::vector<std::string> afterChar;
+    std::vector<unsigned> afterIds;
+    for (size_t i = 0; i < patterns_.size(); ++i) {
+        afterChar.push_back("^(?s:.)(?:" + patterns_[i] + ")");
+        afterIds.push_back(unsigned(i));
+    }
+    for (;;) {
+        Compiled after = CompileAll(afterChar, afterIds, flags);
+        if (after.database) {
+            afterChar_ = after.database;
+            return;
+        }
+        if (after.expression < 0)
+            throw SearchError("cannot compile the search patterns: " + PlainPatternRefusal(after.message));
+        const size_t which = size_t(after.expression);
+        const size_t i = afterIds[which];
+        if (!AnchoredAtStart(patterns_[i]))
+            refuse(i, "`^` and `\\A` are supported only at the start of the whole pattern");
+        widths_[i].lineStartOnly = true;
+        afterChar.erase(afterChar.begin() + long(which));
+        afterIds.erase(afterIds.begin() + long(which));
+        if (afterChar.empty()) return;
+    }
+}
+
+PatternSet::~PatternSet() {
+    hs_free_database(ends_);
+    hs_free_database(atStart_);
+    hs_free_database(afterChar_);
+}
+
+PatternSet::Scanner::Scanner(const PatternSet& set) : set_(set) {
+    for (hs_database* db : {set_.ends_, set_.atStart_, set_.afterChar_})
+        if (db && hs_alloc_scratch(db, &scratch_) != HS_SUCCESS) throw std::bad_alloc();
+}
+
+PatternSet::Scanner::~Scanner() {
+    hs_free_scratch(scratch_);
+}
+
+const std::vector<PatternEnd>& PatternSet::Scanner::find(std::string_view line) {
+    line_ = line;
+    found_.clear();
+    if (set_.ends_ &&
+        hs_scan(set_.ends_, line.data(), unsigned(line.size()), 0, scratch_, OnEnd, &found_) != HS_SUCCESS)
+        throw SearchError("the pattern matcher failed on a line");
+    std::sort(found_.begin(), found_.end());
+    return found_;
+}
+
+const std::vector<uint64_t>& PatternSet::Scanner::endsFrom(uint32_t p, uint64_t start) {
+    startEnds_.clear();
+    // Right after one character rather than at `start` itself, so that the pattern's
+    // start anchors still mean the line's start.
+    uint64_t base = start;
+    hs_database* db = set_.atStart_;
+    if (start > 0) {
+        base = start - 1;
+        while (base > 0 && (uint8_t(line_[base]) & 0xC0) == 0x80 && start - base < 4) --base;
+        db = set_.afterChar_;
+    }
+    EndsOf context{p, base, start, &startEnds_};
+    if (hs_scan(db, line_.data() + base, unsigned(line_.size() - base), 0, scratch_, OnAnchoredEnd, &context) !=
+        HS_SUCCESS)
+        throw SearchError("the pattern matcher failed on a line");
+    return startEnds_;
+}
+
+uint64_t PatternSet::Scanner::firstCounted(uint32_t p, uint64_t from, const MatchRule& rule) {
+    const auto begin = std::lower_bound(found_.begin(), found_.end(), PatternEnd{p, 0});
+    const auto end = std::lower_bound(begin, found_.end(), PatternEnd{p + 1, 0});
+    const Widths& w = set_.widths_[p];
+    if (begin == end || end[-1].end < from + w.min) return UINT64_MAX;
+    // No occurrence from `from` ends before the first end that far on, nor starts after
+    // the last end less the shortest match.
+    const auto firstEnd = std::lower_bound(begin, end, PatternEnd{p, from + w.min});
+    uint64_t start = from;
+    if (w.max != UINT64_MAX && firstEnd->end > w.max) start = std::max(start, firstEnd->end - w.max);
+    const uint64_t last = end[-1].end - w.min;
+    if (w.lineStartOnly) start = start == 0 ? 0 : last + 1;
+    const SpanText text(reinterpret_cast<const uint8_t*>(line_.data()), line_.size());
+    while (start <= last && !text.isCharStart(start)) ++start;
+    for (; start <= last; start += text.decode(start).length) {
+        for (uint64_t e : endsFrom(p, start))
+            if (rule.counts(text, start, e)) return start;
+        if (w.lineStartOnly) break;
+    }
+    return UINT64_MAX;
+}
+
+} // namespace engine
