@@ -43,10 +43,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <thread>
 
 namespace viewer {
 
@@ -281,12 +281,15 @@ IndexedResults frmDisplay::IndexWhileResponsive(const QString& path) {
     IndexedResults indexed;
     m_loading = true;
     QEventLoop loop;
-    QThread* worker = QThread::create([&indexed, &path, this] { indexed = IndexResultsFile(path, m_stopLoad); });
-    connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
+    // A plain thread joined before its index is read: the join is the hand-over, where
+    // ThreadSanitizer sees it (it cannot see inside Qt's own wait). The wake-up carries no
+    // data, so it is posted by name and made inside Qt.
+    std::thread worker([&indexed, &path, &loop, this] {
+        indexed = IndexResultsFile(path, m_stopLoad);
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
     loop.exec();
-    worker->wait();
-    delete worker;
+    worker.join();
     m_loading = false;
     return indexed;
 }
