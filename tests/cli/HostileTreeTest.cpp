@@ -82,9 +82,11 @@ TEST(HostileTree, LinksToTheRootAndIntoACycleEndWhenStopped) {
     ASSERT_EQ(symlink(folder.path().c_str(), (folder.path() + "/a/loop").c_str()), 0);
     // Following the link to "/" means searching the whole machine; Ctrl+C must end it
     // at once, keeping what was found so far.
-    const Outcome o =
-        RunSearch({"-q", "-r", "-m", "*.no-such-extension", "-e", "needle", folder.path()}, {.interruptAfterMs = 1500});
-    EXPECT_TRUE(o.status == 130 || o.status == 1) << o.status << o.err;
+    const Outcome o = RunSearch({"-q", "-r", "-m", "*.no-such-extension", "-e", "needle", folder.path()},
+                                {.interruptOnce = OnceBeyond(folder.path()), .timeoutMs = 60000});
+    EXPECT_FALSE(o.timedOut) << "Ctrl+C did not end the search";
+    EXPECT_EQ(o.status, o.interrupted ? 130 : 1) << o.err;
+    EXPECT_FALSE(o.signalled) << "the program did not catch Ctrl+C";
 }
 
 // A folder linked into /proc was left out, a file linked there was read.

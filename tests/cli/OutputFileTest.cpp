@@ -287,7 +287,7 @@ TEST_P(StopSignals, EndTheSearchWithWholeRecordsAndASummary) {
         ASSERT_EQ(link(big.c_str(), (data() + "/big/" + std::to_string(i) + ".txt").c_str()), 0);
     const std::string output = path("stopped.txt");
     RunOptions options;
-    options.interruptOnceWritten = output;
+    options.interruptOnce = OnceWrittenWhileReading(output, data());
     options.interruptSignal = GetParam().signal;
     // A path after the one the signal stops is not searched.
     const std::string later = folder_.write("later/z.txt", "needle");

@@ -6,12 +6,46 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Whether the search has ended, its status left for wait4 to collect; with `orStopped`,
+// waits until it has either ended or stopped.
+bool HasEnded(pid_t pid, bool orStopped = false) {
+    siginfo_t info{};
+    const int flags = WEXITED | WNOWAIT | (orStopped ? WSTOPPED : WNOHANG);
+    return waitid(P_PID, pid, &info, flags) != 0 || (info.si_pid == pid && info.si_code != CLD_STOPPED);
+}
+
+// Sends the signal once the state holds, and says whether it did (not when the search
+// ended first). The state is looked at once more with the search stopped, so that it
+// still holds when the signal comes: a stopped process takes the signal on waking,
+// before it goes on.
+bool InterruptOnce(pid_t pid, const RunOptions& options, Clock::time_point deadline) {
+    while (!HasEnded(pid) && Clock::now() < deadline) {
+        if (options.interruptOnce(pid)) {
+            kill(pid, SIGSTOP);
+            if (HasEnded(pid, true)) return false;
+            const bool holds = options.interruptOnce(pid);
+            if (holds) kill(pid, options.interruptSignal);
+            kill(pid, SIGCONT);
+            if (holds) return true;
+        }
+        usleep(1000);
+    }
+    return false;
+}
+
+} // namespace
 
 Outcome RunSearch(const std::vector<std::string>& args, const RunOptions& options) {
     TestFolder capture;
@@ -66,24 +100,15 @@ Outcome RunSearch(const std::vector<std::string>& args, const RunOptions& option
         close(pipeEnds[0]);
     }
     if (pid < 0) return o;
+    const auto deadline =
+        options.timeoutMs < 0 ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(options.timeoutMs);
+    o.interrupted = options.interruptOnce && InterruptOnce(pid, options, deadline);
     int status = 0;
     rusage usage{};
-    bool ended = false;
-    if (options.interruptAfterMs >= 0) {
-        usleep(useconds_t(options.interruptAfterMs) * 1000);
-        kill(pid, options.interruptSignal);
-    } else if (!options.interruptOnceWritten.empty()) {
-        // A state that lasts once reached: looked at until it is, or the search ended.
-        struct stat st {};
-        while (!(ended = wait4(pid, &status, WNOHANG, &usage) == pid) &&
-               (stat(options.interruptOnceWritten.c_str(), &st) != 0 || st.st_size == 0))
-            usleep(1000);
-        if (!ended) kill(pid, options.interruptSignal);
-    }
-    if (!ended && options.timeoutMs >= 0) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeoutMs);
+    if (options.timeoutMs >= 0) {
+        // Only a guard against a hang.
         while (wait4(pid, &status, WNOHANG, &usage) == 0) {
-            if (std::chrono::steady_clock::now() >= deadline) {
+            if (Clock::now() >= deadline) {
                 o.timedOut = true;
                 kill(pid, SIGKILL);
                 wait4(pid, &status, 0, &usage);
@@ -91,14 +116,62 @@ Outcome RunSearch(const std::vector<std::string>& args, const RunOptions& option
             }
             usleep(10000);
         }
-    } else if (!ended) {
+    } else {
         wait4(pid, &status, 0, &usage);
     }
     o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    o.signalled = WIFSIGNALED(status);
     o.peakMemoryKb = usage.ru_maxrss;
     if (!outputPipe) o.out = ReadFile(outPath);
     o.err = ReadFile(errPath);
     return o;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The links in /proc name what a process holds open by its real path.
+std::string RealFolder(const std::string& folder) {
+    return fs::canonical(folder).string() + "/";
+}
+
+bool IsUnder(const std::string& path, const std::string& realFolder) {
+    return (path + "/").rfind(realFolder, 0) == 0;
+}
+
+// Whether the process holds open something that `wanted` takes, given its descriptor's
+// link in /proc (to look at it through) and the real path it names.
+bool HoldsOpen(pid_t pid, const std::function<bool(const fs::path&, const std::string&)>& wanted) {
+    std::error_code error;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        // A descriptor closed while looked at is passed over.
+        const std::string target = fs::read_symlink(fd.path(), error).string();
+        if (!error && wanted(fd.path(), target)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::function<bool(pid_t)> OnceWrittenWhileReading(const std::string& path, const std::string& folder) {
+    return [path, inside = RealFolder(folder)](pid_t pid) {
+        struct stat st {};
+        return stat(path.c_str(), &st) == 0 && st.st_size > 0 &&
+               HoldsOpen(pid, [&inside](const fs::path& fd, const std::string& target) {
+                   std::error_code error;
+                   return IsUnder(target, inside) && fs::is_regular_file(fd, error);
+               });
+    };
+}
+
+std::function<bool(pid_t)> OnceBeyond(const std::string& folder) {
+    return [inside = RealFolder(folder)](pid_t pid) {
+        return HoldsOpen(pid, [&inside](const fs::path& fd, const std::string& target) {
+            std::error_code error;
+            return !IsUnder(target, inside) && fs::is_directory(fd, error);
+        });
+    };
 }
 
 std::optional<uid_t> NobodyWhoCanRunTheSearch() {

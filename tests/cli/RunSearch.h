@@ -1,6 +1,7 @@
 #pragma once
 #include <csignal>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
@@ -9,20 +10,22 @@
 
 // What a run of trawlix-search left behind.
 struct Outcome {
-    int status = -1; // exit status, or 128 + signal
+    int status = -1;        // exit status, or 128 + signal
+    bool signalled = false; // ... a signal ended it: it had no say in its status
     std::string out;
     std::string err;
-    long peakMemoryKb = 0; // the child's peak resident memory
-    bool timedOut = false; // it was still running at RunOptions::timeoutMs and was killed
+    long peakMemoryKb = 0;    // the child's peak resident memory
+    bool timedOut = false;    // it was still running at RunOptions::timeoutMs and was killed
+    bool interrupted = false; // RunOptions::interruptOnce held and the signal was sent
 };
 
 // How to run it.
 struct RunOptions {
     std::string cwd = ".";
-    uid_t uid = uid_t(-1);     // run as this user (when the test runs as root)
-    int interruptAfterMs = -1; // send Ctrl+C's signal after this long
-    // ... or once this file holds something (the search is under way and writing)
-    std::string interruptOnceWritten{};
+    uid_t uid = uid_t(-1); // run as this user (when the test runs as root)
+    // Send Ctrl+C's signal once this holds of the running search (given its process id),
+    // looked at until it does or the search ended.
+    std::function<bool(pid_t)> interruptOnce{};
     int interruptSignal = SIGINT; // ... or this one
     std::string input{};          // standard input
     // Standard output is a pipe whose reader takes this many bytes and then goes away.
@@ -35,6 +38,13 @@ struct RunOptions {
 
 // Runs trawlix-search with these arguments, no shell involved.
 Outcome RunSearch(const std::vector<std::string>& args, const RunOptions& options = {});
+
+// States to interrupt a search at: the file at `path` holds something and the search
+// holds a file of `folder` open (it is writing, with that file still to finish), ...
+std::function<bool(pid_t)> OnceWrittenWhileReading(const std::string& path, const std::string& folder);
+// ... or the search holds a folder open outside `folder` (it is in the walk, and has
+// followed a link out of the folder).
+std::function<bool(pid_t)> OnceBeyond(const std::string& folder);
 
 // The user "nobody", for a test run as root that needs permissions to hold: nothing
 // when there is no such user or it cannot run the build (a build inside a folder only

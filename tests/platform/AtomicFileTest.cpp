@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -95,32 +97,43 @@ TEST_F(AtomicFileTest, WriteThatRunsOutOfSpaceLeavesTheOldFileIntact) {
 TEST_F(AtomicFileTest, WriterKilledMidWriteLeavesTheOldFileIntact) {
     const QString target = Path("terms.txt");
     ASSERT_TRUE(platform::WriteFileAtomically(target, "old terms\r\n"));
-    const qint64 whole = 64 << 20;
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
+    const QByteArray piece(1 << 20, 'y');
+    int written[2], held[2];
+    ASSERT_EQ(pipe(written), 0);
+    ASSERT_EQ(pipe(held), 0);
     const pid_t pid = fork();
     if (pid == 0) {
-        // Tell the parent we are writing, then write far more than a moment allows.
-        (void)!write(ready[1], "w", 1);
-        for (;;) platform::WriteFileAtomically(target, QByteArray(whole, 'y'));
+        close(written[0]);
+        close(held[1]);
+        platform::AtomicFileWriter writer(target);
+        if (!writer.open() || !writer.write(piece)) _exit(1);
+        // A piece is on disk: the parent may kill us from here on, in a write or after.
+        (void)!write(written[1], "w", 1);
+        for (int i = 1; i < 64; ++i)
+            if (!writer.write(piece)) break;
+        // Never committed: wait for the kill, or for the parent to go away.
+        char c;
+        (void)!read(held[0], &c, 1);
+        _exit(1);
     }
+    close(written[1]);
+    close(held[0]);
+    pollfd ready{written[0], POLLIN, 0};
     char c;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    // Killed with a new content part written, wherever the writer puts it.
-    const auto partWritten = [this, whole] {
-        for (const QFileInfo& entry : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden))
-            if (entry.size() > qint64(sizeof "old terms\r\n") && entry.size() < whole) return true;
-        return false;
-    };
-    for (int waited = 0; waited < 60000 && !partWritten(); ++waited) usleep(1000);
-    EXPECT_TRUE(partWritten()) << "no new content was seen on its way";
+    // Only a guard: the piece is written within a moment.
+    const bool told = poll(&ready, 1, 60000) == 1 && read(written[0], &c, 1) == 1;
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
-    // Either the old content or a complete new one: never a part of either.
-    const QByteArray content = ReadAll(target);
-    EXPECT_TRUE(content == "old terms\r\n" || content == QByteArray(whole, 'y'));
+    close(written[0]);
+    close(held[1]);
+    ASSERT_TRUE(told) << "the writer never wrote its first piece";
+    // Part of the new content was on its way, wherever the writer put it ...
+    qint64 largest = 0;
+    for (const QFileInfo& entry : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden))
+        largest = std::max(largest, entry.size());
+    EXPECT_GE(largest, piece.size());
+    // ... and none of it reached the file.
+    EXPECT_EQ(ReadAll(target), QByteArray("old terms\r\n"));
 }
 
 TEST_F(AtomicFileTest, WriterReplacesTheOldFileOnlyWhenCommitted) {
