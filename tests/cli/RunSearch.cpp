@@ -17,6 +17,28 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+// The links in /proc name what a process holds open by its real path.
+std::string RealFolder(const std::string& folder) {
+    return fs::canonical(folder).string() + "/";
+}
+
+bool IsUnder(const std::string& path, const std::string& realFolder) {
+    return (path + "/").rfind(realFolder, 0) == 0;
+}
+
+// Whether the process holds open something that `wanted` takes, given its descriptor's
+// link in /proc (to look at it through) and the real path it names.
+bool HoldsOpen(pid_t pid, const std::function<bool(const fs::path&, const std::string&)>& wanted) {
+    std::error_code error;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        // A descriptor closed while looked at is passed over.
+        const std::string target = fs::read_symlink(fd.path(), error).string();
+        if (!error && wanted(fd.path(), target)) return true;
+    }
+    return false;
+}
 
 // Whether the search has ended, its status left for wait4 to collect; with `orStopped`,
 // waits until it has either ended or stopped.
@@ -28,8 +50,8 @@ bool HasEnded(pid_t pid, bool orStopped = false) {
 
 // Sends the signal once the state holds, and says whether it did (not when the search
 // ended first). The state is looked at once more with the search stopped, so that it
-// still holds when the signal comes: a stopped process takes the signal on waking,
-// before it goes on.
+// still holds when the signal comes: one sent to a stopped process waits for it and is
+// taken as it wakes.
 bool InterruptOnce(pid_t pid, const RunOptions& options, Clock::time_point deadline) {
     while (!HasEnded(pid) && Clock::now() < deadline) {
         if (options.interruptOnce(pid)) {
@@ -126,33 +148,6 @@ Outcome RunSearch(const std::vector<std::string>& args, const RunOptions& option
     o.err = ReadFile(errPath);
     return o;
 }
-
-namespace {
-
-namespace fs = std::filesystem;
-
-// The links in /proc name what a process holds open by its real path.
-std::string RealFolder(const std::string& folder) {
-    return fs::canonical(folder).string() + "/";
-}
-
-bool IsUnder(const std::string& path, const std::string& realFolder) {
-    return (path + "/").rfind(realFolder, 0) == 0;
-}
-
-// Whether the process holds open something that `wanted` takes, given its descriptor's
-// link in /proc (to look at it through) and the real path it names.
-bool HoldsOpen(pid_t pid, const std::function<bool(const fs::path&, const std::string&)>& wanted) {
-    std::error_code error;
-    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
-        // A descriptor closed while looked at is passed over.
-        const std::string target = fs::read_symlink(fd.path(), error).string();
-        if (!error && wanted(fd.path(), target)) return true;
-    }
-    return false;
-}
-
-} // namespace
 
 std::function<bool(pid_t)> OnceWrittenWhileReading(const std::string& path, const std::string& folder) {
     return [path, inside = RealFolder(folder)](pid_t pid) {
