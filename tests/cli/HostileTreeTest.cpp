@@ -80,8 +80,9 @@ TEST(HostileTree, LinksToTheRootAndIntoACycleEndWhenStopped) {
     folder.write("a/x.txt", "needle");
     ASSERT_EQ(symlink("/", (folder.path() + "/a/root").c_str()), 0);
     ASSERT_EQ(symlink(folder.path().c_str(), (folder.path() + "/a/loop").c_str()), 0);
-    // Following the link to "/" means searching the whole machine; Ctrl+C must end it
-    // at once, keeping what was found so far.
+    // Following the link to "/" means searching the whole machine; Ctrl+C, sent while
+    // the walk is out there, must end it at once, keeping what was found so far. A walk
+    // over before it got out would end with nothing found.
     const Outcome o = RunSearch({"-q", "-r", "-m", "*.no-such-extension", "-e", "needle", folder.path()},
                                 {.interruptOnce = OnceBeyond(folder.path()), .timeoutMs = 60000});
     EXPECT_FALSE(o.timedOut) << "Ctrl+C did not end the search";
