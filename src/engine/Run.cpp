@@ -188,14 +188,9 @@ SearchOutcome Run::endCutCount() {
 }
 
 SearchResult Run::ended(SearchOutcome outcome) const {
-    const ProgressCounters& progress = report_.progress();
     SearchResult result;
+    static_cast<SearchCounts&>(result) = report_.progress().counts();
     result.outcome = outcome;
-    result.totalFiles = progress.totalFiles;
-    result.totalBytes = progress.totalBytes;
-    result.filesRead = progress.filesRead;
-    result.bytesSearched = progress.bytesSearched;
-    result.totalFound = progress.totalFound;
     result.skipped = report_.skipCounts();
     if (writer_) result.resultsError = writer_->error();
     if (tally_) result.termReport = std::make_shared<const TermReport>(tally_->report());
