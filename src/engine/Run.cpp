@@ -35,12 +35,6 @@ private:
     std::unique_ptr<ResultsWriter>& writer_;
 };
 
-int64_t BytesOf(const std::vector<FileEntry>& files) {
-    int64_t bytes = 0;
-    for (const FileEntry& f : files) bytes += int64_t(f.size);
-    return bytes;
-}
-
 } // namespace
 
 Run::Run(const SearchOptions& options, ProgressCounters& progress, CancelGate& cancel)
