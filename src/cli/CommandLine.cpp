@@ -7,6 +7,9 @@
 
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace cli {
 
@@ -24,6 +27,37 @@ namespace {
 // Parser errors read as the program's other messages: one line, its name first.
 std::string ParserFailure(const CLI::App*, const CLI::Error& error) {
     return std::string("trawlix-search: ") + error.what() + " (see trawlix-search --help)\n";
+}
+
+// Why the outputs cannot all be written where they are asked to go, or "": standard
+// output takes one of them at most.
+std::string_view StandardOutputClash(const Request& request) {
+    if (request.skippedPath == "-" && request.outputPath.empty())
+        return "--skipped - writes to standard output, where the results go; give the results a file with -o";
+    if (request.termReportPath == "-" && request.outputPath.empty())
+        return "--term-report - writes to standard output, which then cannot take the results too: name a "
+               "results file with -o";
+    if (request.termReportPath == "-" && request.skippedPath == "-")
+        return "--term-report - and --skipped - would both write to standard output: name a file for one of them";
+    return {};
+}
+
+// Makes the request's terms: those of `termsFile` (when one is named), then `terms`, a
+// line each. Empty, or why the terms file cannot be read.
+std::string GatherTerms(const std::string& termsFile, const std::vector<std::string>& terms, Request& request) {
+    std::string text;
+    if (!termsFile.empty()) {
+        engine::TermsFileText file = engine::ReadTermsFile(termsFile);
+        if (!file.read) return "cannot read the terms file " + file.error;
+        text = std::move(file.text);
+        request.termsIdentity = file.identity;
+    }
+    for (const std::string& term : terms) {
+        if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += '\n';
+        text += term;
+    }
+    request.options.termsText = std::move(text);
+    return {};
 }
 
 } // namespace
@@ -92,41 +126,16 @@ std::optional<Request> ParseCommandLine(int argc, char** argv, int& exitCode) {
         return std::nullopt;
     }
 
-    if (request.skippedPath == "-" && request.outputPath.empty()) {
-        std::cerr << "trawlix-search: --skipped - writes to standard output, where the results go; "
-                     "give the results a file with -o\n";
+    if (const std::string_view clash = StandardOutputClash(request); !clash.empty()) {
+        std::cerr << "trawlix-search: " << clash << "\n";
         exitCode = 2;
         return std::nullopt;
     }
-    if (request.termReportPath == "-" && request.outputPath.empty()) {
-        std::cerr << "trawlix-search: --term-report - writes to standard output, which then cannot take the "
-                     "results too: name a results file with -o\n";
+    if (const std::string problem = GatherTerms(termsFile, terms, request); !problem.empty()) {
+        std::cerr << "trawlix-search: " << problem << "\n";
         exitCode = 2;
         return std::nullopt;
     }
-    if (request.termReportPath == "-" && request.skippedPath == "-") {
-        std::cerr << "trawlix-search: --term-report - and --skipped - would both write to standard output: "
-                     "name a file for one of them\n";
-        exitCode = 2;
-        return std::nullopt;
-    }
-
-    std::string text;
-    if (!termsFile.empty()) {
-        engine::TermsFileText file = engine::ReadTermsFile(termsFile);
-        if (!file.read) {
-            std::cerr << "trawlix-search: cannot read the terms file " << file.error << "\n";
-            exitCode = 2;
-            return std::nullopt;
-        }
-        text = std::move(file.text);
-        request.termsIdentity = file.identity;
-    }
-    for (const std::string& term : terms) {
-        if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += '\n';
-        text += term;
-    }
-    request.options.termsText = std::move(text);
     for (const std::string& path : paths) request.paths.push_back(AbsoluteFolder(path));
     request.options.groupSeparator = engine::SystemGroupSeparator();
     return request;

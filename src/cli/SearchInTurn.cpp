@@ -33,11 +33,7 @@ std::shared_ptr<const TermReport> Summed(const std::shared_ptr<const TermReport>
 
 void Add(SearchResult& sum, SearchResult&& next) {
     sum.outcome = Joined(sum.outcome, next.outcome);
-    sum.totalFiles += next.totalFiles;
-    sum.totalBytes += next.totalBytes;
-    sum.filesRead += next.filesRead;
-    sum.bytesSearched += next.bytesSearched;
-    sum.totalFound += next.totalFound;
+    sum.addCounts(next);
     for (size_t i = 0; i < sum.skipped.byReason.size(); ++i) sum.skipped.byReason[i] += next.skipped.byReason[i];
     if (!sum.resultsError) sum.resultsError = std::move(next.resultsError);
     sum.termReport = Summed(sum.termReport, next.termReport);

@@ -17,7 +17,9 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -75,6 +77,32 @@ int Fail(const std::string& message) {
     return 2;
 }
 
+// A target for each path, or none after telling why of each path that cannot be
+// searched. Every path is looked at before anything is searched: a mistyped one costs a
+// new run, not a results file that silently lacks its part.
+std::optional<std::vector<cli::SearchTarget>> AimAtAll(const std::vector<std::string>& paths) {
+    std::vector<cli::SearchTarget> targets(paths.size());
+    bool unsearchable = false;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        if (const std::string problem = cli::AimAt(paths[i], targets[i]); !problem.empty()) {
+            Fail(problem);
+            unsearchable = true;
+        }
+    }
+    if (unsearchable) return std::nullopt;
+    return targets;
+}
+
+// The summary on standard error: what was searched, found and left out.
+void PrintSummary(const engine::SearchResult& result, std::string_view sep) {
+    std::cerr << "Files Searched: " << engine::FormatGrouped(result.totalFiles, sep) << "\n"
+              << "Bytes Searched: " << engine::FormatGrouped(result.totalBytes, sep) << "\n"
+              << "Total Found: " << engine::FormatGrouped(result.totalFound, sep) << "\n"
+              << "Files Skipped: " << CountText(result.skipped.total(), sep) << "\n";
+    if (result.termReport)
+        std::cerr << "Terms Not Found: " << CountText(int64_t(result.termReport->notFound()), sep) << "\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -85,17 +113,8 @@ int main(int argc, char** argv) {
     const std::string& sep = options.groupSeparator;
 
     if (options.termsText.empty()) return Fail(std::string(engine::messages::kNoSearchTermsFound));
-    // Every path is looked at before anything is searched: a mistyped one costs a new
-    // run, not a results file that silently lacks its part.
-    std::vector<cli::SearchTarget> targets(request->paths.size());
-    bool unsearchable = false;
-    for (size_t i = 0; i < targets.size(); ++i) {
-        if (const std::string problem = cli::AimAt(request->paths[i], targets[i]); !problem.empty()) {
-            Fail(problem);
-            unsearchable = true;
-        }
-    }
-    if (unsearchable) return 2;
+    const std::optional<std::vector<cli::SearchTarget>> targets = AimAtAll(request->paths);
+    if (!targets) return 2;
     // Opened, and locked, before anything is searched, so that a wrong path or a busy
     // file costs nothing; it is emptied only once the search writes.
     engine::OutputFile output;
@@ -139,7 +158,7 @@ int main(int argc, char** argv) {
     engine::SearchEngine searchEngine(progress, gate);
     engine::SearchResult result;
     try {
-        result = cli::SearchInTurn(searchEngine, options, targets, gate);
+        result = cli::SearchInTurn(searchEngine, options, *targets, gate);
     } catch (const std::exception& e) {
         if (line) line->finish();
         return Fail(e.what());
@@ -162,14 +181,7 @@ int main(int argc, char** argv) {
     }
     if (row.message != RunMessage::None && (row.weight == RunMessageWeight::Warning || !request->quiet))
         std::cerr << "trawlix-search: " << MessageText(row.message) << "\n";
-    if (!request->quiet) {
-        std::cerr << "Files Searched: " << engine::FormatGrouped(result.totalFiles, sep) << "\n"
-                  << "Bytes Searched: " << engine::FormatGrouped(result.totalBytes, sep) << "\n"
-                  << "Total Found: " << engine::FormatGrouped(result.totalFound, sep) << "\n"
-                  << "Files Skipped: " << CountText(result.skipped.total(), sep) << "\n";
-        if (result.termReport)
-            std::cerr << "Terms Not Found: " << CountText(int64_t(result.termReport->notFound()), sep) << "\n";
-    }
+    if (!request->quiet) PrintSummary(result, sep);
     if (result.resultsError) return Fail(result.resultsError->what());
     if (!skippedWritten) return Fail(skipped.error());
     if (reportFailed) return 2;

@@ -126,6 +126,12 @@ bool NameLess(std::string_view a, std::string_view b) {
     return a < b;
 }
 
+int64_t BytesOf(const std::vector<FileEntry>& files) {
+    int64_t bytes = 0;
+    for (const FileEntry& f : files) bytes += int64_t(f.size);
+    return bytes;
+}
+
 std::vector<FileEntry> ListFolderFiles(const std::string& folder, std::string_view mask) {
     std::vector<FileEntry> files;
     const FileMask fileMask(mask);

@@ -19,6 +19,9 @@ struct FileEntry {
     uint64_t size = 0;
 };
 
+// The bytes of `files` together, as the totals count them.
+int64_t BytesOf(const std::vector<FileEntry>& files);
+
 // The regular files of a folder whose names match the mask, hidden ones (names
 // beginning with ".") left out, sorted by NameLess. A folder that cannot be listed
 // gives an empty list. Links to regular files count as regular files, but for links

@@ -32,19 +32,20 @@ void ProgressCounters::setFoundTerm(const std::string& term) {
 ProgressCounters::Snapshot ProgressCounters::snapshot() const {
     std::lock_guard lock(mutex_);
     Snapshot s;
+    static_cast<SearchCounts&>(s) = counts();
+    s.bytesSearched = bytesSearchedSoFar();
     s.phase = phase;
-    s.totalFiles = totalFiles;
-    s.totalBytes = totalBytes;
     s.countedFilesShown = countedFilesShown;
     s.countedBytesShown = countedBytesShown;
-    s.filesRead = filesRead;
-    s.bytesSearched = bytesSearchedSoFar();
-    s.totalFound = totalFound;
     s.lineNumber = lineNumber;
     s.lineCount = lineCount;
     s.place = place_;
     s.foundTerm = foundTerm_;
     return s;
+}
+
+SearchCounts ProgressCounters::counts() const {
+    return {totalFiles, totalBytes, filesRead, bytesSearched, totalFound};
 }
 
 void ProgressCounters::reset() {

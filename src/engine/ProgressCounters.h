@@ -1,4 +1,6 @@
 #pragma once
+#include "SearchCounts.h"
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -49,22 +51,20 @@ public:
     void setFoundTerm(const std::string& term);
 
     // Everything at one moment, for a display to paint as one: what changes together
-    // (the place, the file's own figures, the files read) is taken together.
-    struct Snapshot {
+    // (the place, the file's own figures, the files read) is taken together, and the
+    // bytes searched count how far the file being written has been read too.
+    struct Snapshot : SearchCounts {
         Phase phase = Phase::Idle;
-        int64_t totalFiles = 0;
-        int64_t totalBytes = 0;
         int64_t countedFilesShown = 0;
         int64_t countedBytesShown = 0;
-        int64_t filesRead = 0;
-        int64_t bytesSearched = 0; // bytesSearchedSoFar()
-        int64_t totalFound = 0;
         int64_t lineNumber = 0;
         int64_t lineCount = 0;
         Place place;
         std::string foundTerm;
     };
     Snapshot snapshot() const;
+    // The counts as they stand, the bytes searched of the files written whole only.
+    SearchCounts counts() const;
 
     void reset();
 

@@ -35,12 +35,6 @@ private:
     std::unique_ptr<ResultsWriter>& writer_;
 };
 
-int64_t BytesOf(const std::vector<FileEntry>& files) {
-    int64_t bytes = 0;
-    for (const FileEntry& f : files) bytes += int64_t(f.size);
-    return bytes;
-}
-
 } // namespace
 
 Run::Run(const SearchOptions& options, ProgressCounters& progress, CancelGate& cancel)
@@ -188,14 +182,9 @@ SearchOutcome Run::endCutCount() {
 }
 
 SearchResult Run::ended(SearchOutcome outcome) const {
-    const ProgressCounters& progress = report_.progress();
     SearchResult result;
+    static_cast<SearchCounts&>(result) = report_.progress().counts();
     result.outcome = outcome;
-    result.totalFiles = progress.totalFiles;
-    result.totalBytes = progress.totalBytes;
-    result.filesRead = progress.filesRead;
-    result.bytesSearched = progress.bytesSearched;
-    result.totalFound = progress.totalFound;
     result.skipped = report_.skipCounts();
     if (writer_) result.resultsError = writer_->error();
     if (tally_) result.termReport = std::make_shared<const TermReport>(tally_->report());

@@ -3,6 +3,7 @@
 #include "FileScanner.h"
 #include "NeverRead.h"
 #include "ProgressCounters.h"
+#include "SearchCounts.h"
 #include "SearchError.h"
 #include "SkipReason.h"
 #include "TermReport.h"
@@ -98,13 +99,8 @@ enum class SearchOutcome {
 };
 
 // What a search found and counted.
-struct SearchResult {
+struct SearchResult : SearchCounts {
     SearchOutcome outcome = SearchOutcome::NothingFound;
-    int64_t totalFiles = 0;
-    int64_t totalBytes = 0;
-    int64_t filesRead = 0;
-    int64_t bytesSearched = 0;
-    int64_t totalFound = 0;
     SkipCounts skipped; // what the search left out, by reason
     // Why the results file could not be written; none when it was. The first failed
     // write stops the search.

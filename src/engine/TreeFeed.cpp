@@ -96,9 +96,7 @@ void TreeFeed::walkTree(const std::string& start, const std::string& after) {
         const FolderListing& listing = walk.listing();
         if (totals == Totals::CountWhileSearching || totals == Totals::FilesOnly) {
             // Counted here instead of in a pass before the search: every file of the tree.
-            int64_t bytes = 0;
-            for (const FileEntry& f : listing.files) bytes += int64_t(f.size);
-            report_.counted(int64_t(listing.files.size()), bytes);
+            report_.counted(int64_t(listing.files.size()), BytesOf(listing.files));
         }
         feedFolder(std::make_shared<const std::string>(walk.path()), listing.handle,
                    SearchedFiles(listing, mask_, options_.hiddenFiles), true);

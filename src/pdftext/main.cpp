@@ -2,6 +2,7 @@
 // layout while it reads it, and a single page can need gigabytes: run apart, under
 // an address-space limit, its memory is bounded and the search can stop it at once.
 // One helper reads a thread's PDFs one after another, sparing each the start.
+#include "FileHandOver.h"
 #include "PdfPages.h"
 #include "PdfTextProtocol.h"
 
@@ -9,12 +10,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -30,26 +29,6 @@ bool WriteAll(const std::string& text) {
         left -= static_cast<size_t>(put);
     }
     return true;
-}
-
-// The next PDF handed over, or -1 once the socket closed.
-int NextPdf() {
-    char byte;
-    iovec io{&byte, 1};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-    msghdr msg{};
-    msg.msg_iov = &io;
-    msg.msg_iovlen = 1;
-    msg.msg_control = control;
-    msg.msg_controllen = sizeof control;
-    ssize_t got;
-    do got = ::recvmsg(STDIN_FILENO, &msg, MSG_CMSG_CLOEXEC);
-    while (got < 0 && errno == EINTR);
-    const cmsghdr* c = got == 1 ? CMSG_FIRSTHDR(&msg) : nullptr;
-    if (!c || c->cmsg_type != SCM_RIGHTS) return -1;
-    int fd;
-    std::memcpy(&fd, CMSG_DATA(c), sizeof fd);
-    return fd;
 }
 
 pdftext::ExitCode Extract(int fd) {
@@ -84,7 +63,7 @@ int main(int argc, char** argv) {
     if (::getrlimit(RLIMIT_AS, &limit) != 0) return pdftext::kUsage;
     limit.rlim_cur = limit.rlim_max = std::min<rlim_t>(maxMemory, limit.rlim_max);
     if (::setrlimit(RLIMIT_AS, &limit) != 0) return pdftext::kUsage;
-    for (int fd; (fd = NextPdf()) >= 0;) {
+    for (int fd; (fd = pdftext::TakeHandedFile(STDIN_FILENO)) >= 0;) {
         pdftext::ExitCode code;
         try {
             code = Extract(fd);

@@ -1,13 +1,12 @@
 // Searches whose terms are patterns: what the records, the found files and the term
 // counts say, with a buffer that cuts the text anywhere and without.
+#include "SearchModes.h"
 #include "TestFolder.h"
 #include "readers/OfficeFixture.h"
 
 #include "engine/SearchEngine.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -41,14 +40,9 @@ Outcome Search(const TestFolder& folder, const PatternCase& c, bool showFoundTex
     options.documents = c.documents;
     options.showFoundText = showFoundText;
     options.limits.readBuffer = readBuffer;
-    options.resultsFile = folder.path() + ".found";
-    engine::ProgressCounters progress;
-    engine::CancelGate gate;
     Outcome out;
-    out.result = engine::SearchEngine(progress, gate).run(options);
-    out.results = ReadFile(options.resultsFile);
+    out.results = SearchedText(options, &out.result);
     out.files = out.result.termReport ? out.result.termReport->rows().at(0).files : -1;
-    std::remove(options.resultsFile.c_str());
     return out;
 }
 

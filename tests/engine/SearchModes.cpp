@@ -24,8 +24,12 @@ std::string SearchedText(const std::string& folder, const std::string& termsText
     options.termsText = termsText;
     options.caseSensitive = mode.caseSensitive;
     options.showFoundText = mode.showFoundText;
-    options.resultsFile = folder + ".found";
     options.limits.readBuffer = mode.readBuffer;
+    return SearchedText(std::move(options), result);
+}
+
+std::string SearchedText(engine::SearchOptions options, engine::SearchResult* result) {
+    options.resultsFile = options.folder + ".found";
     engine::ProgressCounters progress;
     engine::CancelGate gate;
     const engine::SearchResult ended = engine::SearchEngine(progress, gate).run(options);

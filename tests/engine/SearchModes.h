@@ -23,3 +23,6 @@ std::string SearchModeName(const SearchMode& mode);
 // file, which is kept beside the folder and removed again. Throws what the search throws.
 std::string SearchedText(const std::string& folder, const std::string& termsText, const SearchMode& mode,
                          engine::SearchResult* result = nullptr);
+// Runs the search `options` ask for into a results file kept beside `options.folder` and
+// removed again: the bytes it held. Throws what the search throws.
+std::string SearchedText(engine::SearchOptions options, engine::SearchResult* result = nullptr);

@@ -1,5 +1,6 @@
 // Whole words: which occurrences count, for the whole-file test, the line records and
 // the term counts alike, in every text a file can give.
+#include "SearchModes.h"
 #include "TestFolder.h"
 #include "readers/OfficeFixture.h"
 
@@ -8,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -41,13 +41,9 @@ Outcome Search(const TestFolder& folder, const WordCase& c, bool showFoundText, 
     options.showFoundText = showFoundText;
     options.documents = c.documents;
     options.limits.readBuffer = readBuffer;
-    options.resultsFile = folder.path() + ".found";
-    engine::ProgressCounters progress;
-    engine::CancelGate gate;
-    const engine::SearchResult result = engine::SearchEngine(progress, gate).run(options);
-    Outcome out{ReadFile(options.resultsFile), result.termReport ? result.termReport->rows().at(0).files : -1};
-    std::remove(options.resultsFile.c_str());
-    return out;
+    engine::SearchResult result;
+    std::string results = SearchedText(options, &result);
+    return {std::move(results), result.termReport ? result.termReport->rows().at(0).files : -1};
 }
 
 std::vector<int64_t> RecordLines(const std::string& results) {

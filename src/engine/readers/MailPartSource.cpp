@@ -1,7 +1,6 @@
 #include "MailPartSource.h"
 
 #include "GObjectRef.h"
-#include "ReadBudget.h"
 
 #include <gmime/gmime.h>
 
@@ -72,10 +71,7 @@ size_t MailPartSource::read(char* buf, size_t n) {
         if (got < 0 && !g_mime_stream_eos(stream_)) fail("cannot be read", Cause::Damaged);
         return 0;
     }
-    if (std::string stop = budget_.charge(static_cast<uint64_t>(got)); !stop.empty()) {
-        fail(std::move(stop), budget_.stopCause());
-        return 0;
-    }
+    if (!charge(budget_, static_cast<uint64_t>(got))) return 0;
     return static_cast<size_t>(got);
 }
 

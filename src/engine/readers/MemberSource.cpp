@@ -1,7 +1,6 @@
 #include "MemberSource.h"
 
 #include "Archive.h"
-#include "ReadBudget.h"
 
 namespace engine::readers {
 
@@ -12,10 +11,7 @@ size_t MemberSource::read(char* buf, size_t n) {
         fail(archive_.error(), archive_.errorCause());
         return 0;
     }
-    if (std::string stop = budget_.charge(static_cast<uint64_t>(got)); !stop.empty()) {
-        fail(std::move(stop), budget_.stopCause());
-        return 0;
-    }
+    if (!charge(budget_, static_cast<uint64_t>(got))) return 0;
     return static_cast<size_t>(got);
 }
 

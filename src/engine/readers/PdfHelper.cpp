@@ -1,11 +1,11 @@
 #include "PdfHelper.h"
 
+#include "pdftext/FileHandOver.h"
 #include "pdftext/PdfTextProtocol.h"
 
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -61,27 +61,6 @@ pid_t Spawn(int socket, uint64_t maxMemory) {
     return pid;
 }
 
-bool SendFile(int socket, int fd) {
-    char byte = 0;
-    iovec io{&byte, 1};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr msg{};
-    msg.msg_iov = &io;
-    msg.msg_iovlen = 1;
-    msg.msg_control = control;
-    msg.msg_controllen = sizeof control;
-    cmsghdr* c = CMSG_FIRSTHDR(&msg);
-    c->cmsg_level = SOL_SOCKET;
-    c->cmsg_type = SCM_RIGHTS;
-    c->cmsg_len = CMSG_LEN(sizeof fd);
-    std::memcpy(CMSG_DATA(c), &fd, sizeof fd);
-    ssize_t sent;
-    // A helper that died meanwhile must not end the search with SIGPIPE.
-    do sent = ::sendmsg(socket, &msg, MSG_NOSIGNAL);
-    while (sent < 0 && errno == EINTR);
-    return sent == 1;
-}
-
 } // namespace
 
 PdfHelper& PdfHelper::OfThisThread() {
@@ -113,10 +92,10 @@ bool PdfHelper::startHelper(uint64_t maxMemory, std::string& why) {
 bool PdfHelper::hand(int fd, uint64_t maxMemory, std::string& why) {
     if (pid_ >= 0 && maxMemory_ != maxMemory) stop();
     // One that ended since its last document is started again.
-    if (pid_ >= 0 && SendFile(socket_, fd)) return true;
+    if (pid_ >= 0 && pdftext::HandOverFile(socket_, fd)) return true;
     stop();
     if (!startHelper(maxMemory, why)) return false;
-    if (SendFile(socket_, fd)) return true;
+    if (pdftext::HandOverFile(socket_, fd)) return true;
     why = "the PDF reader does not take a file";
     stop();
     return false;

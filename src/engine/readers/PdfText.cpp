@@ -97,8 +97,7 @@ bool PdfText::fill(bool anyByte) {
             }
         }
         if (chunk_.size() > before) {
-            if (std::string stop = budget_.charge(chunk_.size() - before); !stop.empty()) {
-                fail(std::move(stop), budget_.stopCause());
+            if (!charge(budget_, chunk_.size() - before)) {
                 chunk_.clear(); // past the budget nothing more is handed out
                 return false;
             }

@@ -2,10 +2,13 @@
 #include "Trouble.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 
 namespace engine::readers {
+
+class ReadBudget;
 
 // A stream of text the scanner pulls in chunks: a plain file, a decoded UTF-16 file,
 // the lines of a document, a member of an archive. Chunk boundaries fall anywhere,
@@ -30,6 +33,9 @@ protected:
         failure_ = std::move(reason);
         cause_ = cause;
     }
+    // Counts `n` more bytes of text against `budget`; false, failing with its reason, once
+    // the file's reading must stop (a limit passed, the search cancelled).
+    bool charge(ReadBudget& budget, uint64_t n);
 
 private:
     std::string failure_;

@@ -1,7 +1,5 @@
 #include "ZipEntrySource.h"
 
-#include "ReadBudget.h"
-
 #include <algorithm>
 #include <unistd.h>
 #include <zlib.h>
@@ -84,10 +82,7 @@ size_t ZipEntrySource::read(char* buf, size_t n) {
         }
     }
     if (got == 0) ended_ = true;
-    if (std::string stop = budget_.charge(got); !stop.empty()) {
-        fail(std::move(stop), budget_.stopCause());
-        return 0;
-    }
+    if (!charge(budget_, got)) return 0;
     return got;
 }
 
