@@ -44,6 +44,8 @@ std::string Made(unsigned way, const std::string& piece, const std::string& othe
     case 4: return "^" + p;
     case 5: return p + "$";
     case 6: return uint8_t(p[0]) < 0x80 && p.size() > 1 ? "." + p.substr(1) : p + "{2}";
+    case 7: return "\\A" + p;
+    case 8: return p + (p.size() % 2 ? "\\z" : "\\Z");
     default: return p;
     }
 }

@@ -11,11 +11,11 @@ namespace pattern_terms {
 const std::vector<std::string>& Pieces();
 
 // How many ways Made() knows of making a pattern.
-constexpr unsigned kWays = 8;
+constexpr unsigned kWays = 10;
 
 // A pattern made of a piece of the text, the `way`-th of kWays: a class, a repetition,
 // any character, an alternative with `other`, or an anchor in place of some of it, so
-// that it matches that piece and more.
+// that it matches that piece and more; or the piece as it is.
 std::string Made(unsigned way, const std::string& piece, const std::string& other);
 
 } // namespace pattern_terms
