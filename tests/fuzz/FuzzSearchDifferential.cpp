@@ -47,16 +47,18 @@ std::string SearchedText(const std::string& content) {
     return all;
 }
 
-// Text of the pieces both matchers read alike: each byte picks a piece, and a high one
-// repeats it, which makes long lines and repeated hits.
-std::string PiecesText(std::string_view recipe, bool lineBreaks) {
+// Text of the pieces both matchers read alike: each byte picks a piece. In a file's text a
+// high byte repeats it, which makes long lines and repeated hits; in a pattern's piece
+// there are no line ends, and no repeats: a long pattern only makes the matcher's
+// compiler take seconds.
+std::string PiecesText(std::string_view recipe, bool forPattern) {
     const std::vector<std::string>& pieces = pattern_terms::Pieces();
     std::string text;
     for (const char c : recipe) {
         const uint8_t b = uint8_t(c);
         const std::string& piece = pieces[b % pieces.size()];
-        if (!lineBreaks && piece.find_first_of("\r\n") != std::string::npos) continue;
-        const size_t repeat = b >= 0xE0 ? 1 + (b & 0x1F) * 4 : 1;
+        if (forPattern && piece.find_first_of("\r\n") != std::string::npos) continue;
+        const size_t repeat = b >= 0xE0 && !forPattern ? 1 + (b & 0x1F) * 4 : 1;
         for (size_t r = 0; r < repeat; ++r) text += piece;
     }
     return text;
@@ -74,8 +76,8 @@ std::string PatternsText(std::string_view recipe) {
         if (line.size() < 2) continue;
         const uint8_t way = uint8_t(line[0]);
         const size_t pieceBytes = std::min<size_t>(1 + (way >> 4), line.size() - 1);
-        std::string piece = PiecesText(line.substr(1, pieceBytes), false);
-        std::string other = PiecesText(line.substr(1 + pieceBytes), false);
+        std::string piece = PiecesText(line.substr(1, pieceBytes), true);
+        std::string other = PiecesText(line.substr(1 + pieceBytes), true);
         // A list keeps no line of spaces alone, and an empty alternative matches nothing.
         if (piece.find_first_not_of(' ') == std::string::npos) piece = "a";
         if (other.empty()) other = "b";
@@ -96,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view termsPart(rest, size_t(nul - rest));
     const std::string_view contentPart(nul + 1, size_t(reinterpret_cast<const char*>(data + size) - nul - 1));
     const std::string termsText = patterns ? PatternsText(termsPart) : std::string(termsPart);
-    const std::string content = patterns ? PiecesText(contentPart, true) : std::string(contentPart);
+    const std::string content = patterns ? PiecesText(contentPart, false) : std::string(contentPart);
     const std::vector<std::string> terms = engine::BuildTermList(termsText);
     if (terms.empty() || terms.size() > 50) return 0;
 
