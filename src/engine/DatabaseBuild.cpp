@@ -1,16 +1,13 @@
 #include "DatabaseBuild.h"
 
+#include "DetachedWork.h"
 #include "SearchError.h"
 
 #include <hs/hs.h>
 
+#include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <new>
-#include <system_error>
-#include <thread>
 
 namespace engine {
 namespace {
@@ -32,21 +29,17 @@ std::string EscapeLiteral(const std::string& bytes) {
 
 } // namespace
 
-struct DatabaseBuild::Shared {
+// What a build makes, owned by its work so that a build given up on can finish alone.
+struct DatabaseBuild::Built {
     std::shared_ptr<const std::vector<MatcherPattern>> patterns;
     bool singleMatch;
     MatcherLimits limits;
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool started = false;
-    bool done = false;
-    std::atomic<bool> abandoned{false};
     std::vector<hs_database_t*> owned;
     std::vector<const hs_database_t*> databases;
     std::string error;
     long failedId = -1; // the pattern the compiler refused, when it named one
 
-    ~Shared() {
+    ~Built() {
         for (hs_database_t* db : owned) hs_free_database(db);
     }
 
@@ -76,13 +69,12 @@ struct DatabaseBuild::Shared {
             error = message;
             return false;
         }
-        std::lock_guard lock(mutex);
         owned.push_back(db);
         databases.push_back(db);
         return true;
     }
 
-    void run() {
+    void run(const std::atomic<bool>& abandoned) {
         try {
             const size_t count = patterns->size();
             const size_t chunk = std::max<size_t>(limits.patternsPerDatabase, 1);
@@ -91,54 +83,42 @@ struct DatabaseBuild::Shared {
         } catch (const std::bad_alloc&) {
             error = "not enough memory for " + std::to_string(patterns->size()) + " patterns";
         }
-        std::lock_guard lock(mutex);
-        done = true;
-        changed.notify_all();
     }
 };
 
 DatabaseBuild::DatabaseBuild(Patterns patterns, bool singleMatch, MatcherLimits limits, Describe describe)
-    : shared_(std::make_shared<Shared>()),
+    : built_(std::make_shared<Built>()),
       makePatterns_(std::move(patterns)),
       describe_(std::move(describe)) {
-    shared_->singleMatch = singleMatch;
-    shared_->limits = limits;
+    built_->singleMatch = singleMatch;
+    built_->limits = limits;
 }
 
-DatabaseBuild::~DatabaseBuild() {
-    shared_->abandoned = true;
-}
+DatabaseBuild::~DatabaseBuild() = default;
 
 const std::vector<const hs_database_t*>* DatabaseBuild::wait(const StopCheck& stop) const {
-    Shared& s = *shared_;
-    std::unique_lock lock(s.mutex);
-    if (!s.started) {
-        s.started = true;
-        try {
-            s.patterns = makePatterns_();
-            // The thread owns what it works on, so a build given up on can finish alone.
-            std::thread([shared = shared_] { shared->run(); }).detach();
-        } catch (const std::bad_alloc&) {
-            s.error = "not enough memory for the search terms";
-            s.done = true;
-        } catch (const std::system_error& e) {
-            s.error = e.what();
-            s.done = true;
+    DetachedWork* work = nullptr;
+    {
+        std::lock_guard lock(startMutex_);
+        if (!work_ && startError_.empty()) {
+            try {
+                built_->patterns = makePatterns_();
+                work_ = std::make_unique<DetachedWork>(
+                    [built = built_](const std::atomic<bool>& abandoned) { built->run(abandoned); });
+            } catch (const std::bad_alloc&) {
+                startError_ = "not enough memory for the search terms";
+            }
         }
+        work = work_.get();
     }
-    while (!s.done) {
-        s.changed.wait_for(lock, std::chrono::milliseconds(50));
-        if (s.done) break;
-        lock.unlock();
-        const bool giveUp = stop && stop();
-        lock.lock();
-        if (giveUp) return nullptr;
-    }
+    if (!work) throw SearchError("cannot compile the search terms: " + startError_);
+    if (!work->wait(stop)) return nullptr;
+    const Built& b = *built_;
     // Named here, where the owner of the terms is alive, never on the building thread.
-    if (s.failedId >= 0)
-        throw SearchError("cannot compile the search term " + describe_(unsigned(s.failedId)) + ": " + s.error);
-    if (!s.error.empty()) throw SearchError("cannot compile the search terms: " + s.error);
-    return &s.databases;
+    if (b.failedId >= 0)
+        throw SearchError("cannot compile the search term " + describe_(unsigned(b.failedId)) + ": " + b.error);
+    if (!b.error.empty()) throw SearchError("cannot compile the search terms: " + b.error);
+    return &b.databases;
 }
 
 } // namespace engine

@@ -1,6 +1,9 @@
 #pragma once
+#include "DetachedWork.h"
+
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -58,10 +61,13 @@ public:
     const std::vector<const hs_database*>* wait(const StopCheck& stop) const;
 
 private:
-    struct Shared;
-    std::shared_ptr<Shared> shared_;
+    struct Built;
+    std::shared_ptr<Built> built_;
     Patterns makePatterns_;
     Describe describe_;
+    mutable std::mutex startMutex_;
+    mutable std::unique_ptr<DetachedWork> work_; // made by the first wait
+    mutable std::string startError_;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "PatternSet.h"
 
+#include "DetachedWork.h"
 #include "LineText.h"
 #include "SearchError.h"
 
@@ -22,39 +23,55 @@ std::string TakeMessage(hs_compile_error_t* error) {
     return message;
 }
 
+// Calls `token(at, length, inClass)` for each piece of `pattern` in turn: an escape, a
+// \Q...\E run, a class's POSIX name, or one byte.
+template <typename Token>
+void ForEachToken(std::string_view pattern, Token token) {
+    bool inClass = false;
+    for (size_t i = 0; i < pattern.size();) {
+        size_t length = 1;
+        const char c = pattern[i];
+        if (c == '\\' && i + 1 < pattern.size() && pattern[i + 1] == 'Q') {
+            const size_t end = pattern.find("\\E", i + 2);
+            length = end == std::string_view::npos ? pattern.size() - i : end + 2 - i;
+        } else if (c == '\\') {
+            length = std::min<size_t>(2, pattern.size() - i);
+        } else if (inClass && c == '[' && i + 1 < pattern.size() && pattern[i + 1] == ':') {
+            const size_t end = pattern.find(":]", i + 2);
+            if (end != std::string_view::npos) length = end + 2 - i;
+        }
+        token(i, length, inClass);
+        if (length == 1 && c == ']' && inClass) {
+            inClass = false;
+        } else if (length == 1 && c == '[' && !inClass) {
+            inClass = true;
+            // A ']' right after the opening (or its '^') is a member, not the end.
+            size_t member = i + 1;
+            if (member < pattern.size() && pattern[member] == '^') token(member++, 1, true);
+            if (member < pattern.size() && pattern[member] == ']') token(member++, 1, true);
+            length = member - i;
+        }
+        i += length;
+    }
+}
+
 // Whether the pattern as a whole begins with a start anchor: no top-level alternative
 // can start anywhere else.
 bool AnchoredAtStart(std::string_view pattern) {
     if (!pattern.starts_with("^") && !pattern.starts_with("\\A")) return false;
     int depth = 0;
-    bool inClass = false;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        const char c = pattern[i];
-        if (c == '\\') {
-            if (i + 1 < pattern.size() && pattern[i + 1] == 'Q') {
-                const size_t end = pattern.find("\\E", i + 2);
-                if (end == std::string_view::npos) return true;
-                i = end + 1;
-            } else {
-                ++i;
-            }
-        } else if (inClass) {
-            inClass = c != ']';
-        } else if (c == '[') {
-            inClass = true;
-            // A ']' right after the opening (or its '^') is a member, not the end.
-            if (i + 1 < pattern.size() && pattern[i + 1] == '^') ++i;
-            if (i + 1 < pattern.size() && pattern[i + 1] == ']') ++i;
-        } else if (c == '(') {
-            ++depth;
-        } else if (c == ')') {
-            --depth;
-        } else if (c == '|' && depth == 0) {
-            return false;
-        }
-    }
-    return true;
+    bool alternative = false;
+    ForEachToken(pattern, [&](size_t at, size_t length, bool inClass) {
+        if (inClass || length != 1) return;
+        const char c = pattern[at];
+        depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+        alternative = alternative || (c == '|' && depth == 0);
+    });
+    return !alternative;
 }
+
+// Thrown to end a compile nobody waits for any more.
+struct Abandoned {};
 
 struct Compiled {
     hs_database_t* database = nullptr;
@@ -118,6 +135,9 @@ std::string PlainPatternRefusal(std::string_view compilerMessage) {
         {"\\b unsupported", "\\b and \\B are not supported; search with whole words instead"},
         {"\\B unsupported", "\\b and \\B are not supported; search with whole words instead"},
         {"\\K at index", "\\K is not supported"},
+        {"\\G at index", "\\G is not supported"},
+        {"\\X unsupported", "\\X is not supported"},
+        {"Atomic groups are unsupported", "atomic groups are not supported"},
         {"Expression is not valid UTF-8", "not valid UTF-8"},
         {"Pattern is too large", "too large for the matcher"},
         {"Pattern matches empty buffer", "it can match an empty text, so it would be found everywhere"},
@@ -133,9 +153,13 @@ std::string PlainPatternRefusal(std::string_view compilerMessage) {
 }
 
 PatternSet::PatternSet(std::vector<std::string> patterns, const std::vector<size_t>& lineNumbers, bool caseSensitive)
+    : PatternSet(std::move(patterns), lineNumbers, caseSensitive, nullptr) {}
+
+PatternSet::PatternSet(std::vector<std::string> patterns, const std::vector<size_t>& lineNumbers, bool caseSensitive,
+                       const std::atomic<bool>* abandoned)
     : patterns_(std::move(patterns)) {
     try {
-        compile(caseSensitive, lineNumbers);
+        compile(caseSensitive, lineNumbers, abandoned);
     } catch (...) {
         hs_free_database(ends_);
         hs_free_database(atStart_);
@@ -144,8 +168,24 @@ PatternSet::PatternSet(std::vector<std::string> patterns, const std::vector<size
     }
 }
 
-void PatternSet::compile(bool caseSensitive, const std::vector<size_t>& lineNumbers) {
+std::unique_ptr<PatternSet> PatternSet::Prepare(std::vector<std::string> patterns, std::vector<size_t> lineNumbers,
+                                                bool caseSensitive, const std::function<bool()>& stop) {
+    // Held by the work, which outlives this call when it is given up on.
+    auto made = std::make_shared<std::unique_ptr<PatternSet>>();
+    DetachedWork work([made, patterns = std::move(patterns), lineNumbers = std::move(lineNumbers),
+                       caseSensitive](const std::atomic<bool>& abandoned) mutable {
+        made->reset(new PatternSet(std::move(patterns), lineNumbers, caseSensitive, &abandoned));
+    });
+    if (!work.wait(stop)) return nullptr;
+    return std::move(*made);
+}
+
+void PatternSet::compile(bool caseSensitive, const std::vector<size_t>& lineNumbers,
+                         const std::atomic<bool>* abandoned) {
     const unsigned flags = MatcherFlags(caseSensitive, false);
+    const auto goOn = [abandoned] {
+        if (abandoned && *abandoned) throw Abandoned();
+    };
     const auto refuse = [&](size_t i, std::string_view reason) {
         const size_t line = i < lineNumbers.size() ? lineNumbers[i] : i + 1;
         throw SearchError(Refusal(line, patterns_[i], reason));
@@ -154,6 +194,7 @@ void PatternSet::compile(bool caseSensitive, const std::vector<size_t>& lineNumb
     // and says why in the pattern's own terms.
     widths_.resize(patterns_.size());
     for (size_t i = 0; i < patterns_.size(); ++i) {
+        goOn();
         hs_expr_info_t* info = nullptr;
         hs_compile_error_t* error = nullptr;
         if (hs_expression_info(patterns_[i].c_str(), flags, &info, &error) != HS_SUCCESS)
@@ -172,11 +213,13 @@ void PatternSet::compile(bool caseSensitive, const std::vector<size_t>& lineNumb
         throw SearchError("cannot compile the search patterns: " + PlainPatternRefusal(ends.message));
     }
     ends_ = ends.database;
+    goOn();
     std::vector<std::string> atStart;
     for (const std::string& p : patterns_) atStart.push_back("^(?:" + p + ")");
     Compiled first = CompileAll(atStart, ids, flags);
     if (!first.database) throw SearchError("cannot compile the search patterns: " + PlainPatternRefusal(first.message));
     atStart_ = first.database;
+    goOn();
     // Anchored after one character, a pattern's own start anchor would be embedded,
     // which the matcher refuses: such a pattern can only start where the line does.
     std::vector<std::string> afterChar;
@@ -185,7 +228,7 @@ void PatternSet::compile(bool caseSensitive, const std::vector<size_t>& lineNumb
         afterChar.push_back("^(?s:.)(?:" + patterns_[i] + ")");
         afterIds.push_back(unsigned(i));
     }
-    for (;;) {
+    for (;; goOn()) {
         Compiled after = CompileAll(afterChar, afterIds, flags);
         if (after.database) {
             afterChar_ = after.database;
@@ -202,6 +245,21 @@ void PatternSet::compile(bool caseSensitive, const std::vector<size_t>& lineNumb
         afterIds.erase(afterIds.begin() + long(which));
         if (afterChar.empty()) return;
     }
+}
+
+std::string PatternSet::WholeTextForm(std::string_view pattern) {
+    std::string out;
+    out.reserve(pattern.size());
+    ForEachToken(pattern, [&](size_t at, size_t length, bool inClass) {
+        const std::string_view token = pattern.substr(at, length);
+        if (!inClass && token == "\\A")
+            out += '^';
+        else if (!inClass && (token == "\\z" || token == "\\Z"))
+            out += '$';
+        else
+            out += token;
+    });
+    return out;
 }
 
 PatternSet::~PatternSet() {

@@ -1,8 +1,10 @@
 #pragma once
 #include "MatchRule.h"
 
+#include <atomic>
 #include <compare>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +38,11 @@ public:
     // `lineNumbers[i]` is the terms text's line that pattern i came from. Caseless
     // patterns fold case by Unicode's simple case folding, character by character.
     PatternSet(std::vector<std::string> patterns, const std::vector<size_t>& lineNumbers, bool caseSensitive);
+    // The same on a thread of its own, giving up (nullptr) as soon as `stop` says so: the
+    // matcher's compiler cannot be interrupted, and takes seconds for a few Unicode
+    // classes. Refusals are thrown here, on the waiting thread.
+    static std::unique_ptr<PatternSet> Prepare(std::vector<std::string> patterns, std::vector<size_t> lineNumbers,
+                                               bool caseSensitive, const std::function<bool()>& stop);
     ~PatternSet();
     PatternSet(const PatternSet&) = delete;
     PatternSet& operator=(const PatternSet&) = delete;
@@ -43,6 +50,10 @@ public:
     // The matcher's flags for the patterns of a set: scanning a whole text for the lines
     // that may hold an occurrence, `^` and `$` match at every line feed.
     static unsigned MatcherFlags(bool caseSensitive, bool multiLine);
+    // A pattern as a scan of a whole text reads it, finding the lines that may hold an
+    // occurrence: its text anchors (`\A`, `\z`, `\Z`) made line anchors, which is what
+    // they mean on a line scanned alone.
+    static std::string WholeTextForm(std::string_view pattern);
 
     size_t size() const { return patterns_.size(); }
     // The pattern as typed: a found line writes it so (upper-casing would change it).
@@ -80,7 +91,10 @@ private:
         uint64_t max = 0;           // UINT64_MAX: unbounded
         bool lineStartOnly = false; // can only start where the line does
     };
-    void compile(bool caseSensitive, const std::vector<size_t>& lineNumbers);
+    // `abandoned` (may be null) ends the compiling early, by an exception of its own.
+    PatternSet(std::vector<std::string> patterns, const std::vector<size_t>& lineNumbers, bool caseSensitive,
+               const std::atomic<bool>* abandoned);
+    void compile(bool caseSensitive, const std::vector<size_t>& lineNumbers, const std::atomic<bool>* abandoned);
 
     std::vector<std::string> patterns_;
     std::vector<Widths> widths_;

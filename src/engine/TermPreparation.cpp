@@ -24,7 +24,8 @@ std::optional<std::unique_ptr<TermSet>> PrepareTerms(const SearchOptions& option
         stopped = stopped || (std::chrono::steady_clock::now() - started > kQuietPreparation && stop());
         return stopped;
     };
-    const uint64_t need = TermSet::PeakMemory(options.termsText, options.limits.matcher);
+    const MatchRule rule(options.wholeWord, options.patterns);
+    const uint64_t need = TermSet::PeakMemory(options.termsText, options.limits.matcher, rule);
     const uint64_t available = AvailableMemory();
     if (available > 0 && need > available)
         throw SearchError("the search terms need about " + std::to_string(need >> 20) +
@@ -35,9 +36,8 @@ std::optional<std::unique_ptr<TermSet>> PrepareTerms(const SearchOptions& option
             BuildTermList(options.termsText, stopHere, options.patterns ? &lineNumbers : nullptr);
         if (stopped) return std::nullopt;
         if (terms.empty()) return std::unique_ptr<TermSet>();
-        std::unique_ptr<TermSet> set =
-            TermSet::Prepare(std::move(terms), options.caseSensitive, stopHere, options.limits.matcher,
-                             MatchRule(options.wholeWord, options.patterns), lineNumbers);
+        std::unique_ptr<TermSet> set = TermSet::Prepare(std::move(terms), options.caseSensitive, stopHere,
+                                                        options.limits.matcher, rule, lineNumbers);
         if (!set) return std::nullopt;
         const ScanSpace space = set->preferredSpace();
         const bool onLines = options.showFoundText || set->rule().decidesOnLines();

@@ -44,6 +44,23 @@ const uint8_t* AsciiRunEnd(const uint8_t* p, const uint8_t* end) {
     return p;
 }
 
+// How many Unicode classes the patterns of a terms text name, roughly: an escaped
+// backslash before a class letter counts too.
+uint64_t UnicodeClasses(std::string_view termsText) {
+    uint64_t classes = 0;
+    for (size_t at = termsText.find_first_of("\\["); at != std::string_view::npos;
+         at = termsText.find_first_of("\\[", at + 1)) {
+        if (at + 1 >= termsText.size()) break;
+        const char next = termsText[at + 1];
+        if (termsText[at] == '[') {
+            classes += next == ':';
+        } else {
+            classes += std::string_view("wWdDsSpP").find(next) != std::string_view::npos;
+        }
+    }
+    return classes;
+}
+
 } // namespace
 
 TermSet::TermSet(bool caseSensitive, MatcherLimits limits, MatchRule rule)
@@ -68,16 +85,25 @@ std::unique_ptr<TermSet> TermSet::Prepare(std::vector<std::string> terms, bool c
 
 TermSet::~TermSet() = default;
 
-uint64_t TermSet::PeakMemory(std::string_view termsText, MatcherLimits limits) {
+uint64_t TermSet::PeakMemory(std::string_view termsText, MatcherLimits limits, MatchRule rule) {
     // Measured with bench/term-memory: the list and the set hold a few hundred bytes
     // per term and several copies of its bytes (found form, keys, patterns); the
     // compiler needs a few kilobytes per pattern of the chunk it compiles.
     constexpr uint64_t kPerTerm = 400, kPerByte = 8, kPerCompiledPattern = 3000;
+    // Patterns are compiled into four databases, three of them never cut into chunks.
+    // Measured with trawlix-search -E: about 10 KB per pattern for 10,000 like
+    // `ident_[0-9]+`; a Unicode class (`\w`, `\d`, `\s`, `\p{..}`, `[:alpha:]`) costs
+    // up to a megabyte more while the compiler works (300 like `id1x\w+z`: 105 MB, 300
+    // like `id1x[[:alpha:]]+z`: 322 MB).
+    constexpr uint64_t kPerPattern = 12 << 10, kPerUnicodeClass = 1200 << 10, kPatternCompiler = 32 << 20;
     uint64_t lines = 1;
     for (size_t i = 0; i < termsText.size(); ++i) {
         const bool crBeforeLf = termsText[i] == '\r' && i + 1 < termsText.size() && termsText[i + 1] == '\n';
         lines += (termsText[i] == '\n' || termsText[i] == '\r') && !crBeforeLf;
     }
+    if (rule.patterns())
+        return lines * (kPerTerm + kPerPattern) + termsText.size() * kPerByte + kPatternCompiler +
+               UnicodeClasses(termsText) * kPerUnicodeClass;
     return lines * kPerTerm + termsText.size() * kPerByte +
            std::min<uint64_t>(lines, limits.patternsPerDatabase) * kPerCompiledPattern;
 }
@@ -164,7 +190,8 @@ bool TermSet::prepare(std::vector<std::string> terms, const StopCheck& stop, con
             list.push_back(terms_[first]);
             lines.push_back(first < lineNumbers.size() ? lineNumbers[first] : first + 1);
         }
-        patternSet_ = std::make_unique<PatternSet>(std::move(list), lines, caseSensitive_);
+        patternSet_ = PatternSet::Prepare(std::move(list), std::move(lines), caseSensitive_, stop);
+        if (!patternSet_) return false;
     }
     prepareDatabases();
     return true;
@@ -198,7 +225,8 @@ std::shared_ptr<const std::vector<MatcherPattern>> TermSet::makePatterns(ScanSpa
     list->reserve(unique);
     if (rule_.patterns()) {
         const unsigned flags = PatternSet::MatcherFlags(caseSensitive_, true);
-        for (uint32_t id = 0; id < unique; ++id) list->push_back({patternSet_->pattern(id), flags, id, false});
+        for (uint32_t id = 0; id < unique; ++id)
+            list->push_back({PatternSet::WholeTextForm(patternSet_->pattern(id)), flags, id, false});
         return list;
     }
     for (uint32_t id = 0; id < unique; ++id)

@@ -52,8 +52,9 @@ public:
                                             MatcherLimits limits = {}, MatchRule rule = MatchRule(),
                                             const std::vector<size_t>& lineNumbers = {});
     // Roughly the most memory preparing the terms of a terms text takes at once: the
-    // list, the term set and the matcher's compiler at work on one chunk.
-    static uint64_t PeakMemory(std::string_view termsText, MatcherLimits limits = {});
+    // list, the term set and the matcher's compiler at work on one chunk; for patterns
+    // (`rule`), the compiler at work on the whole list and its databases.
+    static uint64_t PeakMemory(std::string_view termsText, MatcherLimits limits = {}, MatchRule rule = MatchRule());
 
     ~TermSet();
     TermSet(const TermSet&) = delete;

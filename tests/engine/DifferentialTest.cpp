@@ -1,5 +1,6 @@
 // The fast engine against the plain reference: random files and random term lists,
 // every mode, small read buffers so that matches and lines straddle buffer edges.
+#include "PatternTerms.h"
 #include "ReferenceSearch.h"
 #include "TestFolder.h"
 
@@ -80,34 +81,6 @@ const std::vector<std::string> kWordPieces = {
     "\xC2\xA0" /*no-break space*/,
 };
 
-// Text for patterns: valid UTF-8 whose case both matchers fold alike (no characters
-// that fold to two), and no character a pattern would have to escape.
-const std::vector<std::string> kPatternPieces = {
-    "a",
-    "b",
-    "A",
-    "B",
-    "k",
-    "x",
-    "yz",
-    " ",
-    "  ",
-    "_",
-    "1",
-    "9",
-    "0",
-    "-",
-    "\r",
-    "\n",
-    "\r\n",
-    "\xC3\xA9" /*é*/,
-    "\xC3\x89" /*É*/,
-    "\xCF\x83" /*σ*/,
-    "\xCF\x82" /*ς*/,
-    "\xCE\xA3" /*Σ*/,
-    "\xE4\xB8\xAD" /*CJK*/,
-};
-
 // The pieces a text is made of; `words` adds kWordPieces to them.
 const std::vector<std::string>& PiecesOf(bool words, bool patterns) {
     static const std::vector<std::string> withWords = [] {
@@ -115,7 +88,7 @@ const std::vector<std::string>& PiecesOf(bool words, bool patterns) {
         all.insert(all.end(), kWordPieces.begin(), kWordPieces.end());
         return all;
     }();
-    return patterns ? kPatternPieces : words ? withWords : kPieces;
+    return patterns ? pattern_terms::Pieces() : words ? withWords : kPieces;
 }
 
 std::string RandomText(std::mt19937& rng, size_t pieces, bool allowBreaks, bool words = false, bool patterns = false) {
@@ -158,23 +131,6 @@ struct Mode {
     bool patterns = false;
 };
 
-// A pattern made of a piece of the text: a class, a repetition, any character, an
-// alternative or an anchor in place of some of it, so that it matches that and more.
-std::string RandomPattern(std::mt19937& rng, const std::string& piece, const std::string& other) {
-    std::string p;
-    for (char c : piece) p += c == '-' ? std::string("\\-") : std::string(1, c);
-    switch (rng() % 8) {
-    case 0: return p + "+";
-    case 1: return "(?:" + p + "|" + other + ")";
-    case 2: return "[0-9]{1,3}" + p;
-    case 3: return p + "[a-b]*";
-    case 4: return "^" + p;
-    case 5: return p + "$";
-    case 6: return uint8_t(p[0]) < 0x80 && p.size() > 1 ? "." + p.substr(1) : p + "{2}";
-    default: return p;
-    }
-}
-
 // One term of a random list: a piece of a text, or some pieces of the kind, perhaps a
 // pattern made of them. Never empty, never more than one line.
 std::string RandomTerm(std::mt19937& rng, const std::vector<std::string>& sources, const Mode& mode) {
@@ -198,7 +154,9 @@ std::string RandomTerm(std::mt19937& rng, const std::vector<std::string>& source
     std::string term = piece();
     // Before the pattern is made: flipped, a class's range could run backwards.
     if (rng() % 3 == 0) term = FlipCase(term, rng);
-    return mode.patterns ? RandomPattern(rng, term, piece()) : term;
+    if (!mode.patterns) return term;
+    const std::string other = piece();
+    return pattern_terms::Made(unsigned(rng() % pattern_terms::kWays), term, other);
 }
 
 // The files that hold a term do not depend on found text, though a term under an
