@@ -20,6 +20,9 @@ constexpr size_t kClaimMost = 64;
 // small folders had the walk meet the scanners at the lock, and wake them, for every
 // few files: it spent more time there than listing.
 constexpr size_t kStagedMost = 256;
+// And no longer than this (or than the walk takes to list the next folder), so that
+// the big files of a tree of few files are not held back while the walk goes on.
+constexpr auto kStagedLongest = std::chrono::milliseconds(2);
 // Files a scanner takes at least, when that many wait: scanning a small file costs
 // about what a turn at the lock does.
 constexpr size_t kClaimLeast = 8;
@@ -65,6 +68,8 @@ ScanPool::~ScanPool() {
 
 size_t ScanPool::submit(const std::shared_ptr<const FolderHandle>& folder, std::vector<std::string> names) {
     const size_t first = submitted_;
+    const auto now = std::chrono::steady_clock::now();
+    if (staged_.empty()) stagedSince_ = now;
     for (std::string& name : names) {
         auto job = std::make_unique<Job>();
         job->seq = submitted_++;
@@ -72,7 +77,7 @@ size_t ScanPool::submit(const std::shared_ptr<const FolderHandle>& folder, std::
         job->name = std::move(name);
         staged_.push_back(std::move(job));
     }
-    if (staged_.size() >= kStagedMost) publish();
+    if (staged_.size() >= kStagedMost || now - stagedSince_ >= kStagedLongest) publish();
     return first;
 }
 

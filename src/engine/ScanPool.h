@@ -4,6 +4,7 @@
 #include "SearchError.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -142,6 +143,7 @@ private:
     // Jobs submitted and not yet published, and the count of all submitted: only the
     // consuming thread touches them.
     std::vector<std::unique_ptr<Job>> staged_;
+    std::chrono::steady_clock::time_point stagedSince_;
     size_t submitted_ = 0;
     // Results taken off the queue and not yet returned by next(), with their sequence
     // numbers; only the consuming thread touches them.
