@@ -360,6 +360,49 @@ TEST(SearchEngineThreads, FilesOutgrowingTheirRecordBufferWriteInOrderOnAnyNumbe
     EXPECT_EQ(std::count(oneThread->begin(), oneThread->end(), '\n'), 150 * (2 + 20) + 150 * (2 + 1));
 }
 
+// A tree of many small folders, more files than the walk may be ahead of the writer and
+// more folders than it may hold open, many times what the scanners are handed at once:
+// on any number of threads, with found text or without, the results are one thread's.
+TEST(SearchEngineThreads, ATreeOfManySmallFoldersGivesOneThreadsResultsOnAnyNumberOfThreads) {
+    TestFolder folder;
+    constexpr int kFolders = 300, kFilesEach = 20;
+    for (int d = 0; d < kFolders; ++d)
+        for (int f = 0; f < kFilesEach; ++f)
+            folder.write("d" + std::to_string(1000 + d) + "/f" + std::to_string(f) + ".txt",
+                         (d + f) % 3 ? "nothing here\n" : "a needle\nand a pin\n");
+    for (const bool showFoundText : {false, true}) {
+        std::optional<std::string> oneThread;
+        for (const unsigned threads : {1U, 2U, 8U, 16U}) {
+            SCOPED_TRACE("threads " + std::to_string(threads) + (showFoundText ? ", found text" : ""));
+            engine::SearchOptions options;
+            options.folder = folder.path();
+            options.termsText = "needle\npin";
+            options.searchSubFolders = true;
+            options.showFoundText = showFoundText;
+            options.resultsFile = folder.path() + ".found.txt";
+            options.threads = threads;
+            engine::ProgressCounters progress;
+            engine::CancelGate gate;
+            engine::SearchEngine searchEngine(progress, gate);
+            auto run = std::async(std::launch::async, [&] { return searchEngine.run(options); });
+            if (run.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+                gate.stop();
+                run.wait();
+                FAIL() << "the search did not end";
+            }
+            EXPECT_EQ(run.get().outcome, engine::SearchOutcome::Found);
+            const std::string results = ReadFile(options.resultsFile);
+            std::remove(options.resultsFile.c_str());
+            if (!oneThread) oneThread = results;
+            EXPECT_EQ(results, *oneThread);
+        }
+        // Each file holding the terms, once: an entry of 3 lines for each term, or one
+        // entry of its path and both lines.
+        const size_t holding = kFolders * kFilesEach / 3;
+        EXPECT_EQ(std::count(oneThread->begin(), oneThread->end(), '\n'), holding * (showFoundText ? 4 : 6));
+    }
+}
+
 // A file with more lines than its record buffer holds writes them itself, on its
 // scanner's thread, while the search's own thread waits for it and asks the writer at
 // every tick whether a write failed: a write failing there stops the search all the same.
