@@ -19,7 +19,7 @@ class WriteQueue {
 public:
     // Files queued or waiting to be written, at most: enough to keep the scanners busy
     // through a run of small folders (with 1,024, 15 scanners on a tree of 78,000 small
-    // files went to sleep for want of work 4 times as often). Their names are small and
+    // files went to sleep for want of work twice as often). Their names are small and
     // the pool bounds what their results hold.
     static constexpr size_t kMaxFiles = 4096;
     // Folders the walk may be ahead of the writer: each one with files keeps a
