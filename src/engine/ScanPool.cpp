@@ -16,6 +16,16 @@ constexpr size_t kFilesBuffered = 64;
 // the scanners met at the pool's lock for every file: on a tree of small files they
 // slept there more than they scanned.
 constexpr size_t kClaimMost = 64;
+// Files submitted before the scanners see them. Handed over folder by folder, a tree of
+// small folders had the walk meet the scanners at the lock, and wake them, for every
+// few files: it spent more time there than listing.
+constexpr size_t kStagedMost = 256;
+// And no longer than this (or than the walk takes to list the next folder), so that
+// the big files of a tree of few files are not held back while the walk goes on.
+constexpr auto kStagedLongest = std::chrono::milliseconds(2);
+// Files a scanner takes at least, when that many wait: scanning a small file costs
+// about what a turn at the lock does.
+constexpr size_t kClaimLeast = 8;
 
 } // namespace
 
@@ -57,17 +67,33 @@ ScanPool::~ScanPool() {
 }
 
 size_t ScanPool::submit(const std::shared_ptr<const FolderHandle>& folder, std::vector<std::string> names) {
-    std::lock_guard lock(mutex_);
     const size_t first = submitted_;
+    const auto now = std::chrono::steady_clock::now();
+    if (staged_.empty()) stagedSince_ = now;
     for (std::string& name : names) {
         auto job = std::make_unique<Job>();
         job->seq = submitted_++;
         job->folder = folder;
         job->name = std::move(name);
-        jobs_.push_back(std::move(job));
+        staged_.push_back(std::move(job));
     }
-    workAvailable_.notify_all();
+    if (staged_.size() >= kStagedMost || now - stagedSince_ >= kStagedLongest) publish();
     return first;
+}
+
+void ScanPool::publish() {
+    if (staged_.empty()) return;
+    bool wake = false;
+    {
+        std::lock_guard lock(mutex_);
+        for (std::unique_ptr<Job>& job : staged_) jobs_.push_back(std::move(job));
+        wake = idle_ > 0;
+    }
+    staged_.clear();
+    // One scanner is woken here, and each one woken wakes the next while files are left:
+    // waking them all at once cost this thread, which also walks the tree, more time
+    // than it spent listing.
+    if (wake) workAvailable_.notify_one();
 }
 
 std::unique_ptr<FileResult> ScanPool::next(const std::function<bool()>& idle) {
@@ -78,6 +104,7 @@ std::unique_ptr<FileResult> ScanPool::next(const std::function<bool()>& idle) {
 }
 
 bool ScanPool::takeReady(const std::function<bool()>& idle) {
+    publish();
     std::unique_lock lock(mutex_);
     if (jobs_.empty()) return false;
     if (doneAhead_ == 0) {
@@ -105,14 +132,19 @@ bool ScanPool::takeReady(const std::function<bool()>& idle) {
         if (doneAhead_ == 0) return false; // every job was dropped by stop()
     }
     // Everything done in a row at once: one lock for many files.
+    std::vector<std::unique_ptr<Job>> spent;
+    spent.reserve(doneAhead_);
     for (; doneAhead_ > 0; --doneAhead_) {
         Job& job = *jobs_.front();
         bufferedBytes_ -= job.result->bufferedBytes;
         taken_.emplace_back(job.seq, std::move(job.result));
+        spent.push_back(std::move(jobs_.front()));
         jobs_.pop_front();
         --nextToStart_;
         ++consumed_;
     }
+    // Freed after the lock: the scanners wait for it meanwhile.
+    lock.unlock();
     return true;
 }
 
@@ -124,13 +156,13 @@ void ScanPool::showHeadProgress(const Job& job) {
 }
 
 bool ScanPool::nextReady() const {
-    if (!taken_.empty()) return true;
-    std::lock_guard lock(mutex_);
-    return doneAhead_ > 0;
+    // Only this thread lowers it, so what it sees above 0 stays so.
+    return !taken_.empty() || doneAhead_.load() > 0;
 }
 
 void ScanPool::stop() {
     stopping_ = true;
+    staged_.clear();
     std::lock_guard lock(mutex_);
     // Unstarted jobs are dropped; running ones see stopping_ at their next buffer.
     jobs_.erase(jobs_.begin() + long(nextToStart_), jobs_.end());
@@ -157,7 +189,9 @@ void ScanPool::work(FileScanner& scanner) {
             std::unique_lock lock(mutex_);
             handIn(claim);
             claim = {};
+            ++idle_;
             workAvailable_.wait(lock, [&] { return shutdown_ || nextToStart_ < jobs_.size(); });
+            --idle_;
             if (shutdown_) return;
             // A share of what waits, so that the other scanners find work too and the
             // file next in line is never far back in one scanner's claim. With found
@@ -166,8 +200,10 @@ void ScanPool::work(FileScanner& scanner) {
             // files come later still, wait too.
             const size_t waiting = jobs_.size() - nextToStart_;
             const size_t most = showFoundText_ ? 1 : kClaimMost;
-            const size_t take = std::clamp<size_t>(waiting / (2 * size_t(threadCount_)), 1, most);
+            const size_t least = std::min(waiting, std::min(most, kClaimLeast));
+            const size_t take = std::clamp<size_t>(waiting / (2 * size_t(threadCount_)), least, most);
             for (size_t i = 0; i < take; ++i) claim.jobs.push_back(jobs_[nextToStart_++].get());
+            if (nextToStart_ < jobs_.size() && idle_ > 0) workAvailable_.notify_one();
         }
         for (Job* job : claim.jobs) {
             scan(scanner, *job, claim);

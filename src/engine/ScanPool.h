@@ -4,6 +4,7 @@
 #include "SearchError.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -62,7 +63,8 @@ public:
     ~ScanPool();
 
     // Queues files of an open folder; each one's sequence number is the count of files
-    // submitted before it. Returns the first one's.
+    // submitted before it. Returns the first one's. The scanners may see them only once
+    // more are queued, or next() waits. Called on the consuming thread, as is stop().
     size_t submit(const std::shared_ptr<const FolderHandle>& folder, std::vector<std::string> names);
 
     // The result of the next file in line. When it is not ready, waits until a few files
@@ -97,6 +99,8 @@ private:
     // Moves every result done in a row at the front into taken_, waiting as next() does;
     // false when there is none to take.
     bool takeReady(const std::function<bool()>& idle);
+    // Hands the staged jobs to the scanners.
+    void publish();
     // Marks a job done; tells whether the consumer waits for what is now ready.
     bool finish(Job& job);
     // Whether a waiting consumer has enough to go on with (called under the lock).
@@ -120,11 +124,14 @@ private:
     std::condition_variable headChanged_;
     std::deque<std::unique_ptr<Job>> jobs_; // every job not yet consumed, in order
     size_t nextToStart_ = 0;                // index into jobs_ of the first unstarted job
-    size_t submitted_ = 0;
-    size_t consumed_ = 0;  // sequence number of the next job in line
-    size_t doneAhead_ = 0; // jobs at the front of jobs_ that are done, in a row
+    size_t consumed_ = 0;                   // sequence number of the next job in line
+    // Jobs at the front of jobs_ that are done, in a row. Changed under the lock;
+    // atomic so that nextReady() can look without it: the consumer asks after every
+    // folder, and meeting the scanners at the lock that often held the walk up.
+    std::atomic<size_t> doneAhead_{0};
     size_t wanted_ = 0;    // how many of them the waiting consumer waits for
     size_t blocked_ = 0;   // scanners waiting for their file's turn to write
+    size_t idle_ = 0;      // scanners waiting for files
     bool waiting_ = false; // the consumer waits in next() for that job
     bool shutdown_ = false;
     // The job next in line: only its scanner reports progress, so the display follows
@@ -133,6 +140,11 @@ private:
     // Shows the progress the job next in line has made so far (called under the lock).
     void showHeadProgress(const Job& job);
 
+    // Jobs submitted and not yet published, and the count of all submitted: only the
+    // consuming thread touches them.
+    std::vector<std::unique_ptr<Job>> staged_;
+    std::chrono::steady_clock::time_point stagedSince_;
+    size_t submitted_ = 0;
     // Results taken off the queue and not yet returned by next(), with their sequence
     // numbers; only the consuming thread touches them.
     std::deque<std::pair<size_t, std::unique_ptr<FileResult>>> taken_;

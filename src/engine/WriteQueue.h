@@ -18,12 +18,13 @@ namespace engine {
 class WriteQueue {
 public:
     // Files queued or waiting to be written, at most: enough to keep the scanners busy
-    // through a run of small folders. Their names are small and the pool bounds what
-    // their results hold.
-    static constexpr size_t kMaxFiles = 1024;
+    // through a run of small folders (with 1,024, 15 scanners on a tree of 78,000 small
+    // files went to sleep for want of work twice as often). Their names are small and
+    // the pool bounds what their results hold.
+    static constexpr size_t kMaxFiles = 4096;
     // Folders the walk may be ahead of the writer: each one with files keeps a
-    // descriptor open until they are scanned.
-    static constexpr size_t kMaxFolders = 128;
+    // descriptor open until they are scanned, a quarter of the usual 1,024 at most.
+    static constexpr size_t kMaxFolders = 256;
 
     struct Step {
         enum class Kind { Folder, Skip, File };

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <future>
+#include <initializer_list>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -322,6 +323,33 @@ TEST_F(SearchEngineTest, StopDuringALongTermPreparationEndsTheRunBeforeAnyFileIs
     EXPECT_EQ(run.results, "");
 }
 
+// The results of the search `options` on each of `threadCounts`, which must all find and
+// all be the same: the first one's. A run that does not end within a minute is stopped
+// and fails.
+std::string SameResultsOnEveryThreadCount(engine::SearchOptions options, std::initializer_list<unsigned> threadCounts) {
+    std::optional<std::string> first;
+    for (const unsigned threads : threadCounts) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        options.threads = threads;
+        engine::ProgressCounters progress;
+        engine::CancelGate gate;
+        engine::SearchEngine searchEngine(progress, gate);
+        auto run = std::async(std::launch::async, [&] { return searchEngine.run(options); });
+        if (run.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            gate.stop();
+            run.wait();
+            ADD_FAILURE() << "the search did not end";
+            return {};
+        }
+        EXPECT_EQ(run.get().outcome, engine::SearchOutcome::Found);
+        const std::string results = ReadFile(options.resultsFile);
+        std::remove(options.resultsFile.c_str());
+        if (!first) first = results;
+        EXPECT_EQ(results, *first);
+    }
+    return first.value_or("");
+}
+
 // Files that find more than their record buffer holds, among files that do not: each
 // of the former must wait for its turn to write, and its turn comes only once every
 // file before it is handed in. The results are those of one thread, and the run ends.
@@ -332,32 +360,40 @@ TEST(SearchEngineThreads, FilesOutgrowingTheirRecordBufferWriteInOrderOnAnyNumbe
     // Every other file fits its buffer: it is done before its turn, and the file after
     // it waits for that turn.
     for (int f = 0; f < 300; ++f) folder.write("f" + std::to_string(1000 + f) + ".txt", f % 2 ? "one needle" : text);
-    std::optional<std::string> oneThread;
-    for (const unsigned threads : {1U, 2U, 3U, 4U}) {
-        SCOPED_TRACE("threads " + std::to_string(threads));
+    engine::SearchOptions options;
+    options.folder = folder.path();
+    options.termsText = "needle";
+    options.showFoundText = true;
+    options.resultsFile = folder.path() + ".found.txt";
+    options.limits.recordBuffer = 100;
+    const std::string oneThread = SameResultsOnEveryThreadCount(options, {1U, 2U, 3U, 4U});
+    EXPECT_EQ(std::count(oneThread.begin(), oneThread.end(), '\n'), 150 * (2 + 20) + 150 * (2 + 1));
+}
+
+// A tree of many small folders, more files than the walk may be ahead of the writer and
+// more folders than it may hold open, many times what the scanners are handed at once:
+// on any number of threads, with found text or without, the results are one thread's.
+TEST(SearchEngineThreads, ATreeOfManySmallFoldersGivesOneThreadsResultsOnAnyNumberOfThreads) {
+    TestFolder folder;
+    constexpr int kFolders = 300, kFilesEach = 20;
+    for (int d = 0; d < kFolders; ++d)
+        for (int f = 0; f < kFilesEach; ++f)
+            folder.write("d" + std::to_string(1000 + d) + "/f" + std::to_string(f) + ".txt",
+                         (d + f) % 3 ? "nothing here\n" : "a needle\nand a pin\n");
+    for (const bool showFoundText : {false, true}) {
+        SCOPED_TRACE(showFoundText ? "found text" : "without found text");
         engine::SearchOptions options;
         options.folder = folder.path();
-        options.termsText = "needle";
-        options.showFoundText = true;
+        options.termsText = "needle\npin";
+        options.searchSubFolders = true;
+        options.showFoundText = showFoundText;
         options.resultsFile = folder.path() + ".found.txt";
-        options.threads = threads;
-        options.limits.recordBuffer = 100;
-        engine::ProgressCounters progress;
-        engine::CancelGate gate;
-        engine::SearchEngine searchEngine(progress, gate);
-        auto run = std::async(std::launch::async, [&] { return searchEngine.run(options); });
-        if (run.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
-            gate.stop();
-            run.wait();
-            FAIL() << "the search did not end";
-        }
-        EXPECT_EQ(run.get().outcome, engine::SearchOutcome::Found);
-        const std::string results = ReadFile(options.resultsFile);
-        std::remove(options.resultsFile.c_str());
-        if (!oneThread) oneThread = results;
-        EXPECT_EQ(results, *oneThread);
+        const std::string oneThread = SameResultsOnEveryThreadCount(options, {1U, 2U, 8U, 16U});
+        // Each file holding the terms, once: an entry of 3 lines for each term, or one
+        // entry of its path and both lines.
+        const size_t holding = kFolders * kFilesEach / 3;
+        EXPECT_EQ(std::count(oneThread.begin(), oneThread.end(), '\n'), holding * (showFoundText ? 4 : 6));
     }
-    EXPECT_EQ(std::count(oneThread->begin(), oneThread->end(), '\n'), 150 * (2 + 20) + 150 * (2 + 1));
 }
 
 // A file with more lines than its record buffer holds writes them itself, on its
