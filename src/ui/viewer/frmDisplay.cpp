@@ -168,12 +168,12 @@ void frmDisplay::BuildControls() {
     List1->setAccessibleDescription(Label1->text());
     txtOpenWith->setAccessibleName(optOpenWith[1]->text());
 
-    lblSkipped = new SkippedNote(kBackColour, m_client);
+    lblSkipped = new SkippedNote(DesignGround(kBackColour), m_client);
 }
 
 void frmDisplay::BuildMenus() {
     // The titles are drawn on the window's own grey.
-    SetColour(menuBar(), QPalette::ButtonText, InkOn(kBackColour));
+    SetColour(menuBar(), QPalette::ButtonText, InkOn(DesignGround(kBackColour)));
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     QAction* open = file->addAction(QStringLiteral("&Open Results File ..."), this, &frmDisplay::OpenResultsFile);
     open->setObjectName(QStringLiteral("MenuFileOpen"));
