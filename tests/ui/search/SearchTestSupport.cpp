@@ -106,6 +106,8 @@ SearchHost FakeMainWindow::Host() {
     host.viewLastSearchResults = [this] {
         ++views;
         visibleAtView = window.isVisible();
+        viewer.show();
+        return &viewer;
     };
     return host;
 }
