@@ -106,6 +106,8 @@ SearchHost FakeMainWindow::Host() {
     host.viewLastSearchResults = [this] {
         ++views;
         visibleAtView = window.isVisible();
+        // As the real command does: the viewer stands in for the main window.
+        window.hide();
         viewer.show();
         return &viewer;
     };
