@@ -147,6 +147,10 @@ private slots:
         QTest::newRow("help, contents, Tab") << Help() << "Contents" << tab << "QTextBrowser" << false << false;
         QTest::newRow("help, contents, Enter") << Help() << "Contents" << enter << "Contents" << true << false;
         QTest::newRow("help, Esc") << Help() << "QTextBrowser" << esc << none << false << true;
+        QTest::newRow("Quick Start, opens")
+            << QuickStartWindow() << none << int(Qt::Key_unknown) << "btnCloseWindow" << false << false;
+        QTest::newRow("about, opens") << AboutBox() << none << int(Qt::Key_unknown) << "BtnOk" << false << false;
+        QTest::newRow("help, opens") << Help() << none << int(Qt::Key_unknown) << "QTextBrowser" << false << false;
         QTest::newRow("Quick Start, close, Tab")
             << QuickStartWindow() << "btnCloseWindow" << tab << "chkDoNotShowAgain" << false << false;
         QTest::newRow("Quick Start, option, Tab")
