@@ -34,10 +34,25 @@ QFont WindowFontOfParentWeight(const QStringList& families, double points);
 // Gives `widget` `colour` for `role`, keeping the rest of its palette.
 void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 
-// Fills `widget`'s background with `colour` (a child widget is see-through without
-// it) and gives the texts drawn straight on it, in it and its children, the ink that
-// reads on that colour: a fixed ground under the desktop palette's text colour would
-// be light on light in a dark theme.
+// The windows were drawn in the colours of a light desktop. Under a dark palette (its
+// window ground darker than its text) each drawn colour is turned to its dark-desktop
+// counterpart, so a window follows the palette rather than stay a light patch.
+bool IsDarkPalette(const QPalette& palette);
+
+// A drawn ground under the application's palette: as drawn under a light one; under a
+// dark one with its lightness turned over, keeping its hue (light grey becomes dark
+// grey, white black).
+QColor DesignGround(const QColor& drawn);
+
+// A drawn ink under the application's palette: as drawn under a light one; under a dark
+// one lightened most of the way to white, keeping its hue, so it reads on the dark
+// counterpart of any ground the windows were drawn with.
+QColor DesignInk(const QColor& drawn);
+
+// Fills `widget`'s background with the drawn ground `colour` as it shows under the
+// application's palette (`DesignGround`; a child widget is see-through without it) and
+// gives the texts drawn straight on it, in it and its children, the ink that reads on
+// that ground.
 void PaintBackground(QWidget* widget, const QColor& colour);
 
 // Black on a light ground, white on a dark one.

@@ -3,6 +3,7 @@
 #include "ui/main/frmMain.h"
 #include "ui/search/SearchRun.h"
 #include "ui/viewer/ShowLastSearchResults.h"
+#include "ui/viewer/frmDisplay.h"
 
 #include <QAction>
 #include <QMenu>
@@ -17,7 +18,7 @@ SearchHost HostOf(frmMain* window) {
         window->RefreshFileList();
         return window->listedFiles();
     };
-    host.viewLastSearchResults = [window] { viewer::ShowLastSearchResults(window); };
+    host.viewLastSearchResults = [window]() -> QWidget* { return viewer::ShowLastSearchResults(window); };
     return host;
 }
 

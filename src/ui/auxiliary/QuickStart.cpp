@@ -52,9 +52,11 @@ QuickStart::QuickStart(QWidget* parent)
     // is named and stays.
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       client_(new QWidget),
+      // Made first, so the window opens on Close, read first from the left: on the check
+      // box, a Space meant to dismiss the window would tick it instead.
+      btnCloseWindow_(new QPushButton(QStringLiteral("&Close"), client_)),
       chkDoNotShowAgain_(new QCheckBox(
-          QStringLiteral("Do not &show this \"Quick Start\" information automatically at startup.."), client_)),
-      btnCloseWindow_(new QPushButton(QStringLiteral("&Close"), client_)) {
+          QStringLiteral("Do not &show this \"Quick Start\" information automatically at startup.."), client_)) {
     setObjectName(QStringLiteral("QuickStart"));
     setWindowTitle(QStringLiteral("Quick Start"));
     // On a screen smaller than the window the paragraphs and buttons keep their places

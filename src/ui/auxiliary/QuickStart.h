@@ -35,8 +35,9 @@ private:
     void FitToNewFrame();
 
     QWidget* client_; // what the window shows, in a scroll area
-    QCheckBox* chkDoNotShowAgain_;
+    // In the order of the focus chain: made before the check box.
     QPushButton* btnCloseWindow_;
+    QCheckBox* chkDoNotShowAgain_;
     QPoint place_;
     QSize fittedFrame_; // the frame's share of the outer size when last fitted
     bool slidIn_ = false;

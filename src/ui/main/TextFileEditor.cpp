@@ -2,6 +2,7 @@
 
 #include "BoxText.h"
 
+#include "app/FramePlacement.h"
 #include "app/LosslessText.h"
 #include "platform/AtomicFile.h"
 
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -45,6 +47,18 @@ TextFileEditor::TextFileEditor(const QString& path, const QString& title, QWidge
     layout->addWidget(editor_);
     layout->addWidget(buttons);
     resize(560, 400);
+    // Centred over its owner as a dialog is, but fitted into the screen's free area,
+    // smaller where that is smaller: at twice the scale on a small screen the buttons
+    // lay past its edge.
+    FramePlacement::Apply(this, [this](const QSize& outer) {
+        const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+        QRect over(QPoint(), outer);
+        if (owner != nullptr && owner->isVisible())
+            over = owner->frameGeometry();
+        else if (screen() != nullptr)
+            over = screen()->availableGeometry();
+        return QRect(over.center() - QPoint(outer.width() / 2, outer.height() / 2), outer);
+    });
 }
 
 void TextFileEditor::accept() {

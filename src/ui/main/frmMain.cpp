@@ -51,7 +51,7 @@ const QColor kNoteColour(128, 0, 0);
 
 QLabel* BlueLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    SetColour(label, QPalette::WindowText, kLabelColour);
+    SetColour(label, QPalette::WindowText, DesignInk(kLabelColour));
     return label;
 }
 
@@ -59,7 +59,7 @@ QCheckBox* WhiteCheckBox(const QString& text, QWidget* parent) {
     auto* box = new QCheckBox(text, parent);
     box->setFont(WindowFontOfParentWeight(kArial, 8.25));
     PaintBackground(box, Qt::white);
-    SetColour(box, QPalette::Button, Qt::white);
+    SetColour(box, QPalette::Button, DesignGround(Qt::white));
     return box;
 }
 
@@ -157,7 +157,7 @@ void frmMain::CreateMenus() {
     MenuFileExit_ = fileMenu_->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
 
     // The titles are drawn on the window's own grey.
-    SetColour(menuBar(), QPalette::ButtonText, InkOn(kBackColour));
+    SetColour(menuBar(), QPalette::ButtonText, InkOn(DesignGround(kBackColour)));
     helpMenu_ = menuBar()->addMenu(QStringLiteral("&Help"));
     helpMenu_->menuAction()->setVisible(false);
     helpMenu_->installEventFilter(this);
@@ -206,13 +206,13 @@ void frmMain::CreateControls() {
     frameOptions_ = new QGroupBox(QStringLiteral("Options"), client_);
     frameOptions_->setFont(WindowFont(kSansSerif, 8.25));
     PaintBackground(frameOptions_, Qt::white);
-    SetColour(frameOptions_, QPalette::Button, Qt::white); // the style shades the frame's inside with it
+    SetColour(frameOptions_, QPalette::Button, DesignGround(Qt::white)); // the style shades the frame's inside with it
     // Its first line starts beside chkShowFoundText, which lies over it.
     Label1_ = new NoteLabel(QStringLiteral("This option could slow the search process (particularly if you are "
                                            "searching for many terms and/or files at once AND there are many found "
                                            "terms.)"),
                             WindowFontOfParentWeight(kArial, 8.25), frameOptions_);
-    SetColour(Label1_, QPalette::WindowText, kNoteColour);
+    SetColour(Label1_, QPalette::WindowText, DesignInk(kNoteColour));
     chkSearchSubFolders_ = WhiteCheckBox(QStringLiteral("Search S&ubFolders"), frameOptions_);
     chkCaseSensitive_ = WhiteCheckBox(QStringLiteral("&cAsE sEnSiTiVe"), frameOptions_);
     chkShowFoundText_ = WhiteCheckBox(QStringLiteral("Show Found &Text"), frameOptions_);

@@ -219,8 +219,16 @@ void SearchRun::CarryOut(const RunEnding& ending, const engine::SearchResult& re
     ShowMainWindow();
     if (!ending.messageWhileProgressShown) Say(ending, result);
     if (view) {
-        host_.viewLastSearchResults();
-        if (ending.mainWindowBesideViewer) ShowMainWindow();
+        QWidget* viewer = host_.viewLastSearchResults();
+        if (ending.mainWindowBesideViewer) {
+            ShowMainWindow();
+            // The main window, shown last, would come up in front of the viewer the user
+            // has just asked for and hide it.
+            if (viewer != nullptr) {
+                viewer->raise();
+                viewer->activateWindow();
+            }
+        }
     }
 }
 

@@ -25,8 +25,9 @@ struct SearchHost {
     std::function<SearchInput()> readInput;
     // The main window's Refresh File List command; gives the folder and mask it lists.
     std::function<SearchFolder()> refreshFileList;
-    // The View Last Search Results command: the results viewer on ResultsInView().
-    std::function<void()> viewLastSearchResults;
+    // The View Last Search Results command: the results viewer on ResultsInView(); gives
+    // the viewer's window.
+    std::function<QWidget*()> viewLastSearchResults;
     // Handed to the engine, for a test to act at a known step; empty in the program.
     engine::SearchOptions::Hooks engineHooks;
 };

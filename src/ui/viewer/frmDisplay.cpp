@@ -143,6 +143,14 @@ void frmDisplay::BuildControls() {
     optOpenWith[1] = new QRadioButton(QStringLiteral("Open with ..."), frameOptions);
     optOpenWith[1]->setObjectName(QStringLiteral("optOpenWith1"));
     PlaceInTwips(optOpenWith[1], 2400, 480, 1455, 255);
+    // Tab comes into the options on the chosen one, as into any group of options (Qt
+    // took it to the first, where a Space changed the choice); the arrow keys still
+    // move between them and choose.
+    for (QRadioButton* option : optOpenWith) {
+        option->setFocusPolicy(Qt::ClickFocus);
+        connect(option, &QRadioButton::toggled, option,
+                [option](bool chosen) { option->setFocusPolicy(chosen ? Qt::StrongFocus : Qt::ClickFocus); });
+    }
     optOpenWith[1]->setChecked(true);
 
     txtOpenWith = new QLineEdit(frameOptions);
@@ -168,12 +176,12 @@ void frmDisplay::BuildControls() {
     List1->setAccessibleDescription(Label1->text());
     txtOpenWith->setAccessibleName(optOpenWith[1]->text());
 
-    lblSkipped = new SkippedNote(kBackColour, m_client);
+    lblSkipped = new SkippedNote(DesignGround(kBackColour), m_client);
 }
 
 void frmDisplay::BuildMenus() {
     // The titles are drawn on the window's own grey.
-    SetColour(menuBar(), QPalette::ButtonText, InkOn(kBackColour));
+    SetColour(menuBar(), QPalette::ButtonText, InkOn(DesignGround(kBackColour)));
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     QAction* open = file->addAction(QStringLiteral("&Open Results File ..."), this, &frmDisplay::OpenResultsFile);
     open->setObjectName(QStringLiteral("MenuFileOpen"));

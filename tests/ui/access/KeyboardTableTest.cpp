@@ -124,10 +124,14 @@ private slots:
                                          << false;
         QTest::newRow("progress, Tab") << ProgressWindow() << "btnCancel" << tab << "btnCancel" << false << false;
         QTest::newRow("progress, Enter") << ProgressWindow() << "btnCancel" << enter << none << true << false;
-        QTest::newRow("viewer, option, Tab") << Viewer() << "optOpenWith0" << tab << "txtOpenWith" << false << false;
+        QTest::newRow("viewer, option, Tab") << Viewer() << "optOpenWith1" << tab << "txtOpenWith" << false << false;
+        QTest::newRow("viewer, program, Shift+Tab")
+            << Viewer() << "txtOpenWith" << backTab << "optOpenWith1" << false << false;
+        QTest::newRow("viewer, option, Up")
+            << Viewer() << "optOpenWith1" << int(Qt::Key_Up) << "optOpenWith0" << false << false;
         QTest::newRow("viewer, program, Tab") << Viewer() << "txtOpenWith" << tab << "btnBrowse" << false << false;
         QTest::newRow("viewer, browse, Tab") << Viewer() << "btnBrowse" << tab << "List1" << false << false;
-        QTest::newRow("viewer, results, Tab") << Viewer() << "List1" << tab << "optOpenWith0" << false << false;
+        QTest::newRow("viewer, results, Tab") << Viewer() << "List1" << tab << "optOpenWith1" << false << false;
         QTest::newRow("viewer, results, Shift+Tab") << Viewer() << "List1" << backTab << "btnBrowse" << false << false;
         QTest::newRow("Terms, opens") << TermsView() << none << int(Qt::Key_unknown) << "tblTerms" << false << false;
         QTest::newRow("Terms, table, Tab") << TermsView() << "tblTerms" << tab << "btnCopy" << false << false;
@@ -147,6 +151,10 @@ private slots:
         QTest::newRow("help, contents, Tab") << Help() << "Contents" << tab << "QTextBrowser" << false << false;
         QTest::newRow("help, contents, Enter") << Help() << "Contents" << enter << "Contents" << true << false;
         QTest::newRow("help, Esc") << Help() << "QTextBrowser" << esc << none << false << true;
+        QTest::newRow("Quick Start, opens")
+            << QuickStartWindow() << none << int(Qt::Key_unknown) << "btnCloseWindow" << false << false;
+        QTest::newRow("about, opens") << AboutBox() << none << int(Qt::Key_unknown) << "BtnOk" << false << false;
+        QTest::newRow("help, opens") << Help() << none << int(Qt::Key_unknown) << "QTextBrowser" << false << false;
         QTest::newRow("Quick Start, close, Tab")
             << QuickStartWindow() << "btnCloseWindow" << tab << "chkDoNotShowAgain" << false << false;
         QTest::newRow("Quick Start, option, Tab")

@@ -80,13 +80,55 @@ private:
             window->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
-    // Collects the unreadable texts of `window` under `name`; false when the window never
-    // came on screen.
-    [[nodiscard]] static bool Check(QWidget* window, const QString& name, QStringList* faults) {
-        if (!QTest::qWaitForWindowExposed(window)) return false;
-        KeepPicture(window, QString::fromLatin1(QTest::currentDataTag()) + QLatin1Char('-') + name);
-        for (const QString& fault : UnreadableTexts(window)) faults->append(name + QStringLiteral(": ") + fault);
-        return true;
+    // Shows every window of the program in turn, hands each to `visit` once it is on
+    // screen under `name`, and hides it again.
+    void VisitEveryWindow(const std::function<void(QWidget*, const QString&)>& visit) {
+        const auto onScreen = [&visit](QWidget* window, const QString& name) {
+            QVERIFY2(QTest::qWaitForWindowExposed(window), qPrintable(name));
+            KeepPicture(window, QString::fromLatin1(QTest::currentDataTag()) + QLatin1Char('-') + name);
+            visit(window, name);
+        };
+        main_ = std::make_unique<frmMain>();
+        main_->Load();
+        txtSearchTerms(main_.get())->setPlainText(QStringLiteral("red\ngreen"));
+        onScreen(main_.get(), QStringLiteral("main"));
+
+        viewer::frmDisplay viewer(main_.get());
+        viewer.Load();
+        viewer.show();
+        QVERIFY(viewer.findChild<QLabel*>(QStringLiteral("lblSkipped"))->isVisible());
+        onScreen(&viewer, QStringLiteral("viewer"));
+        emit viewer.findChild<QLabel*>(QStringLiteral("lblSkipped"))->linkActivated(QStringLiteral("show"));
+        auto* skippedList = viewer.findChild<viewer::SkippedListDialog*>();
+        QVERIFY(skippedList);
+        onScreen(skippedList, QStringLiteral("skipped"));
+        skippedList->close();
+        viewer.findChild<QAction*>(QStringLiteral("MenuViewTerms"))->trigger();
+        auto* terms = viewer.findChild<viewer::frmTerms*>();
+        QVERIFY(terms);
+        onScreen(terms, QStringLiteral("terms"));
+        terms->hide();
+        viewer.hide();
+
+        StatusForm progress;
+        progress.show();
+        onScreen(&progress, QStringLiteral("progress"));
+        progress.hide();
+
+        QuickStart quickStart(main_.get());
+        quickStart.show();
+        onScreen(&quickStart, QStringLiteral("quickstart"));
+        quickStart.hide();
+
+        frmAbout about(main_.get());
+        about.show();
+        onScreen(&about, QStringLiteral("about"));
+        about.hide();
+
+        HelpWindow* help = HelpWindow::ShowContext(main_.get(), globals.gblHelpFile, 1);
+        QVERIFY(help);
+        onScreen(help, QStringLiteral("help"));
+        help->close();
     }
 
 private slots:
@@ -137,50 +179,36 @@ private slots:
     void everyWindowIsReadable() {
         QFETCH(QString, palette);
         UsePalette(palette);
-        main_ = std::make_unique<frmMain>();
-        main_->Load();
-        txtSearchTerms(main_.get())->setPlainText(QStringLiteral("red\ngreen"));
         QStringList faults;
-        QVERIFY(Check(main_.get(), QStringLiteral("main"), &faults));
-
-        viewer::frmDisplay viewer(main_.get());
-        viewer.Load();
-        viewer.show();
-        QVERIFY(viewer.findChild<QLabel*>(QStringLiteral("lblSkipped"))->isVisible());
-        QVERIFY(Check(&viewer, QStringLiteral("viewer"), &faults));
-        emit viewer.findChild<QLabel*>(QStringLiteral("lblSkipped"))->linkActivated(QStringLiteral("show"));
-        auto* skippedList = viewer.findChild<viewer::SkippedListDialog*>();
-        QVERIFY(skippedList);
-        QVERIFY(Check(skippedList, QStringLiteral("skipped"), &faults));
-        skippedList->close();
-        viewer.findChild<QAction*>(QStringLiteral("MenuViewTerms"))->trigger();
-        auto* terms = viewer.findChild<viewer::frmTerms*>();
-        QVERIFY(terms);
-        QVERIFY(Check(terms, QStringLiteral("terms"), &faults));
-        terms->hide();
-        viewer.hide();
-
-        StatusForm progress;
-        progress.show();
-        QVERIFY(Check(&progress, QStringLiteral("progress"), &faults));
-        progress.hide();
-
-        QuickStart quickStart(main_.get());
-        quickStart.show();
-        QVERIFY(Check(&quickStart, QStringLiteral("quickstart"), &faults));
-        quickStart.hide();
-
-        frmAbout about(main_.get());
-        about.show();
-        QVERIFY(Check(&about, QStringLiteral("about"), &faults));
-        about.hide();
-
-        HelpWindow* help = HelpWindow::ShowContext(main_.get(), globals.gblHelpFile, 1);
-        QVERIFY(help);
-        QVERIFY(Check(help, QStringLiteral("help"), &faults));
-        help->close();
+        VisitEveryWindow([&faults](QWidget* window, const QString& name) {
+            for (const QString& fault : UnreadableTexts(window)) faults.append(name + QStringLiteral(": ") + fault);
+        });
+        if (QTest::currentTestFailed()) return;
         for (const QString& fault : std::as_const(faults)) qWarning("%s", qPrintable(fault));
         QVERIFY2(faults.isEmpty(), "texts that do not stand out enough, listed above");
+    }
+
+    // Under a dark palette no window keeps the light grounds it was drawn with: a light
+    // grey window around the desktop's dark boxes and buttons. The help pages are left
+    // out: they are documents that bring their own colours.
+    void noLightGroundUnderADarkPalette() {
+        UsePalette(QStringLiteral("dark"));
+        QStringList light;
+        VisitEveryWindow([&light](QWidget* window, const QString& name) {
+            if (name == QLatin1String("help")) return;
+            QList<QWidget*> widgets = window->findChildren<QWidget*>();
+            widgets.prepend(window);
+            for (const QWidget* widget : std::as_const(widgets)) {
+                if (!widget->isVisibleTo(window) || !(widget->isWindow() || widget->autoFillBackground())) continue;
+                const QColor ground = widget->palette().color(widget->backgroundRole());
+                if (ground.lightnessF() >= 0.5F)
+                    light.append(QStringLiteral("%1: %2 %3 on %4")
+                                     .arg(name, QString::fromLatin1(widget->metaObject()->className()),
+                                          widget->objectName(), ground.name()));
+            }
+        });
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(light.isEmpty(), qPrintable(light.join(QLatin1Char('\n'))));
     }
 };
 

@@ -738,6 +738,21 @@ private slots:
         QCOMPARE(ReadAll(path), QByteArray("/a/\r\n"));
     }
 
+    // The history editor fits the screen whole, its buttons in view: at twice the scale
+    // on a small screen it reached past the screen's right and lower edges.
+    void historyEditorFitsTheScreen() {
+        const QString path = root_->filePath(QStringLiteral("folders.dat"));
+        QVERIFY(WriteFile(path, "/a/\r\n"));
+        TextFileEditor editor(path, QStringLiteral("Edit Folder History"));
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor, 30000));
+        const QRect area = editor.screen()->availableGeometry();
+        QTRY_VERIFY2_WITH_TIMEOUT(FramedOrNoManager(&editor) && area.contains(editor.frameGeometry()),
+                                  qPrintable(FrameText(&editor)), 30000);
+        for (const QPushButton* button : editor.findChildren<QPushButton*>())
+            QVERIFY2(ShownWhole(button), qPrintable(button->text()));
+    }
+
     void emptyTermsBoxLeavesTheTermsFileAlone() {
         QVERIFY(StartProgram());
         txtSearchTerms(window_.get())->setPlainText(QStringLiteral("old term"));

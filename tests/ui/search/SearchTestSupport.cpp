@@ -106,6 +106,10 @@ SearchHost FakeMainWindow::Host() {
     host.viewLastSearchResults = [this] {
         ++views;
         visibleAtView = window.isVisible();
+        // As the real command does: the viewer stands in for the main window.
+        window.hide();
+        viewer.show();
+        return &viewer;
     };
     return host;
 }

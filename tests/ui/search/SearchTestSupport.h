@@ -77,6 +77,8 @@ public:
     SearchHost Host();
 
     QWidget window;
+    // Stands in for the results viewer, a window of the main window's as that is.
+    QWidget viewer{&window, Qt::Window};
     SearchInput input;
     SearchFolder folder;
     int refreshes = 0;

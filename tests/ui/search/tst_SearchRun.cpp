@@ -11,8 +11,10 @@
 #include "ui/search/StatusForm.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -31,6 +33,18 @@ namespace {
 
 using Phase = engine::ProgressCounters::Phase;
 using Button = QMessageBox::StandardButton;
+
+// Whether the window manager stacks `upper` above `lower`, as it lists its windows from
+// the bottom up on the root window.
+bool StackedAbove(const QWidget& upper, const QWidget& lower) {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    if (!xprop.waitForFinished()) return false;
+    const QString listed = QString::fromLatin1(xprop.readAllStandardOutput());
+    const qsizetype upperAt = listed.indexOf(QStringLiteral("0x%1").arg(upper.winId(), 0, 16));
+    const qsizetype lowerAt = listed.indexOf(QStringLiteral("0x%1").arg(lower.winId(), 0, 16));
+    return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
+}
 
 const QString kCancelQuestion = QStringLiteral("This will cancel all progress.  Are you sure?");
 const QString kViewQuestion = QStringLiteral("Terms were found.  View/Edit results now?");
@@ -262,7 +276,8 @@ void tst_SearchRun::endOfRun() {
     }
     QCOMPARE(main_->views, views);
     if (views > 0) QVERIFY(main_->visibleAtView);
-    QVERIFY(main_->window.isVisible());
+    // Shown again at the end, unless the viewer stands in for it.
+    QCOMPARE(main_->window.isVisible(), views == 0);
     QCOMPARE(run_->Form(), nullptr);
     QCOMPARE(main_->refreshes, terms.isEmpty() ? 0 : 1);
     const QByteArray results = ReadBytes(sandbox_->DataPath(QStringLiteral("found.txt")));
@@ -382,8 +397,12 @@ void tst_SearchRun::cancelAnsweredNoThenYes() {
         QCOMPARE(Shown(script.Seen()[2]), Box(QStringLiteral("View Results"), kViewQuestion, QMessageBox::Question));
     QCOMPARE(main_->views, viewResults ? 1 : 0);
     QCOMPARE(run_->Form(), nullptr);
-    // Also after the viewer opened: the end of the run shows the main window.
+    // Also after the viewer opened: the end of the run shows the main window, behind
+    // the viewer the user asked for (a window manager put the main window, shown last,
+    // in front of it).
     QVERIFY(main_->window.isVisible());
+    if (viewResults && QGuiApplication::platformName() == QLatin1String("xcb"))
+        QTRY_VERIFY_WITH_TIMEOUT(StackedAbove(main_->viewer, main_->window), kRunTimeout);
     const QByteArray results = ReadBytes(sandbox_->DataPath(QStringLiteral("found.txt")));
     QCOMPARE(results, withHits ? EntryOf(sandbox_->Tree(QStringLiteral("a.txt")), "NEEDLE") : QByteArray());
 }
