@@ -77,8 +77,13 @@ Compiled CompileAll(const std::vector<std::string>& expressions, const std::vect
     return out;
 }
 
+// Whether `pattern` may hold a start anchor: any `^` or `\A` at all, so that one in a
+// class or escaped is taken for one too, which costs a compile and changes nothing.
+bool MayHoldStartAnchor(std::string_view pattern) {
+    return pattern.find('^') != std::string_view::npos || pattern.find("\\A") != std::string_view::npos;
+}
+
 struct EndsOf {
-    uint32_t pattern;
     uint64_t base;
     uint64_t start; // where the pattern itself must start
     std::vector<uint64_t>* ends;
@@ -89,9 +94,9 @@ int OnEnd(unsigned id, unsigned long long, unsigned long long to, unsigned, void
     return 0;
 }
 
-int OnAnchoredEnd(unsigned id, unsigned long long, unsigned long long to, unsigned, void* context) {
+int OnAnchoredEnd(unsigned, unsigned long long, unsigned long long to, unsigned, void* context) {
     EndsOf& e = *static_cast<EndsOf*>(context);
-    if (id == e.pattern && e.base + to > e.start) e.ends->push_back(e.base + to);
+    if (e.base + to > e.start) e.ends->push_back(e.base + to);
     return 0;
 }
 
@@ -133,13 +138,11 @@ std::string PlainPatternRefusal(std::string_view compilerMessage) {
 }
 
 PatternSet::PatternSet(std::vector<std::string> patterns, const std::vector<size_t>& lineNumbers, bool caseSensitive)
-    : patterns_(std::move(patterns)) {
+    : patterns_(std::move(patterns)), lineNumbers_(lineNumbers), flags_(MatcherFlags(caseSensitive, false)) {
     try {
         compile(caseSensitive, lineNumbers);
     } catch (...) {
-        hs_free_database(ends_);
-        hs_free_database(atStart_);
-        hs_free_database(afterChar_);
+        freeDatabases();
         throw;
     }
 }
@@ -172,47 +175,49 @@ void PatternSet::compile(bool caseSensitive, const std::vector<size_t>& lineNumb
         throw SearchError("cannot compile the search patterns: " + PlainPatternRefusal(ends.message));
     }
     ends_ = ends.database;
-    std::vector<std::string> atStart;
-    for (const std::string& p : patterns_) atStart.push_back("^(?:" + p + ")");
-    Compiled first = CompileAll(atStart, ids, flags);
-    if (!first.database) throw SearchError("cannot compile the search patterns: " + PlainPatternRefusal(first.message));
-    atStart_ = first.database;
+    anchored_ = std::make_unique<Anchored[]>(patterns_.size());
     // Anchored after one character, a pattern's own start anchor would be embedded,
     // which the matcher refuses: such a pattern can only start where the line does.
-    std::vector<std::string> afterChar;
-    std::vector<unsigned> afterIds;
+    // Known before anything is searched, since it may refuse the pattern.
     for (size_t i = 0; i < patterns_.size(); ++i) {
-        afterChar.push_back("^(?s:.)(?:" + patterns_[i] + ")");
-        afterIds.push_back(unsigned(i));
-    }
-    for (;;) {
-        Compiled after = CompileAll(afterChar, afterIds, flags);
-        if (after.database) {
-            afterChar_ = after.database;
-            return;
-        }
-        if (after.expression < 0)
-            throw SearchError("cannot compile the search patterns: " + PlainPatternRefusal(after.message));
-        const size_t which = size_t(after.expression);
-        const size_t i = afterIds[which];
+        if (!MayHoldStartAnchor(patterns_[i])) continue;
+        const Compiled after = CompileAll({"^(?s:.)(?:" + patterns_[i] + ")"}, {0}, flags);
+        anchored_[i].afterChar = after.database;
+        if (after.database) continue;
         if (!AnchoredAtStart(patterns_[i]))
             refuse(i, "`^` and `\\A` are supported only at the start of the whole pattern");
         widths_[i].lineStartOnly = true;
-        afterChar.erase(afterChar.begin() + long(which));
-        afterIds.erase(afterIds.begin() + long(which));
-        if (afterChar.empty()) return;
+    }
+}
+
+const PatternSet::Anchored& PatternSet::anchored(uint32_t p) const {
+    Anchored& a = anchored_[p];
+    std::call_once(a.once, [&] {
+        const Compiled first = CompileAll({"^(?:" + patterns_[p] + ")"}, {0}, flags_);
+        a.atStart = first.database;
+        if (!first.database) {
+            const size_t line = p < lineNumbers_.size() ? lineNumbers_[p] : p + 1;
+            a.refusal = Refusal(line, patterns_[p], PlainPatternRefusal(first.message));
+        }
+    });
+    if (!a.atStart) throw SearchError(a.refusal);
+    return a;
+}
+
+void PatternSet::freeDatabases() {
+    hs_free_database(ends_);
+    for (size_t i = 0; anchored_ && i < patterns_.size(); ++i) {
+        hs_free_database(anchored_[i].atStart);
+        hs_free_database(anchored_[i].afterChar);
     }
 }
 
 PatternSet::~PatternSet() {
-    hs_free_database(ends_);
-    hs_free_database(atStart_);
-    hs_free_database(afterChar_);
+    freeDatabases();
 }
 
-PatternSet::Scanner::Scanner(const PatternSet& set) : set_(set) {
-    for (hs_database* db : {set_.ends_, set_.atStart_, set_.afterChar_})
-        if (db && hs_alloc_scratch(db, &scratch_) != HS_SUCCESS) throw std::bad_alloc();
+PatternSet::Scanner::Scanner(const PatternSet& set) : set_(set), fitted_(set.size(), 0) {
+    if (set_.ends_ && hs_alloc_scratch(set_.ends_, &scratch_) != HS_SUCCESS) throw std::bad_alloc();
 }
 
 PatternSet::Scanner::~Scanner() {
@@ -230,21 +235,33 @@ const std::vector<PatternEnd>& PatternSet::Scanner::find(std::string_view line) 
 }
 
 const std::vector<uint64_t>& PatternSet::Scanner::endsFrom(uint32_t p, uint64_t start) {
+    const Anchored& a = set_.anchored(p);
+    if (!fitted_[p]) {
+        for (hs_database* db : {a.atStart, a.afterChar})
+            if (db && hs_alloc_scratch(db, &scratch_) != HS_SUCCESS) throw std::bad_alloc();
+        fitted_[p] = 1;
+    }
     startEnds_.clear();
-    // Right after one character rather than at `start` itself, so that the pattern's
-    // start anchors still mean the line's start.
     uint64_t base = start;
-    hs_database* db = set_.atStart_;
-    if (start > 0) {
+    hs_database* db = a.atStart;
+    if (start > 0 && a.afterChar) {
+        // Right after one character rather than at `start` itself, so that the pattern's
+        // start anchors still mean the line's start.
         base = start - 1;
         while (base > 0 && (uint8_t(line_[base]) & 0xC0) == 0x80 && start - base < 4) --base;
-        db = set_.afterChar_;
+        db = a.afterChar;
     }
-    EndsOf context{p, base, start, &startEnds_};
+    EndsOf context{base, start, &startEnds_};
     if (hs_scan(db, line_.data() + base, unsigned(line_.size() - base), 0, scratch_, OnAnchoredEnd, &context) !=
         HS_SUCCESS)
         throw SearchError("the pattern matcher failed on a line");
     return startEnds_;
+}
+
+bool PatternSet::Scanner::holdsCounted(uint32_t p, const MatchRule& rule) {
+    if (rule.wholeWord()) return firstCounted(p, 0, rule) != UINT64_MAX;
+    const auto at = std::lower_bound(found_.begin(), found_.end(), PatternEnd{p, 0});
+    return at != found_.end() && at->pattern == p;
 }
 
 uint64_t PatternSet::Scanner::firstCounted(uint32_t p, uint64_t from, const MatchRule& rule) {

@@ -4,6 +4,7 @@
 #include <compare>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,8 @@ struct PatternEnd {
 // The matcher finds where matches end; where an occurrence starts is found by trying
 // the pattern anchored at each start in turn, so an occurrence is any span the pattern
 // matches exactly, and the first one from a point is the leftmost start that has one.
+// The anchored forms are compiled one pattern at a time, when a start of that pattern is
+// first asked for: most searches ask for the starts of few patterns, or none.
 class PatternSet {
 public:
     // `lineNumbers[i]` is the terms text's line that pattern i came from. Caseless
@@ -62,6 +65,9 @@ public:
         // The first start at or after `from` (a character start) of an occurrence of
         // pattern `p` on the line last given to find() that `rule` counts, or UINT64_MAX.
         uint64_t firstCounted(uint32_t p, uint64_t from, const MatchRule& rule);
+        // Whether the line last given to find() holds an occurrence of `p` that `rule`
+        // counts: with every occurrence counting, its matches say so without a start.
+        bool holdsCounted(uint32_t p, const MatchRule& rule);
 
     private:
         // The ends of the matches of `p` that start exactly at `start`, in order.
@@ -69,6 +75,7 @@ public:
 
         const PatternSet& set_;
         hs_scratch* scratch_ = nullptr;
+        std::vector<uint8_t> fitted_; // per pattern: the scratch fits its anchored forms
         std::string_view line_;
         std::vector<PatternEnd> found_;
         std::vector<uint64_t> startEnds_;
@@ -80,13 +87,28 @@ private:
         uint64_t max = 0;           // UINT64_MAX: unbounded
         bool lineStartOnly = false; // can only start where the line does
     };
+    // A pattern anchored where its occurrence is to start: at the start of the text, and,
+    // for a pattern that may hold a start anchor of its own, right after the text's first
+    // character (so that the anchor still means the line's start). A pattern without one
+    // reads the same wherever its text begins, and needs only the first.
+    struct Anchored {
+        std::once_flag once;
+        hs_database* atStart = nullptr;
+        hs_database* afterChar = nullptr;
+        std::string refusal; // why the first could not be compiled
+    };
     void compile(bool caseSensitive, const std::vector<size_t>& lineNumbers);
+    // Pattern `p`'s anchored forms, compiled on first use; a scanning thread waits for
+    // another that compiles them.
+    const Anchored& anchored(uint32_t p) const;
+    void freeDatabases();
 
     std::vector<std::string> patterns_;
+    std::vector<size_t> lineNumbers_;
+    unsigned flags_ = 0;
     std::vector<Widths> widths_;
-    hs_database* ends_ = nullptr;      // the patterns as typed
-    hs_database* atStart_ = nullptr;   // each anchored at the start of the text
-    hs_database* afterChar_ = nullptr; // each anchored right after the text's first character
+    hs_database* ends_ = nullptr; // the patterns as typed
+    std::unique_ptr<Anchored[]> anchored_;
 };
 
 // Why the matcher refuses `pattern`, said plainly, from the compiler's own message.
