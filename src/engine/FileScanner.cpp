@@ -538,8 +538,8 @@ bool FileScanner::matchBuffer(const std::vector<hs_stream_t*>& streams, const ui
                      false};
     if (textSize > 0) {
         const auto scan = [&](hs_stream_t* stream, const void* bytes, size_t size) {
-            const hs_error_t rc = hs_scan_stream(stream, static_cast<const char*>(bytes), unsigned(size), 0, scratch_,
-                                                 OnLineMatch, &ctx);
+            const hs_error_t rc =
+                hs_scan_stream(stream, static_cast<const char*>(bytes), unsigned(size), 0, scratch_, OnLineMatch, &ctx);
             if (rc != HS_SUCCESS) throw SearchError("scan failed: " + std::to_string(rc));
         };
         for (size_t d = 0; d < streams.size(); ++d) {

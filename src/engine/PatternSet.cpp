@@ -102,6 +102,44 @@ int OnAnchoredEnd(unsigned, unsigned long long, unsigned long long to, unsigned,
 
 } // namespace
 
+std::string PatternSet::WholeTextForm(std::string_view pattern) {
+    std::string out;
+    out.reserve(pattern.size());
+    bool inClass = false;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '\\' && i + 1 < pattern.size()) {
+            const char next = pattern[i + 1];
+            if (next == 'Q') {
+                // Quoted to its \E (or the end): nothing in it is an anchor.
+                const size_t end = std::min(pattern.find("\\E", i + 2), pattern.size());
+                out.append(pattern.substr(i, std::min(end + 2, pattern.size()) - i));
+                i = std::min(end + 2, pattern.size()) - 1;
+            } else if (!inClass && next == 'A') {
+                out += '^';
+                ++i;
+            } else if (!inClass && (next == 'z' || next == 'Z')) {
+                out += '$';
+                ++i;
+            } else {
+                out.append(pattern.substr(i, 2));
+                ++i;
+            }
+            continue;
+        }
+        out += c;
+        if (inClass) {
+            inClass = c != ']';
+        } else if (c == '[') {
+            inClass = true;
+            // A ']' right after the opening (or its '^') is a member, not the end.
+            if (i + 1 < pattern.size() && pattern[i + 1] == '^') out += pattern[++i];
+            if (i + 1 < pattern.size() && pattern[i + 1] == ']') out += pattern[++i];
+        }
+    }
+    return out;
+}
+
 unsigned PatternSet::MatcherFlags(bool caseSensitive, bool multiLine) {
     // Classes such as \w and [[:alpha:]] mean the same with and without case, so both
     // modes read the pattern and the text as Unicode.
@@ -138,7 +176,9 @@ std::string PlainPatternRefusal(std::string_view compilerMessage) {
 }
 
 PatternSet::PatternSet(std::vector<std::string> patterns, const std::vector<size_t>& lineNumbers, bool caseSensitive)
-    : patterns_(std::move(patterns)), lineNumbers_(lineNumbers), flags_(MatcherFlags(caseSensitive, false)) {
+    : patterns_(std::move(patterns)),
+      lineNumbers_(lineNumbers),
+      flags_(MatcherFlags(caseSensitive, false)) {
     try {
         compile(caseSensitive, lineNumbers);
     } catch (...) {

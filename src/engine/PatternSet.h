@@ -46,6 +46,10 @@ public:
     // The matcher's flags for the patterns of a set: scanning a whole text for the lines
     // that may hold an occurrence, `^` and `$` match at every line feed.
     static unsigned MatcherFlags(bool caseSensitive, bool multiLine);
+    // `pattern` as the scan of a whole text for the lines that may hold an occurrence
+    // reads it: there the text's start and end anchors (`\A`, `\z`, `\Z`) are a line's
+    // (`^`, `$`), which they are to a line scanned on its own.
+    static std::string WholeTextForm(std::string_view pattern);
 
     size_t size() const { return patterns_.size(); }
     // The pattern as typed: a found line writes it so (upper-casing would change it).

@@ -198,7 +198,8 @@ std::shared_ptr<const std::vector<MatcherPattern>> TermSet::makePatterns(ScanSpa
     list->reserve(unique);
     if (rule_.patterns()) {
         const unsigned flags = PatternSet::MatcherFlags(caseSensitive_, true);
-        for (uint32_t id = 0; id < unique; ++id) list->push_back({patternSet_->pattern(id), flags, id, false});
+        for (uint32_t id = 0; id < unique; ++id)
+            list->push_back({PatternSet::WholeTextForm(patternSet_->pattern(id)), flags, id, false});
         return list;
     }
     for (uint32_t id = 0; id < unique; ++id)
