@@ -94,6 +94,12 @@ int OnEnd(unsigned id, unsigned long long, unsigned long long to, unsigned, void
     return 0;
 }
 
+int OnLeftmostStart(unsigned, unsigned long long from, unsigned long long, unsigned, void* context) {
+    uint64_t& first = *static_cast<uint64_t*>(context);
+    first = std::min<uint64_t>(first, from);
+    return 0;
+}
+
 int OnAnchoredEnd(unsigned, unsigned long long, unsigned long long to, unsigned, void* context) {
     EndsOf& e = *static_cast<EndsOf*>(context);
     if (e.base + to > e.start) e.ends->push_back(e.base + to);
@@ -244,11 +250,21 @@ const PatternSet::Anchored& PatternSet::anchored(uint32_t p) const {
     return a;
 }
 
+const hs_database* PatternSet::leftmost(uint32_t p) const {
+    Anchored& a = anchored_[p];
+    std::call_once(a.leftmostOnce, [&] {
+        if (!MayHoldStartAnchor(patterns_[p]))
+            a.leftmost = CompileAll({patterns_[p]}, {0}, flags_ | HS_FLAG_SOM_LEFTMOST).database;
+    });
+    return a.leftmost;
+}
+
 void PatternSet::freeDatabases() {
     hs_free_database(ends_);
     for (size_t i = 0; anchored_ && i < patterns_.size(); ++i) {
         hs_free_database(anchored_[i].atStart);
         hs_free_database(anchored_[i].afterChar);
+        hs_free_database(anchored_[i].leftmost);
     }
 }
 
@@ -276,11 +292,8 @@ const std::vector<PatternEnd>& PatternSet::Scanner::find(std::string_view line) 
 
 const std::vector<uint64_t>& PatternSet::Scanner::endsFrom(uint32_t p, uint64_t start) {
     const Anchored& a = set_.anchored(p);
-    if (!fitted_[p]) {
-        for (hs_database* db : {a.atStart, a.afterChar})
-            if (db && hs_alloc_scratch(db, &scratch_) != HS_SUCCESS) throw std::bad_alloc();
-        fitted_[p] = 1;
-    }
+    fit(p, 1, a.atStart);
+    if (a.afterChar) fit(p, 2, a.afterChar);
     startEnds_.clear();
     uint64_t base = start;
     hs_database* db = a.atStart;
@@ -298,6 +311,12 @@ const std::vector<uint64_t>& PatternSet::Scanner::endsFrom(uint32_t p, uint64_t 
     return startEnds_;
 }
 
+void PatternSet::Scanner::fit(uint32_t p, uint8_t form, const hs_database* db) {
+    if (fitted_[p] & form) return;
+    if (hs_alloc_scratch(db, &scratch_) != HS_SUCCESS) throw std::bad_alloc();
+    fitted_[p] |= form;
+}
+
 bool PatternSet::Scanner::holdsCounted(uint32_t p, const MatchRule& rule) {
     if (rule.wholeWord()) return firstCounted(p, 0, rule) != UINT64_MAX;
     const auto at = std::lower_bound(found_.begin(), found_.end(), PatternEnd{p, 0});
@@ -309,6 +328,18 @@ uint64_t PatternSet::Scanner::firstCounted(uint32_t p, uint64_t from, const Matc
     const auto end = std::lower_bound(begin, found_.end(), PatternEnd{p + 1, 0});
     const Widths& w = set_.widths_[p];
     if (begin == end || end[-1].end < from + w.min) return UINT64_MAX;
+    if (!rule.wholeWord()) {
+        // Every occurrence counts: the leftmost start of the rest of the line is the one.
+        // Without a start anchor the pattern reads the rest as it reads the whole line.
+        if (const hs_database* db = set_.leftmost(p)) {
+            fit(p, 4, db);
+            uint64_t first = UINT64_MAX;
+            if (hs_scan(db, line_.data() + from, unsigned(line_.size() - from), 0, scratch_, OnLeftmostStart, &first) !=
+                HS_SUCCESS)
+                throw SearchError("the pattern matcher failed on a line");
+            return first == UINT64_MAX ? first : from + first;
+        }
+    }
     // No occurrence from `from` ends before the first end that far on, nor starts after
     // the last end less the shortest match.
     const auto firstEnd = std::lower_bound(begin, end, PatternEnd{p, from + w.min});

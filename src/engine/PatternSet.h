@@ -76,10 +76,12 @@ public:
     private:
         // The ends of the matches of `p` that start exactly at `start`, in order.
         const std::vector<uint64_t>& endsFrom(uint32_t p, uint64_t start);
+        // Makes the scratch fit `db`, one of pattern `p`'s forms (`form`: a bit of its own).
+        void fit(uint32_t p, uint8_t form, const hs_database* db);
 
         const PatternSet& set_;
         hs_scratch* scratch_ = nullptr;
-        std::vector<uint8_t> fitted_; // per pattern: the scratch fits its anchored forms
+        std::vector<uint8_t> fitted_; // per pattern: the forms the scratch fits, a bit each
         std::string_view line_;
         std::vector<PatternEnd> found_;
         std::vector<uint64_t> startEnds_;
@@ -100,11 +102,18 @@ private:
         hs_database* atStart = nullptr;
         hs_database* afterChar = nullptr;
         std::string refusal; // why the first could not be compiled
+        // Unanchored, reporting the leftmost start of each match: the first start from a
+        // point in one scan. None for a pattern that may hold a start anchor, or one the
+        // matcher cannot report starts of (it refuses many Unicode classes so).
+        std::once_flag leftmostOnce;
+        hs_database* leftmost = nullptr;
     };
     void compile(bool caseSensitive, const std::vector<size_t>& lineNumbers);
     // Pattern `p`'s anchored forms, compiled on first use; a scanning thread waits for
     // another that compiles them.
     const Anchored& anchored(uint32_t p) const;
+    // Pattern `p`'s leftmost-start form, compiled on first use, or null.
+    const hs_database* leftmost(uint32_t p) const;
     void freeDatabases();
 
     std::vector<std::string> patterns_;
