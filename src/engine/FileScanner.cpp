@@ -465,7 +465,9 @@ bool FileScanner::recordLine(const ScanInput& input, ScanSpace space, uint64_t s
     std::sort(scratch.lineTerms.begin(), scratch.lineTerms.end());
     const std::vector<uint32_t>* present = scratch.lineAll ? nullptr : &scratch.lineTerms;
     const auto scan = [&](const auto& text, const LineOccurrences* known) {
-        if (patterns_) patterns_->find(patternLine(text));
+        // A line the whole text's scan named its patterns for is asked about those only.
+        if (patterns_ && scratch.lineAll) patterns_->find(patternLine(text));
+        if (patterns_ && !scratch.lineAll) patterns_->onLine(patternLine(text));
         if (!sink) {
             GatherHeld(text, terms_, present, known, *held, patterns_.get());
             return true;

@@ -100,6 +100,18 @@ int OnLeftmostStart(unsigned, unsigned long long from, unsigned long long, unsig
     return 0;
 }
 
+struct MatchesOf {
+    std::vector<uint64_t>* ends;
+    uint64_t* leftmostStart; // the least start reported
+};
+
+int OnMatchOf(unsigned, unsigned long long from, unsigned long long to, unsigned, void* context) {
+    MatchesOf& m = *static_cast<MatchesOf*>(context);
+    m.ends->push_back(to);
+    *m.leftmostStart = std::min<uint64_t>(*m.leftmostStart, from);
+    return 0;
+}
+
 int OnAnchoredEnd(unsigned, unsigned long long, unsigned long long to, unsigned, void* context) {
     EndsOf& e = *static_cast<EndsOf*>(context);
     if (e.base + to > e.start) e.ends->push_back(e.base + to);
@@ -259,12 +271,20 @@ const hs_database* PatternSet::leftmost(uint32_t p) const {
     return a.leftmost;
 }
 
+const hs_database* PatternSet::plain(uint32_t p) const {
+    Anchored& a = anchored_[p];
+    std::call_once(a.plainOnce, [&] { a.plain = CompileAll({patterns_[p]}, {0}, flags_).database; });
+    if (!a.plain) throw SearchError("cannot compile the search pattern `" + patterns_[p] + "`");
+    return a.plain;
+}
+
 void PatternSet::freeDatabases() {
     hs_free_database(ends_);
     for (size_t i = 0; anchored_ && i < patterns_.size(); ++i) {
         hs_free_database(anchored_[i].atStart);
         hs_free_database(anchored_[i].afterChar);
         hs_free_database(anchored_[i].leftmost);
+        hs_free_database(anchored_[i].plain);
     }
 }
 
@@ -272,7 +292,12 @@ PatternSet::~PatternSet() {
     freeDatabases();
 }
 
-PatternSet::Scanner::Scanner(const PatternSet& set) : set_(set), fitted_(set.size(), 0) {
+PatternSet::Scanner::Scanner(const PatternSet& set)
+    : set_(set),
+      fitted_(set.size(), 0),
+      ends_(set.size()),
+      leftmostStart_(set.size()),
+      stamp_(set.size(), 0) {
     if (set_.ends_ && hs_alloc_scratch(set_.ends_, &scratch_) != HS_SUCCESS) throw std::bad_alloc();
 }
 
@@ -281,13 +306,46 @@ PatternSet::Scanner::~Scanner() {
 }
 
 const std::vector<PatternEnd>& PatternSet::Scanner::find(std::string_view line) {
-    line_ = line;
+    onLine(line);
+    allFound_ = true;
     found_.clear();
     if (set_.ends_ &&
         hs_scan(set_.ends_, line.data(), unsigned(line.size()), 0, scratch_, OnEnd, &found_) != HS_SUCCESS)
         throw SearchError("the pattern matcher failed on a line");
     std::sort(found_.begin(), found_.end());
+    for (const PatternEnd& f : found_) {
+        if (stamp_[f.pattern] != lineStamp_) {
+            stamp_[f.pattern] = lineStamp_;
+            ends_[f.pattern].clear();
+            leftmostStart_[f.pattern] = UINT64_MAX;
+        }
+        ends_[f.pattern].push_back(f.end);
+    }
     return found_;
+}
+
+void PatternSet::Scanner::onLine(std::string_view line) {
+    line_ = line;
+    ++lineStamp_;
+    allFound_ = false;
+}
+
+const std::vector<uint64_t>& PatternSet::Scanner::endsOf(uint32_t p) {
+    std::vector<uint64_t>& ends = ends_[p];
+    if (stamp_[p] == lineStamp_) return ends;
+    stamp_[p] = lineStamp_;
+    ends.clear();
+    leftmostStart_[p] = UINT64_MAX;
+    if (allFound_) return ends;
+    const hs_database* leftmost = set_.leftmost(p);
+    const hs_database* db = leftmost ? leftmost : set_.plain(p);
+    fit(p, leftmost ? 4 : 8, db);
+    MatchesOf matches{&ends, &leftmostStart_[p]};
+    if (hs_scan(db, line_.data(), unsigned(line_.size()), 0, scratch_, OnMatchOf, &matches) != HS_SUCCESS)
+        throw SearchError("the pattern matcher failed on a line");
+    if (!leftmost) leftmostStart_[p] = UINT64_MAX;
+    std::sort(ends.begin(), ends.end());
+    return ends;
 }
 
 const std::vector<uint64_t>& PatternSet::Scanner::endsFrom(uint32_t p, uint64_t start) {
@@ -319,18 +377,17 @@ void PatternSet::Scanner::fit(uint32_t p, uint8_t form, const hs_database* db) {
 
 bool PatternSet::Scanner::holdsCounted(uint32_t p, const MatchRule& rule) {
     if (rule.wholeWord()) return firstCounted(p, 0, rule) != UINT64_MAX;
-    const auto at = std::lower_bound(found_.begin(), found_.end(), PatternEnd{p, 0});
-    return at != found_.end() && at->pattern == p;
+    return !endsOf(p).empty();
 }
 
 uint64_t PatternSet::Scanner::firstCounted(uint32_t p, uint64_t from, const MatchRule& rule) {
-    const auto begin = std::lower_bound(found_.begin(), found_.end(), PatternEnd{p, 0});
-    const auto end = std::lower_bound(begin, found_.end(), PatternEnd{p + 1, 0});
+    const std::vector<uint64_t>& ends = endsOf(p);
     const Widths& w = set_.widths_[p];
-    if (begin == end || end[-1].end < from + w.min) return UINT64_MAX;
+    if (ends.empty() || ends.back() < from + w.min) return UINT64_MAX;
     if (!rule.wholeWord()) {
         // Every occurrence counts: the leftmost start of the rest of the line is the one.
         // Without a start anchor the pattern reads the rest as it reads the whole line.
+        if (from == 0 && leftmostStart_[p] != UINT64_MAX) return leftmostStart_[p];
         if (const hs_database* db = set_.leftmost(p)) {
             fit(p, 4, db);
             uint64_t first = UINT64_MAX;
@@ -342,10 +399,10 @@ uint64_t PatternSet::Scanner::firstCounted(uint32_t p, uint64_t from, const Matc
     }
     // No occurrence from `from` ends before the first end that far on, nor starts after
     // the last end less the shortest match.
-    const auto firstEnd = std::lower_bound(begin, end, PatternEnd{p, from + w.min});
+    const uint64_t firstEnd = *std::lower_bound(ends.begin(), ends.end(), from + w.min);
     uint64_t start = from;
-    if (w.max != UINT64_MAX && firstEnd->end > w.max) start = std::max(start, firstEnd->end - w.max);
-    const uint64_t last = end[-1].end - w.min;
+    if (w.max != UINT64_MAX && firstEnd > w.max) start = std::max(start, firstEnd - w.max);
+    const uint64_t last = ends.back() - w.min;
     if (w.lineStartOnly) start = start == 0 ? 0 : last + 1;
     const SpanText text(reinterpret_cast<const uint8_t*>(line_.data()), line_.size());
     while (start <= last && !text.isCharStart(start)) ++start;

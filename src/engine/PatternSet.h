@@ -66,6 +66,10 @@ public:
         // Where matches end on `line` (its line end left off), by pattern then end;
         // the line must stay alive while firstCounted() is asked about it.
         const std::vector<PatternEnd>& find(std::string_view line);
+        // The line the next questions are about, as find() gives it, but each pattern's
+        // matches found when it is first asked about: cheaper when few of the patterns
+        // are asked, as on a line the whole text's scan named them for.
+        void onLine(std::string_view line);
         // The first start at or after `from` (a character start) of an occurrence of
         // pattern `p` on the line last given to find() that `rule` counts, or UINT64_MAX.
         uint64_t firstCounted(uint32_t p, uint64_t from, const MatchRule& rule);
@@ -74,6 +78,8 @@ public:
         bool holdsCounted(uint32_t p, const MatchRule& rule);
 
     private:
+        // The ends of the matches of `p` on the line, in order.
+        const std::vector<uint64_t>& endsOf(uint32_t p);
         // The ends of the matches of `p` that start exactly at `start`, in order.
         const std::vector<uint64_t>& endsFrom(uint32_t p, uint64_t start);
         // Makes the scratch fit `db`, one of pattern `p`'s forms (`form`: a bit of its own).
@@ -85,6 +91,13 @@ public:
         std::string_view line_;
         std::vector<PatternEnd> found_;
         std::vector<uint64_t> startEnds_;
+        // Per pattern, on the line when its stamp is the line's: the ends of its matches,
+        // and their leftmost start when the matcher reported starts (else UINT64_MAX).
+        std::vector<std::vector<uint64_t>> ends_;
+        std::vector<uint64_t> leftmostStart_;
+        std::vector<uint64_t> stamp_;
+        uint64_t lineStamp_ = 0;
+        bool allFound_ = false; // every pattern's ends were found at once: the others have none
     };
 
 private:
@@ -107,6 +120,9 @@ private:
         // matcher cannot report starts of (it refuses many Unicode classes so).
         std::once_flag leftmostOnce;
         hs_database* leftmost = nullptr;
+        // Unanchored, for where its matches end, when there is no leftmost-start form.
+        std::once_flag plainOnce;
+        hs_database* plain = nullptr;
     };
     void compile(bool caseSensitive, const std::vector<size_t>& lineNumbers);
     // Pattern `p`'s anchored forms, compiled on first use; a scanning thread waits for
@@ -114,6 +130,8 @@ private:
     const Anchored& anchored(uint32_t p) const;
     // Pattern `p`'s leftmost-start form, compiled on first use, or null.
     const hs_database* leftmost(uint32_t p) const;
+    // Pattern `p` alone, compiled on first use.
+    const hs_database* plain(uint32_t p) const;
     void freeDatabases();
 
     std::vector<std::string> patterns_;
