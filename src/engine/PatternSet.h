@@ -32,8 +32,9 @@ struct PatternEnd {
 // The matcher finds where matches end; where an occurrence starts is found by trying
 // the pattern anchored at each start in turn, so an occurrence is any span the pattern
 // matches exactly, and the first one from a point is the leftmost start that has one.
-// The anchored forms are compiled one pattern at a time, when a start of that pattern is
-// first asked for: most searches ask for the starts of few patterns, or none.
+// Where the matcher can report the leftmost start of a pattern's matches, one scan finds
+// it instead. These forms are compiled one pattern at a time, when that pattern is first
+// asked about: most searches ask about few of the patterns, or none.
 class PatternSet {
 public:
     // `lineNumbers[i]` is the terms text's line that pattern i came from. Caseless
@@ -106,10 +107,11 @@ private:
         uint64_t max = 0;           // UINT64_MAX: unbounded
         bool lineStartOnly = false; // can only start where the line does
     };
-    // A pattern anchored where its occurrence is to start: at the start of the text, and,
-    // for a pattern that may hold a start anchor of its own, right after the text's first
-    // character (so that the anchor still means the line's start). A pattern without one
-    // reads the same wherever its text begins, and needs only the first.
+    // One pattern's own databases. Anchored where its occurrence is to start: at the
+    // start of the text, and, for a pattern that may hold a start anchor of its own,
+    // right after the text's first character (so that the anchor still means the line's
+    // start). A pattern without one reads the same wherever its text begins, and needs
+    // only the first.
     struct Anchored {
         std::once_flag once;
         hs_database* atStart = nullptr;
