@@ -465,7 +465,9 @@ bool FileScanner::recordLine(const ScanInput& input, ScanSpace space, uint64_t s
     std::sort(scratch.lineTerms.begin(), scratch.lineTerms.end());
     const std::vector<uint32_t>* present = scratch.lineAll ? nullptr : &scratch.lineTerms;
     const auto scan = [&](const auto& text, const LineOccurrences* known) {
-        if (patterns_) patterns_->find(patternLine(text));
+        // A line the whole text's scan named its patterns for is asked about those only.
+        if (patterns_ && scratch.lineAll) patterns_->find(patternLine(text));
+        if (patterns_ && !scratch.lineAll) patterns_->onLine(patternLine(text));
         if (!sink) {
             GatherHeld(text, terms_, present, known, *held, patterns_.get());
             return true;
@@ -524,24 +526,28 @@ bool FileScanner::matchBuffer(const std::vector<hs_stream_t*>& streams, const ui
     LineMatches& scratch = *lineScratch_;
     scratch.hits.clear();
     scratch.matches.clear();
-    size_t scanSize = textSize;
-    if (patterns_ && textSize > 0) {
-        // The matcher's `^` and `$` know only line feeds: a CR is one here, and the text
-        // ends in one, so that a pattern anchored at a line's end is found on the last.
+    // The matcher's `^` and `$` know only line feeds: a buffer that holds a CR is scanned
+    // as a copy with each CR made one (most hold none, and copying showed in profiles),
+    // and the text's end is followed by one, so that a pattern anchored at a line's end
+    // is found on the last line.
+    if (patterns_ && textSize > 0 && std::memchr(text, '\r', textSize)) {
         lineFeeds_.assign(text, text + textSize);
         std::replace(lineFeeds_.begin(), lineFeeds_.end(), uint8_t('\r'), uint8_t('\n'));
-        if (atEnd) lineFeeds_.push_back('\n');
         text = lineFeeds_.data();
-        scanSize = lineFeeds_.size();
     }
+    const bool lineFeedAfter = patterns_ && atEnd;
     LinesContext ctx{text, textSize, streamBase, nullptr, &scratch.hits, &scratch.matches, limits_.matchesPerBuffer,
                      false};
     if (textSize > 0) {
+        const auto scan = [&](hs_stream_t* stream, const void* bytes, size_t size) {
+            const hs_error_t rc =
+                hs_scan_stream(stream, static_cast<const char*>(bytes), unsigned(size), 0, scratch_, OnLineMatch, &ctx);
+            if (rc != HS_SUCCESS) throw SearchError("scan failed: " + std::to_string(rc));
+        };
         for (size_t d = 0; d < streams.size(); ++d) {
             ctx.skipUntil = &scratch.skipUntil[d];
-            const hs_error_t rc = hs_scan_stream(streams[d], reinterpret_cast<const char*>(text), unsigned(scanSize), 0,
-                                                 scratch_, OnLineMatch, &ctx);
-            if (rc != HS_SUCCESS) throw SearchError("scan failed: " + std::to_string(rc));
+            scan(streams[d], text, textSize);
+            if (lineFeedAfter) scan(streams[d], "\n", 1);
         }
     }
     // Each database reports in order; together they need sorting.

@@ -162,6 +162,14 @@ uint64_t FindCounted(const Text& text, const TermSet& terms, size_t t, uint64_t 
     return UINT64_MAX;
 }
 
+// Whether the line holds an occurrence of term `t` that the term set's rule counts.
+template <typename Text>
+bool HoldsCounted(const Text& text, const TermSet& terms, size_t t, const LineOccurrences* known,
+                  PatternSet::Scanner* patterns) {
+    if (patterns) return patterns->holdsCounted(terms.uniqueId(t), terms.rule());
+    return FindCounted(text, terms, t, 0, known, patterns) != UINT64_MAX;
+}
+
 } // namespace line_scan_detail
 
 template <typename Text, typename Emit>
@@ -184,7 +192,7 @@ bool ScanLine(const Text& text, const TermSet& terms, Emit&& emit, const std::ve
         }
         if (!held || held->has(terms.uniqueId(t))) continue;
         // Without a record the term may still lie under an earlier hit's snippet.
-        if (recorded || (cut > 0 && find(0) != UINT64_MAX)) held->add(terms.uniqueId(t));
+        if (recorded || (cut > 0 && HoldsCounted(text, terms, t, known, patterns))) held->add(terms.uniqueId(t));
     }
     return true;
 }
@@ -195,8 +203,7 @@ void GatherHeld(const Text& text, const TermSet& terms, const std::vector<uint32
     const size_t count = only ? only->size() : terms.size();
     for (size_t k = 0; k < count; ++k) {
         const size_t t = only ? (*only)[k] : k;
-        if (!held.has(terms.uniqueId(t)) &&
-            line_scan_detail::FindCounted(text, terms, t, 0, known, patterns) != UINT64_MAX)
+        if (!held.has(terms.uniqueId(t)) && line_scan_detail::HoldsCounted(text, terms, t, known, patterns))
             held.add(terms.uniqueId(t));
     }
 }

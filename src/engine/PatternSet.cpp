@@ -94,8 +94,13 @@ Compiled CompileAll(const std::vector<std::string>& expressions, const std::vect
     return out;
 }
 
+// Whether `pattern` may hold a start anchor: any `^` or `\A` at all, so that one in a
+// class or escaped is taken for one too, which costs a compile and changes nothing.
+bool MayHoldStartAnchor(std::string_view pattern) {
+    return pattern.find('^') != std::string_view::npos || pattern.find("\\A") != std::string_view::npos;
+}
+
 struct EndsOf {
-    uint32_t pattern;
     uint64_t base;
     uint64_t start; // where the pattern itself must start
     std::vector<uint64_t>* ends;
@@ -106,9 +111,27 @@ int OnEnd(unsigned id, unsigned long long, unsigned long long to, unsigned, void
     return 0;
 }
 
-int OnAnchoredEnd(unsigned id, unsigned long long, unsigned long long to, unsigned, void* context) {
+int OnLeftmostStart(unsigned, unsigned long long from, unsigned long long, unsigned, void* context) {
+    uint64_t& first = *static_cast<uint64_t*>(context);
+    first = std::min<uint64_t>(first, from);
+    return 0;
+}
+
+struct MatchesOf {
+    std::vector<uint64_t>* ends;
+    uint64_t* leftmostStart; // the least start reported
+};
+
+int OnMatchOf(unsigned, unsigned long long from, unsigned long long to, unsigned, void* context) {
+    MatchesOf& m = *static_cast<MatchesOf*>(context);
+    m.ends->push_back(to);
+    *m.leftmostStart = std::min<uint64_t>(*m.leftmostStart, from);
+    return 0;
+}
+
+int OnAnchoredEnd(unsigned, unsigned long long, unsigned long long to, unsigned, void* context) {
     EndsOf& e = *static_cast<EndsOf*>(context);
-    if (id == e.pattern && e.base + to > e.start) e.ends->push_back(e.base + to);
+    if (e.base + to > e.start) e.ends->push_back(e.base + to);
     return 0;
 }
 
@@ -157,13 +180,13 @@ PatternSet::PatternSet(std::vector<std::string> patterns, const std::vector<size
 
 PatternSet::PatternSet(std::vector<std::string> patterns, const std::vector<size_t>& lineNumbers, bool caseSensitive,
                        const std::atomic<bool>* abandoned)
-    : patterns_(std::move(patterns)) {
+    : patterns_(std::move(patterns)),
+      lineNumbers_(lineNumbers),
+      flags_(MatcherFlags(caseSensitive, false)) {
     try {
         compile(caseSensitive, lineNumbers, abandoned);
     } catch (...) {
-        hs_free_database(ends_);
-        hs_free_database(atStart_);
-        hs_free_database(afterChar_);
+        freeDatabases();
         throw;
     }
 }
@@ -214,36 +237,59 @@ void PatternSet::compile(bool caseSensitive, const std::vector<size_t>& lineNumb
     }
     ends_ = ends.database;
     goOn();
-    std::vector<std::string> atStart;
-    for (const std::string& p : patterns_) atStart.push_back("^(?:" + p + ")");
-    Compiled first = CompileAll(atStart, ids, flags);
-    if (!first.database) throw SearchError("cannot compile the search patterns: " + PlainPatternRefusal(first.message));
-    atStart_ = first.database;
-    goOn();
+    anchored_ = std::make_unique<Anchored[]>(patterns_.size());
     // Anchored after one character, a pattern's own start anchor would be embedded,
     // which the matcher refuses: such a pattern can only start where the line does.
-    std::vector<std::string> afterChar;
-    std::vector<unsigned> afterIds;
+    // Known before anything is searched, since it may refuse the pattern.
     for (size_t i = 0; i < patterns_.size(); ++i) {
-        afterChar.push_back("^(?s:.)(?:" + patterns_[i] + ")");
-        afterIds.push_back(unsigned(i));
-    }
-    for (;; goOn()) {
-        Compiled after = CompileAll(afterChar, afterIds, flags);
-        if (after.database) {
-            afterChar_ = after.database;
-            return;
-        }
-        if (after.expression < 0)
-            throw SearchError("cannot compile the search patterns: " + PlainPatternRefusal(after.message));
-        const size_t which = size_t(after.expression);
-        const size_t i = afterIds[which];
+        goOn();
+        if (!MayHoldStartAnchor(patterns_[i])) continue;
+        const Compiled after = CompileAll({"^(?s:.)(?:" + patterns_[i] + ")"}, {0}, flags);
+        anchored_[i].afterChar = after.database;
+        if (after.database) continue;
         if (!AnchoredAtStart(patterns_[i]))
             refuse(i, "`^` and `\\A` are supported only at the start of the whole pattern");
         widths_[i].lineStartOnly = true;
-        afterChar.erase(afterChar.begin() + long(which));
-        afterIds.erase(afterIds.begin() + long(which));
-        if (afterChar.empty()) return;
+    }
+}
+
+const PatternSet::Anchored& PatternSet::anchored(uint32_t p) const {
+    Anchored& a = anchored_[p];
+    std::call_once(a.once, [&] {
+        const Compiled first = CompileAll({"^(?:" + patterns_[p] + ")"}, {0}, flags_);
+        a.atStart = first.database;
+        if (!first.database) {
+            const size_t line = p < lineNumbers_.size() ? lineNumbers_[p] : p + 1;
+            a.refusal = Refusal(line, patterns_[p], PlainPatternRefusal(first.message));
+        }
+    });
+    if (!a.atStart) throw SearchError(a.refusal);
+    return a;
+}
+
+const hs_database* PatternSet::leftmost(uint32_t p) const {
+    Anchored& a = anchored_[p];
+    std::call_once(a.leftmostOnce, [&] {
+        if (!MayHoldStartAnchor(patterns_[p]))
+            a.leftmost = CompileAll({patterns_[p]}, {0}, flags_ | HS_FLAG_SOM_LEFTMOST).database;
+    });
+    return a.leftmost;
+}
+
+const hs_database* PatternSet::plain(uint32_t p) const {
+    Anchored& a = anchored_[p];
+    std::call_once(a.plainOnce, [&] { a.plain = CompileAll({patterns_[p]}, {0}, flags_).database; });
+    if (!a.plain) throw SearchError("cannot compile the search pattern `" + patterns_[p] + "`");
+    return a.plain;
+}
+
+void PatternSet::freeDatabases() {
+    hs_free_database(ends_);
+    for (size_t i = 0; anchored_ && i < patterns_.size(); ++i) {
+        hs_free_database(anchored_[i].atStart);
+        hs_free_database(anchored_[i].afterChar);
+        hs_free_database(anchored_[i].leftmost);
+        hs_free_database(anchored_[i].plain);
     }
 }
 
@@ -263,14 +309,16 @@ std::string PatternSet::WholeTextForm(std::string_view pattern) {
 }
 
 PatternSet::~PatternSet() {
-    hs_free_database(ends_);
-    hs_free_database(atStart_);
-    hs_free_database(afterChar_);
+    freeDatabases();
 }
 
-PatternSet::Scanner::Scanner(const PatternSet& set) : set_(set) {
-    for (hs_database* db : {set_.ends_, set_.atStart_, set_.afterChar_})
-        if (db && hs_alloc_scratch(db, &scratch_) != HS_SUCCESS) throw std::bad_alloc();
+PatternSet::Scanner::Scanner(const PatternSet& set)
+    : set_(set),
+      fitted_(set.size(), 0),
+      ends_(set.size()),
+      leftmostStart_(set.size()),
+      stamp_(set.size(), 0) {
+    if (set_.ends_ && hs_alloc_scratch(set_.ends_, &scratch_) != HS_SUCCESS) throw std::bad_alloc();
 }
 
 PatternSet::Scanner::~Scanner() {
@@ -278,44 +326,103 @@ PatternSet::Scanner::~Scanner() {
 }
 
 const std::vector<PatternEnd>& PatternSet::Scanner::find(std::string_view line) {
-    line_ = line;
+    onLine(line);
+    allFound_ = true;
     found_.clear();
     if (set_.ends_ &&
         hs_scan(set_.ends_, line.data(), unsigned(line.size()), 0, scratch_, OnEnd, &found_) != HS_SUCCESS)
         throw SearchError("the pattern matcher failed on a line");
     std::sort(found_.begin(), found_.end());
+    for (const PatternEnd& f : found_) {
+        if (stamp_[f.pattern] != lineStamp_) {
+            stamp_[f.pattern] = lineStamp_;
+            ends_[f.pattern].clear();
+            leftmostStart_[f.pattern] = UINT64_MAX;
+        }
+        ends_[f.pattern].push_back(f.end);
+    }
     return found_;
 }
 
+void PatternSet::Scanner::onLine(std::string_view line) {
+    line_ = line;
+    ++lineStamp_;
+    allFound_ = false;
+}
+
+const std::vector<uint64_t>& PatternSet::Scanner::endsOf(uint32_t p) {
+    std::vector<uint64_t>& ends = ends_[p];
+    if (stamp_[p] == lineStamp_) return ends;
+    stamp_[p] = lineStamp_;
+    ends.clear();
+    leftmostStart_[p] = UINT64_MAX;
+    if (allFound_) return ends;
+    const hs_database* leftmost = set_.leftmost(p);
+    const hs_database* db = leftmost ? leftmost : set_.plain(p);
+    fit(p, leftmost ? 4 : 8, db);
+    MatchesOf matches{&ends, &leftmostStart_[p]};
+    if (hs_scan(db, line_.data(), unsigned(line_.size()), 0, scratch_, OnMatchOf, &matches) != HS_SUCCESS)
+        throw SearchError("the pattern matcher failed on a line");
+    if (!leftmost) leftmostStart_[p] = UINT64_MAX;
+    std::sort(ends.begin(), ends.end());
+    return ends;
+}
+
 const std::vector<uint64_t>& PatternSet::Scanner::endsFrom(uint32_t p, uint64_t start) {
+    const Anchored& a = set_.anchored(p);
+    fit(p, 1, a.atStart);
+    if (a.afterChar) fit(p, 2, a.afterChar);
     startEnds_.clear();
-    // Right after one character rather than at `start` itself, so that the pattern's
-    // start anchors still mean the line's start.
     uint64_t base = start;
-    hs_database* db = set_.atStart_;
-    if (start > 0) {
+    hs_database* db = a.atStart;
+    if (start > 0 && a.afterChar) {
+        // Right after one character rather than at `start` itself, so that the pattern's
+        // start anchors still mean the line's start.
         base = start - 1;
         while (base > 0 && (uint8_t(line_[base]) & 0xC0) == 0x80 && start - base < 4) --base;
-        db = set_.afterChar_;
+        db = a.afterChar;
     }
-    EndsOf context{p, base, start, &startEnds_};
+    EndsOf context{base, start, &startEnds_};
     if (hs_scan(db, line_.data() + base, unsigned(line_.size() - base), 0, scratch_, OnAnchoredEnd, &context) !=
         HS_SUCCESS)
         throw SearchError("the pattern matcher failed on a line");
     return startEnds_;
 }
 
+void PatternSet::Scanner::fit(uint32_t p, uint8_t form, const hs_database* db) {
+    if (fitted_[p] & form) return;
+    if (hs_alloc_scratch(db, &scratch_) != HS_SUCCESS) throw std::bad_alloc();
+    fitted_[p] |= form;
+}
+
+bool PatternSet::Scanner::holdsCounted(uint32_t p, const MatchRule& rule) {
+    if (rule.wholeWord()) return firstCounted(p, 0, rule) != UINT64_MAX;
+    return !endsOf(p).empty();
+}
+
 uint64_t PatternSet::Scanner::firstCounted(uint32_t p, uint64_t from, const MatchRule& rule) {
-    const auto begin = std::lower_bound(found_.begin(), found_.end(), PatternEnd{p, 0});
-    const auto end = std::lower_bound(begin, found_.end(), PatternEnd{p + 1, 0});
+    const std::vector<uint64_t>& ends = endsOf(p);
     const Widths& w = set_.widths_[p];
-    if (begin == end || end[-1].end < from + w.min) return UINT64_MAX;
+    if (ends.empty() || ends.back() < from + w.min) return UINT64_MAX;
+    if (!rule.wholeWord()) {
+        // Every occurrence counts: the leftmost start of the rest of the line is the one.
+        // Without a start anchor the pattern reads the rest as it reads the whole line.
+        if (from == 0 && leftmostStart_[p] != UINT64_MAX) return leftmostStart_[p];
+        if (const hs_database* db = set_.leftmost(p)) {
+            fit(p, 4, db);
+            uint64_t first = UINT64_MAX;
+            if (hs_scan(db, line_.data() + from, unsigned(line_.size() - from), 0, scratch_, OnLeftmostStart, &first) !=
+                HS_SUCCESS)
+                throw SearchError("the pattern matcher failed on a line");
+            return first == UINT64_MAX ? first : from + first;
+        }
+    }
     // No occurrence from `from` ends before the first end that far on, nor starts after
     // the last end less the shortest match.
-    const auto firstEnd = std::lower_bound(begin, end, PatternEnd{p, from + w.min});
+    const uint64_t firstEnd = *std::lower_bound(ends.begin(), ends.end(), from + w.min);
     uint64_t start = from;
-    if (w.max != UINT64_MAX && firstEnd->end > w.max) start = std::max(start, firstEnd->end - w.max);
-    const uint64_t last = end[-1].end - w.min;
+    if (w.max != UINT64_MAX && firstEnd > w.max) start = std::max(start, firstEnd - w.max);
+    const uint64_t last = ends.back() - w.min;
     if (w.lineStartOnly) start = start == 0 ? 0 : last + 1;
     const SpanText text(reinterpret_cast<const uint8_t*>(line_.data()), line_.size());
     while (start <= last && !text.isCharStart(start)) ++start;
