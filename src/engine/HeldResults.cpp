@@ -43,13 +43,14 @@ HeldResults::~HeldResults() {
     clear();
 }
 
-bool HeldResults::hold(std::string_view piece) {
+bool HeldResults::hold(std::string_view piece, std::span<const size_t> recordEnds) {
     if (piece.empty()) return true;
+    std::vector<uint32_t> ends(recordEnds.begin(), recordEnds.end());
     if (fd_ < 0 && inMemory_ + piece.size() <= memoryBound_) {
-        pieces_.push_back({std::string(piece), 0, piece.size()});
+        pieces_.push_back({std::string(piece), 0, piece.size(), std::move(ends)});
         inMemory_ += piece.size();
     } else if (spill(piece)) {
-        pieces_.push_back({{}, spilled_, piece.size()});
+        pieces_.push_back({{}, spilled_, piece.size(), std::move(ends)});
         spilled_ += int64_t(piece.size());
     } else {
         return false;
@@ -86,12 +87,12 @@ bool HeldResults::readBack(const Piece& piece, std::string& bytes) const {
     return true;
 }
 
-bool HeldResults::release(const std::function<bool(std::string&& piece)>& write) {
+bool HeldResults::release(const std::function<bool(std::string&& piece, std::vector<size_t>&& recordEnds)>& write) {
     bool readable = true;
     for (Piece& piece : pieces_) {
         std::string bytes = std::move(piece.bytes);
         if (bytes.empty() && !(readable = readBack(piece, bytes))) break;
-        if (!write(std::move(bytes))) break;
+        if (!write(std::move(bytes), {piece.recordEnds.begin(), piece.recordEnds.end()})) break;
     }
     clear();
     return readable;

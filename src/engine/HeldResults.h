@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,8 @@ namespace engine {
 // up to a bound, then in an unnamed temporary file (in the results file's folder, or
 // else the temporary folder), which nobody can open by name and the system removes
 // with its last descriptor. Kept in the pieces it was given, each a run of whole
-// records, so that a write that fails half-way can be cut back to the start of one.
+// records with where they end, so that a write that fails half-way can be cut back to
+// the last whole record.
 class HeldResults {
 public:
     // `resultsPath`: where the results go (its folder takes what memory does not;
@@ -22,15 +24,16 @@ public:
     HeldResults(const HeldResults&) = delete;
     HeldResults& operator=(const HeldResults&) = delete;
 
-    // Holds `piece` after what is held; false, holding nothing of it, when there is no
-    // room in memory and no temporary file can be made or written.
-    bool hold(std::string_view piece);
+    // Holds `piece`, whose records end at `recordEnds`, after what is held; false,
+    // holding nothing of it, when there is no room in memory and no temporary file can
+    // be made or written.
+    bool hold(std::string_view piece, std::span<const size_t> recordEnds);
     bool empty() const { return pieces_.empty(); }
     int64_t size() const { return size_; }
 
     // Hands every piece to `write`, in the order held, until it returns false, and
     // holds nothing afterwards; false when a piece could not be read back.
-    bool release(const std::function<bool(std::string&& piece)>& write);
+    bool release(const std::function<bool(std::string&& piece, std::vector<size_t>&& recordEnds)>& write);
     // Forgets what is held.
     void clear();
 
@@ -39,6 +42,7 @@ private:
         std::string bytes; // held in memory; empty when in the file
         int64_t offset;    // in the file
         size_t length;
+        std::vector<uint32_t> recordEnds; // within the piece, a buffer's worth
     };
 
     bool spill(std::string_view piece);

@@ -161,7 +161,7 @@ bool ResultsWriter::holding() {
 
 void ResultsWriter::flush() {
     if (holding()) {
-        if (held_->hold(buffer_)) {
+        if (held_->hold(buffer_, recordEnds_)) {
             buffer_.clear();
             recordEnds_.clear();
             return;
@@ -179,11 +179,9 @@ void ResultsWriter::release() {
     if (!held_ || held_->empty()) return;
     std::string rest = std::move(buffer_);
     std::vector<size_t> restEnds = std::move(recordEnds_);
-    const bool readBack = held_->release([this](std::string&& piece) {
-        // A piece is a run of whole records: one that fails half-way is cut back to its
-        // start.
+    const bool readBack = held_->release([this](std::string&& piece, std::vector<size_t>&& recordEnds) {
         buffer_ = std::move(piece);
-        recordEnds_.clear();
+        recordEnds_ = std::move(recordEnds);
         writeBuffer();
         return !writeFailed_;
     });

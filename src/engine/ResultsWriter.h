@@ -23,9 +23,7 @@ class TermTally;
 // write is remembered and ends all writing; the file is then cut back to its last whole
 // record, so it never ends half-way through a line, nor with a path without its finds.
 // While asked to, it holds what it would write (HeldResults) and leaves the file as it
-// is, so that a search can drop its results without the file ever having had them; a
-// write of held results that fails is cut back to the start of the held piece (a
-// buffer's worth of whole records) it failed in.
+// is, so that a search can drop its results without the file ever having had them.
 // A file that could not be opened takes nothing, and says so in error(). What each
 // term was found in is counted as its records are kept: never for a record a failed
 // write cut off. Never throws.

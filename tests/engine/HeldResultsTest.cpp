@@ -11,10 +11,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <future>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -33,6 +35,8 @@ struct Ask {
     bool cancel = false;
     // Where the results go; empty: a regular file, which held "old results" before.
     std::string target;
+    // The size a file may grow to while the search runs (ulimit -f); none: no limit.
+    rlim_t sizeLimit = RLIM_INFINITY;
 };
 
 struct Searched {
@@ -73,7 +77,15 @@ Searched Search(const TestFolder& folder, const Ask& ask) {
                 if (ask.cancel) gate.raise();
                 found.set_value();
             });
+        // A size limit fails a write as a full disk does, once SIGXFSZ is ignored.
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit oldLimit{};
+        getrlimit(RLIMIT_FSIZE, &oldLimit);
+        const rlimit limit{std::min(ask.sizeLimit, oldLimit.rlim_max), oldLimit.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
         searched.result = engine::SearchEngine(progress, gate).run(options);
+        setrlimit(RLIMIT_FSIZE, &oldLimit);
+        std::signal(SIGXFSZ, oldSignal);
     }
     if (ask.target.empty()) {
         searched.results = ReadFile(resultsFile);
@@ -176,6 +188,31 @@ TEST(HeldResults, WrittenOnceTheTotalsAreKnownAsWithTheCountFirst) {
             EXPECT_EQ(held.result.outcome, engine::SearchOutcome::Found);
         }
     }
+}
+
+TEST(HeldResults, AWriteThatFailsOnceTheTotalsAreKnownKeepsWholeRecordsAndCountsThem) {
+    // Everything before "z/" is held in memory and written at once when the count goes
+    // on, and the file stops taking it part way through a held piece.
+    TestFolder folder;
+    WriteManyFinds(folder);
+    folder.write("z/last.txt", "needle");
+    constexpr rlim_t kLimit = 100000;
+    const Searched first = Search(folder, {.totals = Totals::CountFirst});
+    ASSERT_GT(first.results.size(), 2 * kLimit);
+    const Searched run = Search(folder, {.findsBeforeZ = kManyFinds, .sizeLimit = kLimit});
+    ASSERT_TRUE(run.result.resultsError);
+    EXPECT_NE(std::string(run.result.resultsError->what()).find("File too large"), std::string::npos);
+    // Cut back to the last whole record: the entries of a search with the count first,
+    // up to where the next one begins, most of the limit.
+    EXPECT_GT(run.results.size(), kLimit * 9 / 10);
+    EXPECT_LE(run.results.size(), kLimit);
+    EXPECT_TRUE(SameBytes(run.results, first.results.substr(0, run.results.size())));
+    EXPECT_EQ(first.results.substr(run.results.size(), 3), " \r\n");
+    // The term counts what the file keeps.
+    ASSERT_TRUE(run.result.termReport);
+    size_t entries = 0;
+    for (size_t at = 0; (at = run.results.find("  Found: ", at)) != std::string::npos; ++at) ++entries;
+    EXPECT_EQ(run.result.termReport->rows().at(0).files, int64_t(entries));
 }
 
 TEST(HeldResults, ACancelDuringTheCountSendsNothingWhereTheResultsGo) {
