@@ -1,6 +1,7 @@
 #include "ResultsWriter.h"
 
 #include "GroupedNumbers.h"
+#include "HeldResults.h"
 #include "OutputFile.h"
 #include "TermTally.h"
 #include "Utf8.h"
@@ -48,20 +49,33 @@ void ResultsWriter::begin(OutputFile& file, bool onFirstWrite) {
     if (!onFirstWrite) flush();
 }
 
+void ResultsWriter::holdWhile(std::function<bool()> holding, size_t memoryBound) {
+    holding_ = std::move(holding);
+    held_ = std::make_unique<HeldResults>(memoryBound, file_ ? file_->path() : std::string());
+}
+
 void ResultsWriter::abandon() {
     file_ = nullptr;
     deferred_ = false;
     buffer_.clear();
     recordEnds_.clear();
     counts_.clear();
+    holding_ = nullptr;
+    held_.reset();
 }
 
 void ResultsWriter::startOver() {
     buffer_.clear();
     recordEnds_.clear();
     counts_.clear();
+    if (held_) held_->clear();
+    // Only what came while nothing could hold it back reached the file.
     if (file_ && !deferred_ && written_ > 0) file_->truncateTo(0);
     written_ = 0;
+}
+
+ResultsWriter::Mark ResultsWriter::mark() const {
+    return Mark(written_) + Mark(held_ ? held_->size() : 0) + buffer_.size();
 }
 
 ResultsWriter::Mark ResultsWriter::fileFound(std::string_view path) {
@@ -118,10 +132,17 @@ void ResultsWriter::make(const Count& count) {
     }
 }
 
-void ResultsWriter::settleCounts(bool cut) {
-    for (const Count& c : counts_)
-        if (!cut || c.at <= Mark(written_)) make(c);
-    counts_.clear();
+void ResultsWriter::settleCounts(bool writing) {
+    // Without a file (one that could not be opened) nothing is cut off: the counts
+    // describe the search.
+    const bool cut = writing && writeFailed_;
+    std::erase_if(counts_, [&](const Count& c) {
+        if (!writing || c.at <= Mark(written_)) {
+            make(c);
+            return true;
+        }
+        return cut;
+    });
 }
 
 void ResultsWriter::put(std::string_view bytes) {
@@ -133,17 +154,58 @@ void ResultsWriter::endRecord() {
     if (buffer_.size() >= kFlushAt) flush();
 }
 
+bool ResultsWriter::holding() {
+    if (holding_ && !holding_()) holding_ = nullptr;
+    return bool(holding_);
+}
+
 void ResultsWriter::flush() {
-    if (file_ && deferred_) {
-        deferred_ = false;
-        if (file_->fd() < 0) {
-            errno = file_->error().errorNumber();
-            fail("cannot create the results file");
-        } else if (!file_->start()) {
-            writeFailed_.store(true, std::memory_order_release);
-            fail("cannot empty the results file");
+    if (holding()) {
+        if (held_->hold(buffer_, recordEnds_)) {
+            buffer_.clear();
+            recordEnds_.clear();
+            return;
         }
+        // Nowhere to hold them but in the file: they go there from now on, and a search
+        // that drops them cuts the file back (what a device or a FIFO was sent stays sent).
+        holding_ = nullptr;
     }
+    start();
+    release();
+    writeBuffer();
+}
+
+void ResultsWriter::release() {
+    if (!held_ || held_->empty()) return;
+    std::string rest = std::move(buffer_);
+    std::vector<size_t> restEnds = std::move(recordEnds_);
+    const bool readBack = held_->release([this](std::string&& piece, std::vector<size_t>&& recordEnds) {
+        buffer_ = std::move(piece);
+        recordEnds_ = std::move(recordEnds);
+        writeBuffer();
+        return !writeFailed_;
+    });
+    if (!readBack) {
+        writeFailed_.store(true, std::memory_order_release);
+        fail("cannot read back the results held for");
+    }
+    buffer_ = std::move(rest);
+    recordEnds_ = std::move(restEnds);
+}
+
+void ResultsWriter::start() {
+    if (!file_ || !deferred_) return;
+    deferred_ = false;
+    if (file_->fd() < 0) {
+        errno = file_->error().errorNumber();
+        fail("cannot create the results file");
+    } else if (!file_->start()) {
+        writeFailed_.store(true, std::memory_order_release);
+        fail("cannot empty the results file");
+    }
+}
+
+void ResultsWriter::writeBuffer() {
     const bool writing = file_ && file_->fd() >= 0;
     size_t done = 0;
     while (writing && !writeFailed_ && done < buffer_.size()) {
@@ -163,9 +225,7 @@ void ResultsWriter::flush() {
         done += size_t(n);
     }
     written_ += int64_t(done);
-    // Without a file (one that could not be opened) nothing is cut off: the counts
-    // describe the search.
-    settleCounts(writing && writeFailed_);
+    settleCounts(writing);
     buffer_.clear();
     recordEnds_.clear();
 }
@@ -177,6 +237,7 @@ void ResultsWriter::fail(const std::string& what) {
 }
 
 bool ResultsWriter::close() {
+    holding_ = nullptr;
     flush();
     file_ = nullptr;
     return !error_;

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +13,7 @@
 
 namespace engine {
 
+class HeldResults;
 class OutputFile;
 class TermTally;
 
@@ -19,6 +22,8 @@ class TermTally;
 // written only in whole records, an entry's head with its first find. The first failed
 // write is remembered and ends all writing; the file is then cut back to its last whole
 // record, so it never ends half-way through a line, nor with a path without its finds.
+// While asked to, it holds what it would write (HeldResults) and leaves the file as it
+// is, so that a search can drop its results without the file ever having had them.
 // A file that could not be opened takes nothing, and says so in error(). What each
 // term was found in is counted as its records are kept: never for a record a failed
 // write cut off. Never throws.
@@ -36,6 +41,11 @@ public:
     // `onFirstWrite` only once something is written or the writer is closed, so that
     // abandon() can leave an old file untouched.
     void begin(OutputFile& file, bool onFirstWrite);
+    // Holds the results back, after begin(), for as long as `holding` says (asked as
+    // they would be written; once false, never asked again): up to `memoryBound` bytes
+    // in memory, the rest in a temporary file. Where no temporary file can be had, they
+    // go to the file as they come.
+    void holdWhile(std::function<bool()> holding, size_t memoryBound);
     // Drops everything: nothing is emptied, nothing written.
     void abandon();
     // Drops what was found so far: the file is as when begin() was called, or empty
@@ -51,7 +61,8 @@ public:
     void lineFound(int64_t lineNumber, std::string_view snippet, size_t term) override;
     void textHolds(uint32_t id, Mark entry) override;
 
-    // Flushes; false when anything could not be written. The file stays open.
+    // Flushes, held results too; false when anything could not be written. The file
+    // stays open.
     bool close();
     // A write failed: nothing more can be written, and a search should stop.
     bool failed() const override { return writeFailed_.load(std::memory_order_acquire); }
@@ -71,12 +82,19 @@ private:
     void put(std::string_view bytes);
     // Ends a record: the buffer may be written out only at such a point.
     void endRecord();
-    Mark mark() const { return Mark(written_) + buffer_.size(); }
+    Mark mark() const;
     void count(Count count);
     void make(const Count& count);
     void flush();
-    // Makes the counts of what the file now holds; drops those cut off when `cut`.
-    void settleCounts(bool cut);
+    // Whether what is to be written is held back now.
+    bool holding();
+    // Writes the held results, then the buffer.
+    void release();
+    // Empties the file when it is first written.
+    void start();
+    void writeBuffer();
+    // Makes the counts of what the file now holds; drops those a failed write cut off.
+    void settleCounts(bool writing);
     void fail(const std::string& what);
 
     std::string separator_;
@@ -91,7 +109,9 @@ private:
     std::atomic<bool> writeFailed_{false};
     std::optional<SearchError> error_;
     TermTally* tally_ = nullptr;
-    std::vector<Count> counts_; // waiting for their records, in no particular order
+    std::vector<Count> counts_;     // waiting for their records, in no particular order
+    std::function<bool()> holding_; // none: written as it comes
+    std::unique_ptr<HeldResults> held_;
 };
 
 // The line record as written: "  Line: 1,234", padded to the next 14-character print

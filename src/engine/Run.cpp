@@ -109,6 +109,12 @@ void Run::startWriting(OutputFile& results, const Plan& plan) {
     report_.startWriting(*writer_);
     // Without a count first, the old results stay until it is sure there is something to search.
     writer_->begin(results, !plan.countFirst());
+    // While the count alongside runs, the scanners go on as fast as they can and what
+    // they find waits for the totals: a cancel meanwhile leaves nothing in the file.
+    if (plan.totals == SearchOptions::Totals::CountAlongside)
+        writer_->holdWhile(
+            [&progress = report_.progress()] { return progress.phase == ProgressCounters::Phase::Counting; },
+            options_.heldResultsMemory);
     if (terms_) {
         if (options_.countTerms) tally_ = std::make_unique<TermTally>(*terms_, options_.showFoundText);
         writer_->countInto(tally_.get());

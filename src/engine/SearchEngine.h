@@ -68,6 +68,10 @@ struct SearchOptions {
     Totals totals = Totals::CountFirst;
     // How far the count alongside may walk ahead of the search, handing it the folders.
     HandOverLimits handOver;
+    // What is found while the count alongside runs is held back, so that a cancel then
+    // leaves a results file that never had it: this much in memory, the rest in an
+    // unnamed temporary file.
+    size_t heldResultsMemory = size_t(32) << 20;
     ScanLimits limits;
     // Points where a test holds a run to act at a known step instead of racing it; empty
     // in the programs. Each is called on the thread named and may block it.
