@@ -1,6 +1,6 @@
 #include "FileScanner.h"
 
-#include "AsciiFold.h"
+#include "BufferReader.h"
 #include "LineCursor.h"
 #include "LineEnds.h"
 #include "LineKeeper.h"
@@ -8,7 +8,7 @@
 #include "LineOccurrences.h"
 #include "LineScan.h"
 #include "LineText.h"
-#include "RestConfirmer.h"
+#include "PresenceFinder.h"
 #include "ScanInput.h"
 #include "SearchError.h"
 #include "engine/readers/BomText.h"
@@ -36,45 +36,6 @@ constexpr uint64_t kLineProgressMinSize = 10000;
 // (with 1 MiB a tree of small files took a tenth more processor time). Found text
 // reads the whole buffer at once: its long lines would be cut more often.
 constexpr size_t kPresenceRead = size_t(128) << 10;
-
-struct PresenceContext {
-    const TermSet* terms;
-    ScanSpace space;
-    std::vector<uint8_t>* present; // per unique id
-    std::vector<uint32_t>* found;  // the ids set in present, in the order found
-    size_t remaining;
-    RestConfirmer* confirmer;
-    const uint8_t* text = nullptr; // the buffer being scanned
-    size_t size = 0;
-    uint64_t base = 0; // stream offset of text[0]
-    // The text has its rescue characters folded: what a rescue pattern still reports is
-    // a byte its cut prefix begins with.
-    bool folded = false;
-    bool rescue = false;
-
-    // True once every term is known to be present.
-    bool markPresent(uint32_t id) {
-        if ((*present)[id]) return false;
-        (*present)[id] = 1;
-        found->push_back(id);
-        return --remaining == 0;
-    }
-};
-
-int OnPresence(unsigned id, unsigned long long, unsigned long long to, unsigned, void* ctx) {
-    auto* c = static_cast<PresenceContext*>(ctx);
-    if (c->terms->isRescueId(id)) {
-        if (c->folded) return 0;
-        c->rescue = true;
-        return 1;
-    }
-    if ((*c->present)[id]) return 0;
-    if (c->terms->confirmsRest(c->space, id)) {
-        const size_t after = size_t(to - c->base);
-        if (!c->confirmer->start(id, c->text + after, c->size - after)) return 0;
-    }
-    return c->markPresent(id) ? 1 : 0;
-}
 
 // Collects, per scanned buffer, the last byte of the first match on each line.
 struct LinesContext {
@@ -177,66 +138,24 @@ struct FileScanner::OpenFile {
     }
 };
 
-// Reads an input buffer by buffer and gives the text the matcher scans: the bytes as
-// read, in the keyed space their keyed form, or when `fold` (raw space) the bytes with
-// the characters that upper-case to ASCII letters folded; a character cut by the end
-// of the buffer is carried over to the front of the next one. The first `prefilled`
-// bytes are in the buffer already.
-struct FileScanner::BufferReader {
-    BufferReader(ScanInput& input, size_t prefilled, std::vector<uint8_t>& buffer, size_t readSize, std::string& keyed,
-                 const TermSet& terms, ScanSpace space, bool fold = false)
-        : input_(input),
-          prefilled_(prefilled),
-          buffer_(buffer),
-          readSize_(readSize),
-          keyed_(keyed),
-          terms_(terms),
-          space_(space),
-          fold_(fold) {}
+// The line scan with the rule deciding each occurrence: the terms a text holds are those
+// its lines hold.
+class FileScanner::OnLines final : public TermFinder {
+public:
+    explicit OnLines(FileScanner& scanner) : scanner_(scanner) {}
 
-    void next() {
-        const size_t carry = size - region;
-        std::memmove(buffer_.data(), buffer_.data() + region, carry);
-        base += region;
-        size_t got = prefilled_;
-        if (got > 0)
-            input_.skipRead(got);
-        else
-            got = input_.read(buffer_.data() + carry, std::min(buffer_.size(), carry + readSize_) - carry);
-        prefilled_ = 0;
-        size = carry + got;
-        atEnd = got == 0 || input_.ended();
-        region = size;
-        text = buffer_.data();
-        textSize = size;
-        if (space_ == ScanSpace::Keyed || fold_) {
-            keyed_.clear();
-            region = fold_ ? FoldToAsciiLetters(buffer_.data(), size, atEnd, keyed_)
-                           : terms_.ToKeyed(buffer_.data(), size, atEnd, keyed_);
-            text = reinterpret_cast<const uint8_t*>(keyed_.data());
-            textSize = keyed_.size();
-        }
+    Status holds(ScanInput& input, size_t prefilled, std::vector<uint32_t>& found, const AbortCheck& abort,
+                 const ScanProgress& progress) override {
+        HeldTerms& held = scanner_.lineScratch_->held;
+        const Status status = scanner_.lineScan(input, prefilled, nullptr, true, abort, progress);
+        found = held.ids();
+        held.clear();
+        std::sort(found.begin(), found.end());
+        return status;
     }
-    // Nothing is left to read, nor carried over.
-    bool finished() const { return atEnd && region == size; }
-    const uint8_t* bytes() const { return buffer_.data(); }
-
-    uint64_t base = 0; // text offset of bytes()[0]
-    size_t size = 0;   // bytes in the buffer
-    size_t region = 0; // of them, those the text covers; the rest is carried over
-    bool atEnd = false;
-    const uint8_t* text = nullptr;
-    size_t textSize = 0;
 
 private:
-    ScanInput& input_;
-    size_t prefilled_;
-    std::vector<uint8_t>& buffer_;
-    size_t readSize_; // what one read adds to the carry at most
-    std::string& keyed_;
-    const TermSet& terms_;
-    ScanSpace space_;
-    bool fold_;
+    FileScanner& scanner_;
 };
 
 FileScanner::FileScanner(const TermSet& terms, ScanLimits limits)
@@ -248,34 +167,13 @@ FileScanner::FileScanner(const TermSet& terms, ScanLimits limits)
     lineScratch_->linePresent.assign(terms_.uniqueCount(), 0);
     lineScratch_->held.reset(terms_.uniqueCount());
     if (terms_.patternSet()) patterns_ = std::make_unique<PatternSet::Scanner>(*terms_.patternSet());
+    if (terms_.rule().decidesOnLines())
+        finder_ = std::make_unique<OnLines>(*this);
+    else
+        finder_ = std::make_unique<PresenceFinder>(terms_, streams_, buffer_, kPresenceRead, keyed_);
 }
 
-FileScanner::~FileScanner() {
-    for (const auto& [db, stream] : streams_) hs_close_stream(stream, nullptr, nullptr, nullptr);
-    hs_free_scratch(scratch_);
-}
-
-const std::vector<hs_stream_t*>& FileScanner::freshStreams(const std::vector<const hs_database_t*>& dbs) {
-    active_.clear();
-    for (const hs_database_t* db : dbs) active_.push_back(freshStream(db));
-    return active_;
-}
-
-hs_stream_t* FileScanner::freshStream(const hs_database_t* db) {
-    // One stream per database for the scanner's life, reset for each file: opening and
-    // closing one per file costs more than scanning a small file.
-    for (const auto& [known, stream] : streams_) {
-        if (known != db) continue;
-        if (hs_reset_stream(stream, 0, nullptr, nullptr, nullptr) != HS_SUCCESS)
-            throw SearchError("cannot reset a scan stream");
-        return stream;
-    }
-    if (hs_alloc_scratch(db, &scratch_) != HS_SUCCESS) throw SearchError("cannot allocate scan space");
-    hs_stream_t* stream = nullptr;
-    if (hs_open_stream(db, 0, &stream) != HS_SUCCESS) throw SearchError("cannot open a scan stream");
-    streams_.emplace_back(db, stream);
-    return stream;
-}
+FileScanner::~FileScanner() = default;
 
 FileScanner::Status FileScanner::scanTexts(int dirFd, const std::string& name, size_t readSize, const AbortCheck& abort,
                                            const TextScan& scan) {
@@ -359,96 +257,16 @@ FileScanner::Report FileScanner::findTerms(int dirFd, const std::string& name, s
                                            const ScanProgress& progress) {
     found.clear();
     members.clear();
-    // Marks per unique id, kept from file to file and cleared by what was found, so that
-    // a long term list costs a small file no pass over all its terms.
-    present_.resize(terms_.uniqueCount());
     return finish(scanTexts(dirFd, name, kPresenceRead, abort,
                             [&](ScanInput& input, const std::string& member, size_t prefilled) {
-                                const auto holds = [&](std::vector<uint32_t>& ids) {
-                                    if (!terms_.rule().decidesOnLines())
-                                        return presenceOf(input, prefilled, ids, abort, progress);
-                                    const Status status = heldOnLines(input, prefilled, ids, abort, progress);
-                                    noteKeptLineCut(member);
-                                    return status;
-                                };
-                                if (member.empty()) return holds(found);
                                 std::vector<uint32_t> ids;
-                                const Status status = holds(ids);
+                                std::vector<uint32_t>& holds = member.empty() ? found : ids;
+                                const Status status = finder_->holds(input, prefilled, holds, abort, progress);
+                                // Only a line scan keeps a line too long for memory.
+                                noteKeptLineCut(member);
                                 if (!ids.empty()) members.push_back({member, std::move(ids)});
                                 return status;
                             }));
-}
-
-FileScanner::Status FileScanner::presenceOf(ScanInput& input, size_t prefilled, std::vector<uint32_t>& found,
-                                            const AbortCheck& abort, const ScanProgress& progress) {
-    // The raw space of a caseless list misses the characters that upper-case to ASCII
-    // letters: a file found to hold one is scanned again with them folded into their
-    // letters, and a text read once is scanned folded from the start.
-    const bool mayRescue = terms_.preferredSpace() == ScanSpace::Raw && !terms_.caseSensitive();
-    const ScanSpace space = terms_.preferredSpace();
-    bool rescue = false;
-    Status status =
-        presenceScan(input, prefilled, space, mayRescue && !input.seekable(), found, rescue, abort, progress);
-    if (status == Status::Done && rescue && input.seekable()) {
-        for (uint32_t id : found) present_[id] = 0;
-        found.clear();
-        input.restart();
-        status = presenceScan(input, 0, space, true, found, rescue, abort, progress);
-    }
-    for (uint32_t id : found) present_[id] = 0;
-    std::sort(found.begin(), found.end());
-    return status;
-}
-
-FileScanner::Status FileScanner::heldOnLines(ScanInput& input, size_t prefilled, std::vector<uint32_t>& found,
-                                             const AbortCheck& abort, const ScanProgress& progress) {
-    HeldTerms& held = lineScratch_->held;
-    const Status status = lineScan(input, prefilled, nullptr, true, abort, progress);
-    found = held.ids();
-    held.clear();
-    std::sort(found.begin(), found.end());
-    return status;
-}
-
-FileScanner::Status FileScanner::presenceScan(ScanInput& input, size_t prefilled, ScanSpace space, bool fold,
-                                              std::vector<uint32_t>& found, bool& rescue, const AbortCheck& abort,
-                                              const ScanProgress& progress) {
-    const std::vector<const hs_database_t*>* dbs = terms_.presenceDatabases(space, abort);
-    if (!dbs) return Status::Aborted;
-    const std::vector<hs_stream_t*>& streams = freshStreams(*dbs);
-    RestConfirmer confirmer(terms_, space);
-    PresenceContext ctx{&terms_, space, &present_, &found, terms_.uniqueCount(), &confirmer};
-    ctx.folded = fold;
-
-    BufferReader reader(input, prefilled, buffer_, kPresenceRead, keyed_, terms_, space, fold);
-    for (;;) {
-        reader.next();
-        if (reader.size == 0) break;
-        const uint8_t* text = reader.text;
-        const size_t textSize = reader.textSize;
-        // Long terms whose prefix an earlier buffer ended with go on here.
-        bool allFound = false;
-        confirmer.advance(text, textSize, [&](uint32_t id) { allFound = ctx.markPresent(id) || allFound; });
-        if (allFound) break;
-        ctx.text = text;
-        ctx.size = textSize;
-        bool terminated = false;
-        for (hs_stream_t* stream : streams) {
-            const hs_error_t rc = hs_scan_stream(stream, reinterpret_cast<const char*>(text), unsigned(textSize), 0,
-                                                 scratch_, OnPresence, &ctx);
-            // Only a rescue character or the last term found ends a scan early.
-            terminated = rc == HS_SCAN_TERMINATED;
-            if (terminated) break;
-            if (rc != HS_SUCCESS) throw SearchError("scan failed: " + std::to_string(rc));
-        }
-        if (terminated) break;
-        ctx.base += textSize;
-        if (reader.finished()) break;
-        if (progress.read) progress.read(input.fileBytesRead());
-        if (abort && abort()) return Status::Aborted;
-    }
-    rescue = ctx.rescue;
-    return Status::Done;
 }
 
 bool FileScanner::recordLine(const ScanInput& input, ScanSpace space, uint64_t start, uint64_t end, int64_t number,
@@ -540,8 +358,8 @@ bool FileScanner::matchBuffer(const std::vector<hs_stream_t*>& streams, const ui
                      false};
     if (textSize > 0) {
         const auto scan = [&](hs_stream_t* stream, const void* bytes, size_t size) {
-            const hs_error_t rc =
-                hs_scan_stream(stream, static_cast<const char*>(bytes), unsigned(size), 0, scratch_, OnLineMatch, &ctx);
+            const hs_error_t rc = hs_scan_stream(stream, static_cast<const char*>(bytes), unsigned(size), 0,
+                                                 streams_.scratch(), OnLineMatch, &ctx);
             if (rc != HS_SUCCESS) throw SearchError("scan failed: " + std::to_string(rc));
         };
         for (size_t d = 0; d < streams.size(); ++d) {
@@ -560,7 +378,7 @@ FileScanner::Status FileScanner::lineScan(ScanInput& input, size_t prefilled, co
     const ScanSpace space = terms_.preferredSpace();
     const std::vector<const hs_database_t*>* dbs = terms_.linesDatabases(space, abort);
     if (!dbs) return Status::Aborted;
-    const std::vector<hs_stream_t*>& streams = freshStreams(*dbs);
+    const std::vector<hs_stream_t*>& streams = streams_.fresh(*dbs);
 
     // Kept from file to file: most files are small, and allocating these anew for each
     // one showed in profiles.

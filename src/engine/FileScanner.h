@@ -1,5 +1,6 @@
 #pragma once
 #include "FileIdentity.h"
+#include "ScanStreams.h"
 #include "SkipReason.h"
 #include "TermSet.h"
 #include "engine/readers/ReadBudget.h"
@@ -13,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-struct hs_scratch;
 struct hs_stream;
 
 namespace engine {
@@ -21,6 +21,7 @@ namespace engine {
 class LineKeeper;
 struct LineMatches;
 class ScanInput;
+class TermFinder;
 
 // How much a scanner holds in memory at once, and what it never reads.
 struct ScanLimits {
@@ -128,7 +129,7 @@ public:
 
 private:
     struct OpenFile;
-    struct BufferReader;
+    class OnLines;
     // Scans one text of a file; `prefilled` of its first bytes are in the read buffer.
     using TextScan = std::function<Status(ScanInput& input, const std::string& member, size_t prefilled)>;
     using LineSink = std::function<bool(int64_t lineNumber, size_t termIndex, std::string_view snippet)>;
@@ -143,14 +144,6 @@ private:
     Status scanOwnText(const OpenFile& file, size_t head, const TextScan& scan);
     // Scans a file's own bytes, noting a read that failed part-way.
     Status scanFileBytes(ScanInput& input, size_t prefilled, const TextScan& scan);
-    Status presenceOf(ScanInput& input, size_t prefilled, std::vector<uint32_t>& found, const AbortCheck& abort,
-                      const ScanProgress& progress);
-    // `fold`: the text with the characters that upper-case to ASCII letters folded into them.
-    Status presenceScan(ScanInput& input, size_t prefilled, ScanSpace space, bool fold, std::vector<uint32_t>& found,
-                        bool& rescue, const AbortCheck& abort, const ScanProgress& progress);
-    // The unique terms the text holds (ascending), as its lines' scan decides them.
-    Status heldOnLines(ScanInput& input, size_t prefilled, std::vector<uint32_t>& found, const AbortCheck& abort,
-                       const ScanProgress& progress);
     // A long line of `member` kept on disk that the search's disk budget cut short is
     // listed, since the rest of it went unread.
     void noteKeptLineCut(const std::string& member);
@@ -181,18 +174,10 @@ private:
             return patternLine_;
         }
     }
-    // A stream of `db` at its start, with scratch space that fits it.
-    hs_stream* freshStream(const hs_database* db);
-    // A fresh stream for each of `dbs`, valid until the next call.
-    const std::vector<hs_stream*>& freshStreams(const std::vector<const hs_database*>& dbs);
-
     const TermSet& terms_;
     ScanLimits limits_;
-    hs_scratch* scratch_ = nullptr;
-    std::vector<std::pair<const hs_database*, hs_stream*>> streams_;
-    std::vector<hs_stream*> active_;
+    ScanStreams streams_;
     std::vector<uint8_t> buffer_;
-    std::vector<uint8_t> present_;
     std::string keyed_; // the text a scan converts: keyed or folded
     std::vector<uint8_t> longLine_;
     std::unique_ptr<LineMatches> lineScratch_;
@@ -201,6 +186,8 @@ private:
     std::vector<uint8_t> lineFeeds_;                // a buffer as the pattern matcher scans it
     std::string patternLine_;
     Report report_; // of the file being scanned
+    // Decides what each text holds for findTerms; chosen by the terms' rule.
+    std::unique_ptr<TermFinder> finder_;
 };
 
 } // namespace engine
