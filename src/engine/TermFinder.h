@@ -3,20 +3,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace engine {
-
-class ScanInput;
 
 // Decides which unique terms one text of a file holds: the whole-file test behind
 // FileScanner::findTerms, for a file's bytes, its UTF-8 or UTF-16 text and every text of
 // a document alike, and so what the term counts are fed. One is chosen per scanner by
 // its term set's rule and asked once per text, never per match: literal terms count
 // wherever they occur, so a fast scan that looks for each term once per file decides
-// (Presence); where the rule judges each occurrence by where it lies (whole words,
-// patterns), the line scan does, with the rule that judges the line records (OnLines).
+// (PresenceFinder); where the rule judges each occurrence by where it lies (whole words,
+// patterns), the line scan does, with the rule that judges the line records
+// (FileScanner::OnLines).
 class TermFinder {
 public:
     using Status = FileScanner::Status;
