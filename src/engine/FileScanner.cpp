@@ -63,9 +63,13 @@ int OnLineMatch(unsigned id, unsigned long long, unsigned long long to, unsigned
         else
             c->overflow = true;
     }
-    if (to <= *c->skipUntil) return 0;
+    // Such a late match at the buffer's start is a hit of this buffer, even when its line
+    // had one in the buffer before: its term must be collected here. It lies on the line
+    // end it counts at, so the line it ends is the one whose matches need no more hits,
+    // not the next.
+    if (c->base + last + 1 <= *c->skipUntil) return 0;
     c->hits->push_back(last);
-    const size_t q = last + 1 + FindLineEnd(c->text + last + 1, c->size - last - 1);
+    const size_t q = last + FindLineEnd(c->text + last, c->size - last);
     *c->skipUntil = c->base + q;
     return 0;
 }

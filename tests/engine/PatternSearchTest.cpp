@@ -116,6 +116,18 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     false,
                     {"1: x\\Ay", "2: A \\z"}},
+        // With 16-byte buffers the line end after "bar" starts the second buffer, where
+        // its `$` is first known, and the line's hit "9" lies in the first.
+        PatternCase{"LineEndAnchorKnownInTheBufferAfterTheLinesHit",
+                    "9 xxxxxxxxxx bar\r\nnext",
+                    "bar$\n9",
+                    true,
+                    false,
+                    {"1: 9 xxxxxxxxxx bar"}},
+        // The same, the first line's occurrence not a whole word: the next line's is
+        // still looked at.
+        PatternCase{
+            "LineAfterALineEndAnchorKnownLate", std::string(14, 'x') + "1a\nx a", "a$", false, true, {"2: x a"}},
         PatternCase{"NotAcrossALineEnd", "foo\nbar\r\nfoo\rbar", "foo\\s+bar", false, false, {}},
         PatternCase{"WholeWords", "annual\nann\nANNA\nx ann-y", "an+", false, true, {"2: ann", "4: x ann-y"}},
         PatternCase{"SnippetAroundTheStart",
