@@ -19,11 +19,10 @@
 
 namespace engine {
 
-std::vector<FileEntry> SearchedFiles(const std::vector<FileEntry>& listed, const FileMask& mask, bool hiddenFiles) {
-    std::vector<FileEntry> files;
-    for (const FileEntry& f : listed)
-        if ((hiddenFiles || f.name.front() != '.') && mask.matches(f.name)) files.push_back(f);
-    return files;
+std::vector<FileEntry> SearchedFiles(std::vector<FileEntry> listed, const FileMask& mask, bool hiddenFiles) {
+    std::erase_if(listed,
+                  [&](const FileEntry& f) { return (!hiddenFiles && f.name.front() == '.') || !mask.matches(f.name); });
+    return listed;
 }
 
 TreeFeed::TreeFeed(const SearchOptions& options, const FileMask& mask, ScanPool* pool, StepWriter* writer,
@@ -101,7 +100,7 @@ void TreeFeed::walkTree(const std::string& start, const std::string& after) {
             report_.counted(int64_t(step.files.size()), BytesOf(step.files));
         }
         feedFolder(std::make_shared<const std::string>(std::move(step.path)), step.handle,
-                   SearchedFiles(step.files, mask_, options_.hiddenFiles), true);
+                   SearchedFiles(std::move(step.files), mask_, options_.hiddenFiles), true);
     }
 }
 

@@ -30,8 +30,7 @@ void WalkAhead::walk(std::string start, bool withSizes) {
         FolderWalk walk(std::move(start), withSizes, [this, &goOn](const std::string& path, SkipReason reason) {
             goOn = goOn && put({path, reason, nullptr, {}});
         });
-        while (goOn && walk.next())
-            goOn = put({walk.path(), std::nullopt, walk.listing().handle, walk.listing().files});
+        while (goOn && walk.next()) goOn = put({walk.path(), std::nullopt, walk.listing().handle, walk.takeFiles()});
     } catch (...) {
         std::lock_guard lock(mutex_);
         error_ = std::current_exception();
