@@ -23,8 +23,6 @@ constexpr size_t kStagedMost = 256;
 // And no longer than this (or than the walk takes to list the next folder), so that
 // the big files of a tree of few files are not held back while the walk goes on.
 constexpr auto kStagedLongest = std::chrono::milliseconds(2);
-// Files staged after which the walk waits for the lock to hand them over.
-constexpr size_t kStagedPiled = 4 * kStagedMost;
 // Files a scanner takes at least, when that many wait: scanning a small file costs
 // about what a turn at the lock does.
 constexpr size_t kClaimLeast = 8;
@@ -79,22 +77,18 @@ size_t ScanPool::submit(const std::shared_ptr<const FolderHandle>& folder, std::
         job->name = std::move(name);
         staged_.push_back(std::move(job));
     }
-    // While the scanners hold the lock they are busy: the walk goes on listing and hands
-    // the files over at a later folder, unless that many have piled up.
-    if (staged_.size() >= kStagedMost || now - stagedSince_ >= kStagedLongest) publish(staged_.size() >= kStagedPiled);
+    if (staged_.size() >= kStagedMost || now - stagedSince_ >= kStagedLongest) publish();
     return first;
 }
 
-void ScanPool::publish(bool wait) {
+void ScanPool::publish() {
     if (staged_.empty()) return;
-    std::unique_lock lock(mutex_, std::defer_lock);
-    if (wait)
-        lock.lock();
-    else if (!lock.try_lock())
-        return;
-    for (std::unique_ptr<Job>& job : staged_) jobs_.push_back(std::move(job));
-    const bool wake = idle_ > 0;
-    lock.unlock();
+    bool wake = false;
+    {
+        std::lock_guard lock(mutex_);
+        for (std::unique_ptr<Job>& job : staged_) jobs_.push_back(std::move(job));
+        wake = idle_ > 0;
+    }
     staged_.clear();
     // One scanner is woken here, and each one woken wakes the next while files are left:
     // waking them all at once cost this thread, which also walks the tree, more time
@@ -110,7 +104,7 @@ std::unique_ptr<FileResult> ScanPool::next(const std::function<bool()>& idle) {
 }
 
 bool ScanPool::takeReady(const std::function<bool()>& idle) {
-    publish(true);
+    publish();
     std::unique_lock lock(mutex_);
     if (jobs_.empty()) return false;
     if (doneAhead_ == 0) {
@@ -137,11 +131,6 @@ bool ScanPool::takeReady(const std::function<bool()>& idle) {
         waiting_ = false;
         if (doneAhead_ == 0) return false; // every job was dropped by stop()
     }
-    takeDone(lock);
-    return true;
-}
-
-void ScanPool::takeDone(std::unique_lock<std::mutex>& lock) {
     // Everything done in a row at once: one lock for many files.
     std::vector<std::unique_ptr<Job>> spent;
     spent.reserve(doneAhead_);
@@ -156,6 +145,7 @@ void ScanPool::takeDone(std::unique_lock<std::mutex>& lock) {
     }
     // Freed after the lock: the scanners wait for it meanwhile.
     lock.unlock();
+    return true;
 }
 
 void ScanPool::showHeadProgress(const Job& job) {
@@ -165,16 +155,9 @@ void ScanPool::showHeadProgress(const Job& job) {
     progress_.lineNumber = job.lineNumber.load();
 }
 
-bool ScanPool::nextReady() {
-    if (!taken_.empty()) return true;
+bool ScanPool::nextReady() const {
     // Only this thread lowers it, so what it sees above 0 stays so.
-    if (doneAhead_.load() == 0) return false;
-    // Waiting here for the scanners to let go of the lock held the walk up more than
-    // anything else: what is done is taken at a later folder instead.
-    std::unique_lock lock(mutex_, std::try_to_lock);
-    if (!lock) return false;
-    takeDone(lock);
-    return true;
+    return !taken_.empty() || doneAhead_.load() > 0;
 }
 
 void ScanPool::stop() {

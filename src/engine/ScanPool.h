@@ -75,9 +75,8 @@ public:
     // Called on the consuming thread only, as is nextReady().
     std::unique_ptr<FileResult> next(const std::function<bool()>& idle);
 
-    // Whether next() would return at once: true once what is done is taken, which is
-    // done only when the pool's lock is free.
-    bool nextReady();
+    // Whether next() would return at once.
+    bool nextReady() const;
 
     // Abandons every queued and running file.
     void stop();
@@ -100,10 +99,8 @@ private:
     // Moves every result done in a row at the front into taken_, waiting as next() does;
     // false when there is none to take.
     bool takeReady(const std::function<bool()>& idle);
-    // Moves every result done in a row at the front into taken_ and lets go of `lock`.
-    void takeDone(std::unique_lock<std::mutex>& lock);
-    // Hands the staged jobs to the scanners; without `wait` only when the lock is free.
-    void publish(bool wait);
+    // Hands the staged jobs to the scanners.
+    void publish();
     // Marks a job done; tells whether the consumer waits for what is now ready.
     bool finish(Job& job);
     // Whether a waiting consumer has enough to go on with (called under the lock).
