@@ -151,14 +151,15 @@ FolderListing ListFolder(const std::string& folder, bool withSizes) {
     return ListFolderAt(FolderHandle::Open(folder), withSizes);
 }
 
-FolderListing ListFolderAt(std::shared_ptr<FolderHandle> handle, bool withSizes) {
+FolderListing ListFolderAt(std::shared_ptr<FolderHandle> handle, bool withSizes, const FolderListing* parent) {
     FolderListing listing;
     struct stat st {};
     if (!handle || fstat(handle->fd(), &st) != 0) return listing;
     listing.listed = true;
     listing.device = uint64_t(st.st_dev);
     listing.inode = uint64_t(st.st_ino);
-    listing.pseudoFileSystem = IsPseudoFileSystem(handle->fd());
+    listing.pseudoFileSystem =
+        parent && parent->device == listing.device ? parent->pseudoFileSystem : IsPseudoFileSystem(handle->fd());
     ForEachEntry(handle->fd(), [&](int dirFd, const char* name, unsigned char type) {
         const EntryType t = TypeOf(dirFd, name, type, withSizes);
         if (t.isDir)

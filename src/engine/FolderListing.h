@@ -45,7 +45,9 @@ struct FolderListing {
     std::vector<FileEntry> files;
 };
 FolderListing ListFolder(const std::string& folder, bool withSizes);
-// The same of a folder already open; the listing keeps the handle.
-FolderListing ListFolderAt(std::shared_ptr<FolderHandle> handle, bool withSizes);
+// The same of a folder already open; the listing keeps the handle. `parent`: the listing
+// of the folder it was opened in, if any: a folder on the same device is on the same
+// file system, which is then not asked again (once per folder showed on a big tree).
+FolderListing ListFolderAt(std::shared_ptr<FolderHandle> handle, bool withSizes, const FolderListing* parent = nullptr);
 
 } // namespace engine

@@ -71,13 +71,14 @@ bool FolderWalk::begin() {
     return true;
 }
 
-void FolderWalk::descend(int parentFd, const std::string& name) {
-    std::shared_ptr<FolderHandle> handle = OpenAt(parentFd, name.c_str());
+void FolderWalk::descend(const FolderListing& parent, const std::string& name) {
+    std::shared_ptr<FolderHandle> handle = OpenAt(parent.handle->fd(), name.c_str());
     if (!handle) {
         skip(path_ + name + "/", FolderSkipReason(errno));
         return;
     }
-    FolderListing listing = ListFolderAt(std::move(handle), withSizes_);
+    // `parent` lies in the stack, which push() may move.
+    FolderListing listing = ListFolderAt(std::move(handle), withSizes_, &parent);
     if (enter(listing)) {
         push(name, std::move(listing));
     } else if (!listing.listed || listing.pseudoFileSystem) {
@@ -132,7 +133,7 @@ bool FolderWalk::next() {
         if (top.nextSubfolder == top.listing.subfolders.size()) return true;
         // A copy: entering the folder grows the stack the name lies in.
         const std::string name = top.listing.subfolders[top.nextSubfolder++];
-        descend(top.listing.handle->fd(), name);
+        descend(top.listing, name);
     }
     return false;
 }

@@ -37,6 +37,8 @@ public:
     // The folder reached, with a trailing "/", and its listing (its handle open).
     const std::string& path() const { return path_; }
     const FolderListing& listing() const { return stack_.back().listing; }
+    // The files of that listing, taken out of it: the walk does not need them again.
+    std::vector<FileEntry> takeFiles() { return std::move(stack_.back().listing.files); }
 
 private:
     struct Frame {
@@ -47,9 +49,9 @@ private:
     };
     // Whether the walk enters a folder: once per tree, never into a kernel file system.
     bool enter(const FolderListing& listing);
-    // Lists the folder `name` of the open folder `parentFd` and enters it when it
-    // should be; reports it when it cannot be or must not be.
-    void descend(int parentFd, const std::string& name);
+    // Lists the folder `name` of the open folder `parent` and enters it when it should
+    // be; reports it when it cannot be or must not be.
+    void descend(const FolderListing& parent, const std::string& name);
     // Lists the start folder; whether it is entered.
     bool begin();
     void skip(const std::string& path, SkipReason reason) const;

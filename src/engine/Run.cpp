@@ -92,11 +92,11 @@ std::vector<FileEntry> Run::countTotals(const std::string& folder, const Plan& p
         if (plan.countFirst()) count_.count(folder);
         if (plan.totals == SearchOptions::Totals::CountAlongside)
             count_.startAlongside(folder, options_.handOver, [this](const FolderListing& listing) {
-                return SearchedFiles(listing, *mask_, options_.hiddenFiles);
+                return SearchedFiles(listing.files, *mask_, options_.hiddenFiles);
             });
         return files;
     } else {
-        files = SearchedFiles(ListFolder(folder, true), *mask_, options_.hiddenFiles);
+        files = SearchedFiles(ListFolder(folder, true).files, *mask_, options_.hiddenFiles);
     }
     report_.counted(int64_t(files.size()), BytesOf(files));
     return files;

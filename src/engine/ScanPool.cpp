@@ -235,6 +235,7 @@ void ScanPool::scan(FileScanner& scanner, Job& job, Claim& claim) {
     FileResult& result = *job.result;
     if (stopping_ || !job.folder) {
         result.aborted = true;
+        job.folder.reset();
         return;
     }
     ScanProgress progress;
@@ -309,6 +310,9 @@ void ScanPool::scan(FileScanner& scanner, Job& job, Claim& claim) {
     result.size = report.size;
     result.skipped = report.skip;
     result.documentSkips = report.trouble.skips;
+    // The last file of a folder closes it here: on the consumer's thread the closes
+    // waited for the scanners' opens at the process's table of descriptors.
+    job.folder.reset();
 }
 
 } // namespace engine

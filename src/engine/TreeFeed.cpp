@@ -9,6 +9,7 @@
 #include "SearchEngine.h"
 #include "StepWriter.h"
 #include "TreeCount.h"
+#include "WalkAhead.h"
 #include "WalkHandOver.h"
 #include "WriteQueue.h"
 
@@ -18,11 +19,10 @@
 
 namespace engine {
 
-std::vector<FileEntry> SearchedFiles(const FolderListing& listing, const FileMask& mask, bool hiddenFiles) {
-    std::vector<FileEntry> files;
-    for (const FileEntry& f : listing.files)
-        if ((hiddenFiles || f.name.front() != '.') && mask.matches(f.name)) files.push_back(f);
-    return files;
+std::vector<FileEntry> SearchedFiles(std::vector<FileEntry> listed, const FileMask& mask, bool hiddenFiles) {
+    std::erase_if(listed,
+                  [&](const FileEntry& f) { return (!hiddenFiles && f.name.front() == '.') || !mask.matches(f.name); });
+    return listed;
 }
 
 TreeFeed::TreeFeed(const SearchOptions& options, const FileMask& mask, ScanPool* pool, StepWriter* writer,
@@ -86,20 +86,21 @@ void TreeFeed::walkTree(const std::string& start, const std::string& after) {
     // not compared again and again).
     bool past = after.empty();
     const auto ahead = [&](const std::string& path) { return past = past || WalkedBefore(after, path); };
-    FolderWalk walk(start, totals == Totals::CountWhileSearching,
-                    [this, &ahead](const std::string& path, SkipReason reason) {
-                        if (ahead(path)) leftOut(path, reason);
-                    });
-    while (!stops_.stopped() && walk.next()) {
-        if (!ahead(walk.path())) continue;
+    WalkAhead walk(start, totals == Totals::CountWhileSearching);
+    WalkAhead::Step step;
+    while (!stops_.stopped() && walk.next(step)) {
+        if (!ahead(step.path)) continue;
+        if (step.skip) {
+            leftOut(step.path, *step.skip);
+            continue;
+        }
         if (cutShort()) return;
-        const FolderListing& listing = walk.listing();
         if (totals == Totals::CountWhileSearching || totals == Totals::FilesOnly) {
             // Counted here instead of in a pass before the search: every file of the tree.
-            report_.counted(int64_t(listing.files.size()), BytesOf(listing.files));
+            report_.counted(int64_t(step.files.size()), BytesOf(step.files));
         }
-        feedFolder(std::make_shared<const std::string>(walk.path()), listing.handle,
-                   SearchedFiles(listing, mask_, options_.hiddenFiles), true);
+        feedFolder(std::make_shared<const std::string>(std::move(step.path)), step.handle,
+                   SearchedFiles(std::move(step.files), mask_, options_.hiddenFiles), true);
     }
 }
 

@@ -19,9 +19,9 @@ class WalkHandOver;
 class WriteQueue;
 struct SearchOptions;
 
-// The files of a folder a search reads, as the file list shows them: those the mask
+// The files of a folder listing a search reads, as the file list shows them: those the mask
 // takes, hidden ones out unless asked for.
-std::vector<FileEntry> SearchedFiles(const FolderListing& listing, const FileMask& mask, bool hiddenFiles);
+std::vector<FileEntry> SearchedFiles(std::vector<FileEntry> listed, const FileMask& mask, bool hiddenFiles);
 
 // Feeds a run's folders to the scanners in the walk's order (its own walk, the folders
 // the count alongside hands over, or both, one after the other), queueing their steps
