@@ -68,7 +68,7 @@ struct RunEnding {
     bool messageWhileProgressShown = false;
     ViewerOpening viewer = ViewerOpening::No;
     bool refreshFileList = false;
-    // The viewer hides the main window; after a cancel it is shown again beside it.
+    // The viewer hides the main window; after a cancel it stays beside it.
     bool mainWindowBesideViewer = false;
 
     friend bool operator==(const RunEnding&, const RunEnding&) = default;

@@ -18,7 +18,10 @@ SearchHost HostOf(frmMain* window) {
         window->RefreshFileList();
         return window->listedFiles();
     };
-    host.viewLastSearchResults = [window]() -> QWidget* { return viewer::ShowLastSearchResults(window); };
+    host.viewLastSearchResults = [window](bool beside) {
+        viewer::ShowLastSearchResults(window,
+                                      beside ? viewer::MainWindowBeside::Shown : viewer::MainWindowBeside::Hidden);
+    };
     return host;
 }
 

@@ -218,18 +218,8 @@ void SearchRun::CarryOut(const RunEnding& ending, const engine::SearchResult& re
     if (ending.refreshFileList) host_.refreshFileList();
     ShowMainWindow();
     if (!ending.messageWhileProgressShown) Say(ending, result);
-    if (view) {
-        QWidget* viewer = host_.viewLastSearchResults();
-        if (ending.mainWindowBesideViewer) {
-            ShowMainWindow();
-            // The main window, shown last, would come up in front of the viewer the user
-            // has just asked for and hide it.
-            if (viewer != nullptr) {
-                viewer->raise();
-                viewer->activateWindow();
-            }
-        }
-    }
+    // Shown after the main window, the viewer comes up in front of it.
+    if (view) host_.viewLastSearchResults(ending.mainWindowBesideViewer);
 }
 
 void SearchRun::Say(const RunEnding& ending, const engine::SearchResult& result) const {

@@ -25,9 +25,9 @@ struct SearchHost {
     std::function<SearchInput()> readInput;
     // The main window's Refresh File List command; gives the folder and mask it lists.
     std::function<SearchFolder()> refreshFileList;
-    // The View Last Search Results command: the results viewer on ResultsInView(); gives
-    // the viewer's window.
-    std::function<QWidget*()> viewLastSearchResults;
+    // The View Last Search Results command: the results viewer on ResultsInView(), in
+    // front of the main window; `beside`: the main window stays on screen.
+    std::function<void(bool beside)> viewLastSearchResults;
     // Handed to the engine, for a test to act at a known step; empty in the program.
     engine::SearchOptions::Hooks engineHooks;
 };

@@ -12,16 +12,16 @@
 
 namespace viewer {
 
-frmDisplay* ShowLastSearchResults(QWidget* mainWindow) {
+frmDisplay* ShowLastSearchResults(QWidget* mainWindow, MainWindowBeside beside) {
     // A missing file is reported by the viewer's own load, with its reason.
     const QFileInfo results(ResultsInView());
     if (results.exists() && results.size() == 0) {
         QMessageBox::information(mainWindow, QStringLiteral("Results Not Found"),
                                  QStringLiteral("No results file found."));
     }
-    if (mainWindow) {
-        mainWindow->hide();
-    }
+    // Never hidden to be shown again at once: a window manager still letting go of the
+    // hidden window can miss the new map, and the window stays off the screen.
+    if (mainWindow && beside == MainWindowBeside::Hidden) mainWindow->hide();
     auto* viewer = new frmDisplay(mainWindow);
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     viewer->Load();

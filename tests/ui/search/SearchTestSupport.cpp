@@ -103,13 +103,13 @@ SearchHost FakeMainWindow::Host() {
         ++refreshes;
         return folder;
     };
-    host.viewLastSearchResults = [this] {
+    host.viewLastSearchResults = [this](bool beside) {
         ++views;
         visibleAtView = window.isVisible();
-        // As the real command does: the viewer stands in for the main window.
-        window.hide();
+        // As the real command does: the viewer stands in for the main window, unless that
+        // stays beside it.
+        if (!beside) window.hide();
         viewer.show();
-        return &viewer;
     };
     return host;
 }

@@ -397,9 +397,9 @@ void tst_SearchRun::cancelAnsweredNoThenYes() {
         QCOMPARE(Shown(script.Seen()[2]), Box(QStringLiteral("View Results"), kViewQuestion, QMessageBox::Question));
     QCOMPARE(main_->views, viewResults ? 1 : 0);
     QCOMPARE(run_->Form(), nullptr);
-    // Also after the viewer opened: the end of the run shows the main window, behind
-    // the viewer the user asked for (a window manager put the main window, shown last,
-    // in front of it).
+    // Also after the viewer opened: the main window stays on screen, behind the viewer
+    // the user asked for (hidden and shown again at once, a window manager could leave
+    // it off the screen; shown last, put it in front).
     QVERIFY(main_->window.isVisible());
     if (viewResults && QGuiApplication::platformName() == QLatin1String("xcb"))
         QTRY_VERIFY_WITH_TIMEOUT(StackedAbove(main_->viewer, main_->window), kRunTimeout);
