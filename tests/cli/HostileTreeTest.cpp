@@ -84,7 +84,7 @@ TEST(HostileTree, LinksToTheRootAndIntoACycleEndWhenStopped) {
     // the walk is out there, must end it at once, keeping what was found so far. A walk
     // over before it got out would end with nothing found.
     const Outcome o = RunSearch({"-q", "-r", "-m", "*.no-such-extension", "-e", "needle", folder.path()},
-                                {.interruptOnce = OnceBeyond(folder.path()), .timeoutMs = 60000});
+                                {.interruptOnce = OnceBeyond(folder.path(), "/"), .timeoutMs = 60000});
     EXPECT_FALSE(o.timedOut) << "Ctrl+C did not end the search";
     EXPECT_EQ(o.status, o.interrupted ? 130 : 1) << o.err;
     EXPECT_FALSE(o.signalled) << "the program did not catch Ctrl+C";

@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <poll.h>
 #include <pwd.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,23 +50,48 @@ bool HasEnded(pid_t pid, bool orStopped = false) {
     return waitid(P_PID, pid, &info, flags) != 0 || (info.si_pid == pid && info.si_code != CLD_STOPPED);
 }
 
+// Reports what is opened, written or closed in the state's watched paths; made before
+// the search starts, so that nothing it does there goes unseen.
+int WatchWhereItHappens(const SearchState& state) {
+    const int events = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    for (const std::string& path : state.watched)
+        inotify_add_watch(events, path.c_str(), IN_OPEN | IN_MODIFY | IN_CLOSE | IN_CREATE);
+    return events;
+}
+
+// Waits until something happens where the state watches, or the search ends, or the
+// deadline passes; takes what was reported.
+void AwaitSomethingDone(int events, int ended, Clock::time_point deadline) {
+    int waitMs = -1;
+    if (deadline != Clock::time_point::max())
+        waitMs = int(std::max<int64_t>(
+            0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count() + 1));
+    pollfd fds[] = {{events, POLLIN, 0}, {ended, POLLIN, 0}};
+    poll(fds, ended >= 0 ? 2 : 1, waitMs);
+    char taken[4096];
+    while (read(events, taken, sizeof taken) > 0) {
+    }
+}
+
 // Sends the signal once the state holds, and says whether it did (not when the search
 // ended first). The state is looked at once more with the search stopped, so that it
 // still holds when the signal comes: one sent to a stopped process waits for it and is
 // taken as it wakes.
-bool InterruptOnce(pid_t pid, const RunOptions& options, Clock::time_point deadline) {
-    while (!HasEnded(pid) && Clock::now() < deadline) {
-        if (options.interruptOnce(pid)) {
+bool InterruptOnce(pid_t pid, const RunOptions& options, int events, Clock::time_point deadline) {
+    const int ended = int(syscall(SYS_pidfd_open, pid, 0));
+    bool sent = false;
+    while (!sent && !HasEnded(pid) && Clock::now() < deadline) {
+        if (options.interruptOnce.holds(pid)) {
             kill(pid, SIGSTOP);
-            if (HasEnded(pid, true)) return false;
-            const bool holds = options.interruptOnce(pid);
-            if (holds) kill(pid, options.interruptSignal);
+            if (HasEnded(pid, true)) break;
+            sent = options.interruptOnce.holds(pid);
+            if (sent) kill(pid, options.interruptSignal);
             kill(pid, SIGCONT);
-            if (holds) return true;
         }
-        usleep(1000);
+        if (!sent) AwaitSomethingDone(events, ended, deadline);
     }
-    return false;
+    if (ended >= 0) close(ended);
+    return sent;
 }
 
 } // namespace
@@ -89,6 +116,7 @@ Outcome RunSearch(const std::vector<std::string>& args, const RunOptions& option
     argv.push_back(nullptr);
 
     Outcome o;
+    const int events = options.interruptOnce ? WatchWhereItHappens(options.interruptOnce) : -1;
     const pid_t pid = fork();
     if (pid == 0) {
         const int out = outputPipe ? pipeEnds[1] : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
@@ -124,7 +152,8 @@ Outcome RunSearch(const std::vector<std::string>& args, const RunOptions& option
     if (pid < 0) return o;
     const auto deadline =
         options.timeoutMs < 0 ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(options.timeoutMs);
-    o.interrupted = options.interruptOnce && InterruptOnce(pid, options, deadline);
+    o.interrupted = options.interruptOnce && InterruptOnce(pid, options, events, deadline);
+    if (events >= 0) close(events);
     int status = 0;
     rusage usage{};
     if (options.timeoutMs >= 0) {
@@ -149,24 +178,29 @@ Outcome RunSearch(const std::vector<std::string>& args, const RunOptions& option
     return o;
 }
 
-std::function<bool(pid_t)> OnceWrittenWhileReading(const std::string& path, const std::string& folder) {
-    return [path, inside = RealFolder(folder)](pid_t pid) {
-        struct stat st {};
-        return stat(path.c_str(), &st) == 0 && st.st_size > 0 &&
-               HoldsOpen(pid, [&inside](const fs::path& fd, const std::string& target) {
-                   std::error_code error;
-                   return IsUnder(target, inside) && fs::is_regular_file(fd, error);
-               });
-    };
+SearchState OnceWrittenWhileReading(const std::string& path, const std::string& folder) {
+    std::vector<std::string> watched = {fs::path(path).parent_path().string(), folder};
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_directory()) watched.push_back(entry.path().string());
+    return {[path, inside = RealFolder(folder)](pid_t pid) {
+                struct stat st {};
+                return stat(path.c_str(), &st) == 0 && st.st_size > 0 &&
+                       HoldsOpen(pid, [&inside](const fs::path& fd, const std::string& target) {
+                           std::error_code error;
+                           return IsUnder(target, inside) && fs::is_regular_file(fd, error);
+                       });
+            },
+            watched};
 }
 
-std::function<bool(pid_t)> OnceBeyond(const std::string& folder) {
-    return [inside = RealFolder(folder)](pid_t pid) {
-        return HoldsOpen(pid, [&inside](const fs::path& fd, const std::string& target) {
-            std::error_code error;
-            return !IsUnder(target, inside) && fs::is_directory(fd, error);
-        });
-    };
+SearchState OnceBeyond(const std::string& folder, const std::string& linkedTo) {
+    return {[inside = RealFolder(folder)](pid_t pid) {
+                return HoldsOpen(pid, [&inside](const fs::path& fd, const std::string& target) {
+                    std::error_code error;
+                    return !IsUnder(target, inside) && fs::is_directory(fd, error);
+                });
+            },
+            {linkedTo}};
 }
 
 std::optional<uid_t> NobodyWhoCanRunTheSearch() {

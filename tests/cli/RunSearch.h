@@ -19,13 +19,21 @@ struct Outcome {
     bool interrupted = false; // RunOptions::interruptOnce held and the signal was sent
 };
 
+// A state of the running search (given its process id), and the paths where what brings
+// it about happens: a file opened or written there, or there itself, is when it is looked at.
+struct SearchState {
+    std::function<bool(pid_t)> holds;
+    std::vector<std::string> watched;
+    explicit operator bool() const { return bool(holds); }
+};
+
 // How to run it.
 struct RunOptions {
     std::string cwd = ".";
     uid_t uid = uid_t(-1); // run as this user (when the test runs as root)
-    // Send Ctrl+C's signal once this holds of the running search (given its process id),
-    // looked at until it does or the search ended.
-    std::function<bool(pid_t)> interruptOnce{};
+    // Send Ctrl+C's signal once this holds of the running search, looked at whenever
+    // something happens where it watches, until it holds or the search ended.
+    SearchState interruptOnce{};
     int interruptSignal = SIGINT; // ... or this one
     std::string input{};          // standard input
     // Standard output is a pipe whose reader takes this many bytes and then goes away.
@@ -41,10 +49,10 @@ Outcome RunSearch(const std::vector<std::string>& args, const RunOptions& option
 
 // States to interrupt a search at: the file at `path` holds something and the search
 // holds a file of `folder` open (it is writing, with that file still to finish), ...
-std::function<bool(pid_t)> OnceWrittenWhileReading(const std::string& path, const std::string& folder);
+SearchState OnceWrittenWhileReading(const std::string& path, const std::string& folder);
 // ... or the search holds a folder open outside `folder` (it is in the walk, and has
-// followed a link out of the folder).
-std::function<bool(pid_t)> OnceBeyond(const std::string& folder);
+// followed a link out of the folder, to `linkedTo`).
+SearchState OnceBeyond(const std::string& folder, const std::string& linkedTo);
 
 // The user "nobody", for a test run as root that needs permissions to hold: nothing
 // when there is no such user or it cannot run the build (a build inside a folder only
