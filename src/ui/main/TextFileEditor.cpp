@@ -37,9 +37,11 @@ TextFileEditor::TextFileEditor(const QString& path, const QString& title, QWidge
     }
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
-    // Alt+S and, as in any editor, Ctrl+S save.
+    // Alt+S and, as in any editor, Ctrl+S save. Each button has a letter of its own: an
+    // Alt+letter that reaches no button is typed into the history as that letter.
     QPushButton* save = buttons->button(QDialogButtonBox::Save);
     save->setText(QStringLiteral("&Save"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancel"));
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, save, &QPushButton::click);
     connect(buttons, &QDialogButtonBox::accepted, this, &TextFileEditor::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TextFileEditor::reject);

@@ -195,7 +195,7 @@ void frmMain::CreateControls() {
     File1_->setFont(WindowFontOfParentWeight(kArial, 8.25));
 
     lblSearchTerms_ = BlueLabel(QStringLiteral("Search Term(s)"), client_);
-    btnImportTerms_ = new QPushButton(QStringLiteral("Import from File ..."), client_);
+    btnImportTerms_ = new QPushButton(QStringLiteral("&Import from File ..."), client_);
     btnImportTerms_->setFont(WindowFontOfParentWeight(kArial, 8.25));
     txtSearchTerms_ = new QPlainTextEdit(client_);
     txtSearchTerms_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -48,6 +48,7 @@ SkippedListDialog::SkippedListDialog(const QString& listFile, QWidget* parent) :
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     QPushButton* copyButton = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("C&lose")); // C is Copy's
     copyButton->setObjectName(QStringLiteral("btnCopy"));
     connect(copyButton, &QPushButton::clicked, this, &SkippedListDialog::CopyRows);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -137,10 +137,10 @@ void frmDisplay::BuildControls() {
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     PlaceInTwips(Label1, 120, 240, 2175, 615);
 
-    optOpenWith[0] = new QRadioButton(QStringLiteral("Use File Association"), frameOptions);
+    optOpenWith[0] = new QRadioButton(QStringLiteral("&Use File Association"), frameOptions);
     optOpenWith[0]->setObjectName(QStringLiteral("optOpenWith0"));
     PlaceInTwips(optOpenWith[0], 2400, 240, 1935, 255);
-    optOpenWith[1] = new QRadioButton(QStringLiteral("Open with ..."), frameOptions);
+    optOpenWith[1] = new QRadioButton(QStringLiteral("&Open with ..."), frameOptions);
     optOpenWith[1]->setObjectName(QStringLiteral("optOpenWith1"));
     PlaceInTwips(optOpenWith[1], 2400, 480, 1455, 255);
     // Tab comes into the options on the chosen one, as into any group of options (Qt
@@ -159,7 +159,7 @@ void frmDisplay::BuildControls() {
     // Ctrl+A belongs to Save As here, even while the text box has the focus.
     txtOpenWith->installEventFilter(this);
 
-    btnBrowse = new QPushButton(QStringLiteral("Browse..."), frameOptions);
+    btnBrowse = new QPushButton(QStringLiteral("&Browse..."), frameOptions);
     btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
     btnBrowse->setAutoDefault(true); // Enter presses it when it has the focus
     PlaceInTwips(btnBrowse, 6435, 720, 855, 255);
@@ -174,7 +174,7 @@ void frmDisplay::BuildControls() {
     // instructions as its description, the box by the option it goes with.
     List1->setAccessibleName(kCaption);
     List1->setAccessibleDescription(Label1->text());
-    txtOpenWith->setAccessibleName(optOpenWith[1]->text());
+    txtOpenWith->setAccessibleName(optOpenWith[1]->text().remove(QLatin1Char('&')));
 
     lblSkipped = new SkippedNote(DesignGround(kBackColour), m_client);
 }

@@ -1,14 +1,7 @@
 #include "AuxiliaryTestFolder.h"
+#include "EveryWindow.h"
 
-#include "ui/auxiliary/HelpWindow.h"
-#include "ui/auxiliary/QuickStart.h"
-#include "ui/auxiliary/frmAbout.h"
-#include "ui/main/TextFileEditor.h"
 #include "ui/main/frmMain.h"
-#include "ui/search/StatusForm.h"
-#include "ui/viewer/SkippedListDialog.h"
-#include "ui/viewer/frmDisplay.h"
-#include "ui/viewer/frmTerms.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -22,8 +15,6 @@
 #include <memory>
 
 namespace {
-
-using WindowMaker = std::function<QWidget*(QWidget* mainWindow)>;
 
 QString Describe(QAccessibleInterface* iface) {
     const QObject* object = iface->object();
@@ -89,24 +80,7 @@ private slots:
     void everyControlHasANameAndARole_data() {
         QTest::addColumn<WindowMaker>("make");
         QTest::addColumn<int>("role");
-        const int window = QAccessible::Window;
-        const int dialog = QAccessible::Dialog;
-        QTest::newRow("main window") << WindowMaker([](QWidget* main) { return main; }) << window;
-        QTest::newRow("progress window") << WindowMaker([](QWidget*) { return new StatusForm; }) << window;
-        QTest::newRow("viewer") << WindowMaker([](QWidget* main) { return new viewer::frmDisplay(main); }) << window;
-        QTest::newRow("Terms view") << WindowMaker([](QWidget* main) { return new viewer::frmTerms(main); }) << window;
-        QTest::newRow("skipped list") << WindowMaker([](QWidget* main) {
-            return new viewer::SkippedListDialog(globals.gblDataPath + QStringLiteral("skipped.txt"), main);
-        }) << dialog;
-        QTest::newRow("help window") << WindowMaker([](QWidget* main) {
-            return HelpWindow::ShowContext(main, globals.gblHelpFile, 1);
-        }) << window;
-        QTest::newRow("Quick Start") << WindowMaker([](QWidget* main) { return new QuickStart(main); }) << dialog;
-        QTest::newRow("about box") << WindowMaker([](QWidget* main) { return new frmAbout(main); }) << dialog;
-        QTest::newRow("history editor") << WindowMaker([](QWidget* main) {
-            return new TextFileEditor(globals.gblDataPath + QStringLiteral("folders.dat"),
-                                      QStringLiteral("Edit Folder History"), main);
-        }) << dialog;
+        for (const ProgramWindow& window : EveryWindow()) QTest::newRow(window.name) << window.make << int(window.role);
     }
     void everyControlHasANameAndARole() {
         QFETCH(WindowMaker, make);
