@@ -39,15 +39,21 @@ void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 // counterpart, so a window follows the palette rather than stay a light patch.
 bool IsDarkPalette(const QPalette& palette);
 
-// A drawn ground under the application's palette: as drawn under a light one; under a
-// dark one with its lightness turned over, keeping its hue (light grey becomes dark
-// grey, white black).
+// A drawn ground under the application's palette: as drawn under a light one. Under a
+// dark one its lightness is turned over, keeping its hue, and lifted clear of the
+// palette's base: the boxes, check boxes and radio buttons are filled with that base,
+// and the style draws their rims darker than the ground, so on a ground as dark as the
+// base they vanish. It is lifted no further than white text still reads on it.
 QColor DesignGround(const QColor& drawn);
 
 // A drawn ink under the application's palette: as drawn under a light one; under a dark
-// one lightened most of the way to white, keeping its hue, so it reads on the dark
-// counterpart of any ground the windows were drawn with.
-QColor DesignInk(const QColor& drawn);
+// one moved towards white, keeping what it can of its hue, until it reads on the dark
+// counterpart of the drawn ground it stands on.
+QColor DesignInk(const QColor& drawn, const QColor& drawnGround);
+
+// `ink`, or where it does not read on the dark `ground` the least move of it towards
+// white that does.
+QColor InkThatReadsOn(const QColor& ink, const QColor& ground);
 
 // Fills `widget`'s background with the drawn ground `colour` as it shows under the
 // application's palette (`DesignGround`; a child widget is see-through without it) and
@@ -55,5 +61,15 @@ QColor DesignInk(const QColor& drawn);
 // that ground.
 void PaintBackground(QWidget* widget, const QColor& colour);
 
+// A list box that cannot be typed into is drawn as a button, in the palette's button
+// colour, which under a dark palette lies as near the lifted grounds as the base does
+// to the unlifted ones. There it gets the base colour the other boxes are filled with;
+// under a light palette it is left as it is.
+void FillAsABox(QWidget* listBox);
+
 // Black on a light ground, white on a dark one.
 QColor InkOn(const QColor& ground);
+
+// Contrast between two colours as the web's accessibility guidelines measure it: from
+// 1 (same lightness) to 21 (black on white).
+double ContrastRatio(const QColor& a, const QColor& b);

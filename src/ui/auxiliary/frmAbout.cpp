@@ -29,7 +29,7 @@ QLabel* AddLabel(QWidget* box, const QString& name, const QString& text, const Q
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     label->setAlignment(align);
-    SetColour(label, QPalette::WindowText, DesignInk(kDarkBlue));
+    SetColour(label, QPalette::WindowText, DesignInk(kDarkBlue, kFaceGrey));
     PlaceInTwips(label, left, top, width, height);
     return label;
 }
@@ -82,7 +82,7 @@ frmAbout::frmAbout(QWidget* mainWindow)
                                             "is not permitted."),
                              WindowFont(kArial, 8.25), Qt::AlignLeft | Qt::AlignTop, 960, 2760, 5055, 855);
     legal->setWordWrap(true);
-    SetColour(legal, QPalette::WindowText, DesignInk(Qt::black));
+    SetColour(legal, QPalette::WindowText, DesignInk(Qt::black, kFaceGrey));
 
     btnOk_ = new QPushButton(QStringLiteral("&Ok"), this);
     btnOk_->setObjectName(QStringLiteral("BtnOk"));

@@ -51,7 +51,7 @@ const QColor kNoteColour(128, 0, 0);
 
 QLabel* BlueLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    SetColour(label, QPalette::WindowText, DesignInk(kLabelColour));
+    SetColour(label, QPalette::WindowText, DesignInk(kLabelColour, kBackColour));
     return label;
 }
 
@@ -175,6 +175,7 @@ void frmMain::CreateControls() {
     lblDrives_ = BlueLabel(QStringLiteral("Drive"), client_);
     Drv_DriveList_ = new QComboBox(client_);
     Drv_DriveList_->setFont(WindowFont(kSansSerif, 8.25));
+    FillAsABox(Drv_DriveList_);
     for (const QString& root : platform::MountedVolumes()) Drv_DriveList_->addItem(root, root);
 
     lblFolders_ = BlueLabel(QStringLiteral("Folder"), client_);
@@ -212,7 +213,7 @@ void frmMain::CreateControls() {
                                            "searching for many terms and/or files at once AND there are many found "
                                            "terms.)"),
                             WindowFontOfParentWeight(kArial, 8.25), frameOptions_);
-    SetColour(Label1_, QPalette::WindowText, DesignInk(kNoteColour));
+    SetColour(Label1_, QPalette::WindowText, DesignInk(kNoteColour, Qt::white));
     chkSearchSubFolders_ = WhiteCheckBox(QStringLiteral("Search S&ubFolders"), frameOptions_);
     chkCaseSensitive_ = WhiteCheckBox(QStringLiteral("&cAsE sEnSiTiVe"), frameOptions_);
     chkShowFoundText_ = WhiteCheckBox(QStringLiteral("Show Found &Text"), frameOptions_);

@@ -99,7 +99,7 @@ QLabel* AddLabel(QWidget* frame, const TextLabel& design) {
     label->setObjectName(QString::fromLatin1(design.name));
     label->setTextFormat(Qt::PlainText);
     label->setFont(WindowFont(kArial, design.points, design.bold));
-    SetColour(label, QPalette::WindowText, DesignInk(design.colour));
+    SetColour(label, QPalette::WindowText, DesignInk(design.colour, kBackGrey));
     PlaceAt(label, design.place);
     return label;
 }

@@ -13,7 +13,8 @@ namespace {
 
 // A link colour that reads on `ground`: dark blue on a light one, light blue on a dark one.
 QColor LinkOn(const QColor& ground) {
-    return InkOn(ground) == QColor(Qt::black) ? QColor(0x00, 0x3d, 0x99) : QColor(0x8c, 0xc8, 0xff);
+    return InkOn(ground) == QColor(Qt::black) ? QColor(0x00, 0x3d, 0x99)
+                                              : InkThatReadsOn(QColor(0x8c, 0xc8, 0xff), ground);
 }
 
 // "1 file", "1,234 files".

@@ -1,17 +1,25 @@
 #include "ContrastCheck.h"
 
+#include "app/WindowLook.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -19,19 +27,11 @@
 #include <QTextTable>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 constexpr double kLeast = 4.5;
-
-double Channel(double value) {
-    return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-}
-
-double Luminance(const QColor& colour) {
-    return 0.2126 * Channel(colour.redF()) + 0.7152 * Channel(colour.greenF()) + 0.0722 * Channel(colour.blueF());
-}
+constexpr double kLeastForAnEdge = 3.0;
 
 // The colour behind a see-through widget: that of the nearest widget up the chain that
 // fills its background (a window always does).
@@ -137,12 +137,74 @@ QList<Text> TextsOf(const QWidget* widget) {
     return {};
 }
 
+// The commonest colour of `picture` on the outline of `rect`.
+QColor Commonest(const QImage& picture, const QRect& rect) {
+    QHash<QRgb, int> counts;
+    const QRect within = rect.intersected(picture.rect());
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        for (int x = within.left(); x <= within.right(); ++x) {
+            const bool onOutline = x == rect.left() || x == rect.right() || y == rect.top() || y == rect.bottom();
+            if (onOutline) ++counts[picture.pixel(x, y)];
+        }
+    }
+    QRgb commonest = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            commonest = it.key();
+            most = it.value();
+        }
+    }
+    return QColor(commonest);
+}
+
+// Where on `widget` the style draws the control whose edge is measured, in its own
+// coordinates; empty for a widget that is no such control.
+QRect ControlRect(const QWidget* widget) {
+    const bool isCheck = qobject_cast<const QCheckBox*>(widget) != nullptr;
+    if (isCheck || qobject_cast<const QRadioButton*>(widget) != nullptr) {
+        QStyleOptionButton option;
+        option.initFrom(widget);
+        return widget->style()->subElementRect(isCheck ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator,
+                                               &option, widget);
+    }
+    // A table's header is part of the table's box; a scroll area without a frame is a
+    // window's room to scroll, not a box.
+    if (const auto* area = qobject_cast<const QAbstractScrollArea*>(widget)) {
+        if (qobject_cast<const QHeaderView*>(area) != nullptr || area->frameShape() == QFrame::NoFrame) return {};
+        return area->rect();
+    }
+    if (qobject_cast<const QComboBox*>(widget) != nullptr) return widget->rect();
+    if (qobject_cast<const QLineEdit*>(widget) != nullptr &&
+        qobject_cast<const QComboBox*>(widget->parentWidget()) == nullptr)
+        return widget->rect();
+    return {};
+}
+
 } // namespace
 
-double ContrastRatio(const QColor& a, const QColor& b) {
-    const double first = Luminance(a) + 0.05;
-    const double second = Luminance(b) + 0.05;
-    return std::max(first, second) / std::min(first, second);
+QStringList FaintControls(QWidget* window) {
+    QStringList faults;
+    const QImage picture = window->grab().toImage();
+    const double scale = picture.devicePixelRatio();
+    for (const QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(window) || widget->window() != window || !widget->isEnabled()) continue;
+        const QRect control = ControlRect(widget);
+        // On the palette's own window ground the desktop's palette and style decide.
+        if (control.isEmpty() || GroundOf(widget) == QApplication::palette().color(QPalette::Window)) continue;
+        const QRect place(widget->mapTo(window, control.topLeft()) * scale, control.size() * scale);
+        const QColor ground = Commonest(picture, place.adjusted(-2, -2, 2, 2));
+        const QColor edge = Commonest(picture, place);
+        // Just inside the outline: a check mark or an option's dot lies further in.
+        const QColor fill = Commonest(picture, place.adjusted(2, 2, -2, -2));
+        const double ratio = std::max(ContrastRatio(edge, ground), ContrastRatio(fill, ground));
+        if (ratio >= kLeastForAnEdge) continue;
+        faults.append(QStringLiteral("%1 %2: edge %3, fill %4 on %5 = %6:1")
+                          .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(),
+                               edge.name(), fill.name(), ground.name())
+                          .arg(ratio, 0, 'f', 2));
+    }
+    return faults;
 }
 
 QStringList UnreadableTexts(QWidget* window) {

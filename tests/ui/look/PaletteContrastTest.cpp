@@ -29,8 +29,9 @@
 
 namespace {
 
-// A dark palette as a desktop's dark theme sets it: light text on dark grounds.
-QPalette DarkPalette() {
+// Plasma's Breeze Dark colours, as a desktop's dark theme sets them: light text on dark
+// grounds, the boxes darker than the windows.
+QPalette BreezeDark() {
     QPalette dark;
     dark.setColor(QPalette::Window, QColor(0x31, 0x36, 0x3b));
     dark.setColor(QPalette::WindowText, QColor(0xfc, 0xfc, 0xfc));
@@ -53,14 +54,58 @@ QPalette DarkPalette() {
     return dark;
 }
 
+// The dark palette programs commonly give Qt's Fusion style.
+QPalette FusionDark() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(25, 25, 25));
+    dark.setColor(QPalette::AlternateBase, QColor(53, 53, 53));
+    dark.setColor(QPalette::ToolTipBase, Qt::white);
+    dark.setColor(QPalette::ToolTipText, Qt::white);
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Button, QColor(53, 53, 53));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::BrightText, Qt::red);
+    dark.setColor(QPalette::Link, QColor(42, 130, 218));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, Qt::black);
+    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(127, 127, 127));
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(127, 127, 127));
+    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
+    return dark;
+}
+
+// A dark theme whose boxes are hardly darker than its windows, as GNOME's older
+// Adwaita-dark: little room between the box colour and a ground white text reads on.
+QPalette GreyDark() {
+    QPalette dark = FusionDark();
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Base, QColor(0x2d, 0x2d, 0x2d));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xec));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xec));
+    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xec));
+    dark.setColor(QPalette::Link, QColor(0x8a, 0xb4, 0xf8));
+    dark.setColor(QPalette::Highlight, QColor(0x15, 0x53, 0x9e));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    return dark;
+}
+
+void AddPalettes(const QList<const char*>& names) {
+    QTest::addColumn<QString>("palette");
+    for (const char* name : names) QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+const QList<const char*> kDarkPalettes{"breeze-dark", "fusion-dark", "grey-dark"};
+
 const char* const kResults = " \r\n/home/user/notes.txt\r\n  Found: RED\r\n";
 // A term found nowhere is marked in the Terms view.
 const char* const kTermSummary = "term\tfiles\tlines\nred\t1\t1\ngreen\t0\t0\n";
 
 } // namespace
 
-// Every window of the program under a dark and a light palette: each text that can be
-// seen stands out from what lies behind it by at least 4.5:1.
+// Every window of the program under several dark palettes and a light one: each text
+// that can be seen stands out from what lies behind it by at least 4.5:1.
 class PaletteContrastTest : public QObject {
     Q_OBJECT
 
@@ -68,9 +113,15 @@ private:
     QTemporaryDir dir_;
     std::unique_ptr<frmMain> main_;
 
-    void UsePalette(const QString& name) {
-        QApplication::setPalette(name == QLatin1String("dark") ? DarkPalette()
-                                                               : QApplication::style()->standardPalette());
+    static void UsePalette(const QString& name) {
+        if (name == QLatin1String("breeze-dark"))
+            QApplication::setPalette(BreezeDark());
+        else if (name == QLatin1String("fusion-dark"))
+            QApplication::setPalette(FusionDark());
+        else if (name == QLatin1String("grey-dark"))
+            QApplication::setPalette(GreyDark());
+        else
+            QApplication::setPalette(QApplication::style()->standardPalette());
     }
 
     // Saves what `window` looks like when a folder for pictures was given.
@@ -170,11 +221,7 @@ private slots:
         main_.reset();
     }
 
-    void everyWindowIsReadable_data() {
-        QTest::addColumn<QString>("palette");
-        QTest::newRow("dark") << QStringLiteral("dark");
-        QTest::newRow("light") << QStringLiteral("light");
-    }
+    void everyWindowIsReadable_data() { AddPalettes(kDarkPalettes + QList<const char*>{"light"}); }
 
     void everyWindowIsReadable() {
         QFETCH(QString, palette);
@@ -191,8 +238,10 @@ private slots:
     // Under a dark palette no window keeps the light grounds it was drawn with: a light
     // grey window around the desktop's dark boxes and buttons. The help pages are left
     // out: they are documents that bring their own colours.
+    void noLightGroundUnderADarkPalette_data() { AddPalettes(kDarkPalettes); }
     void noLightGroundUnderADarkPalette() {
-        UsePalette(QStringLiteral("dark"));
+        QFETCH(QString, palette);
+        UsePalette(palette);
         QStringList light;
         VisitEveryWindow([&light](QWidget* window, const QString& name) {
             if (name == QLatin1String("help")) return;
@@ -209,6 +258,25 @@ private slots:
         });
         if (QTest::currentTestFailed()) return;
         QVERIFY2(light.isEmpty(), qPrintable(light.join(QLatin1Char('\n'))));
+    }
+
+    // Under a dark palette the boxes, check boxes and radio buttons stand out from the
+    // windows' grounds around them, by their edges or their fill, as the style draws
+    // them: a ground as dark as the palette's boxes, with rims darker still, hid them.
+    // The help pages are left out, as above. Where the palette's boxes are hardly darker
+    // than its windows (grey-dark) no ground is both 3:1 from the boxes and dark enough
+    // for white text, and the text wins.
+    void controlsStandOutUnderADarkPalette_data() { AddPalettes({"breeze-dark", "fusion-dark"}); }
+    void controlsStandOutUnderADarkPalette() {
+        QFETCH(QString, palette);
+        UsePalette(palette);
+        QStringList faint;
+        VisitEveryWindow([&faint](QWidget* window, const QString& name) {
+            if (name == QLatin1String("help")) return;
+            for (const QString& fault : FaintControls(window)) faint.append(name + QStringLiteral(": ") + fault);
+        });
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QLatin1Char('\n'))));
     }
 };
 
