@@ -16,5 +16,7 @@ QStringList UnreadableTexts(QWidget* window);
 // stand out by less than 3:1 from the ground around it, one line each. The colours are
 // taken from a picture of the window as the style draws it: the ground the commonest
 // one just outside the control (for a check box or radio button, its indicator), the
-// edge the commonest on its outline, the fill the commonest inside.
+// edge the commonest on its outline, the fill the commonest a little inside that (a
+// check mark or an option's dot lies further in). Controls on the palette's own window
+// ground are left to the palette and the style.
 QStringList FaintControls(QWidget* window);
