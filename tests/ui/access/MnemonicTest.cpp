@@ -13,7 +13,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <memory>
 
@@ -78,16 +77,6 @@ Qt::Key LetterOf(const QString& text) {
     const QKeySequence mnemonic = QKeySequence::mnemonic(text);
     if (!mnemonic.isEmpty()) return mnemonic[0].key();
     return Qt::Key(text.at(0).toUpper().unicode());
-}
-
-// Answers any dialog a pressed button opens (a file chooser, a question), so the test
-// goes on.
-void AnswerDialogs(QObject* owner) {
-    auto* answerer = new QTimer(owner);
-    QObject::connect(answerer, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-    });
-    answerer->start(50);
 }
 
 } // namespace
@@ -169,7 +158,6 @@ private slots:
                 // search runs and no window closes under it.
                 QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
                 QSignalSpy clicks(button, &QAbstractButton::clicked);
-                AnswerDialogs(window);
                 QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
                 for (int each = 0; each < boxes.size(); ++each)
                     QVERIFY2(
