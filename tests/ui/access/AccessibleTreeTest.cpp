@@ -86,10 +86,9 @@ private slots:
         QFETCH(WindowMaker, make);
         QFETCH(int, role);
         frmMain main;
-        QWidget* window = make(&main);
+        std::unique_ptr<QWidget> owned;
+        QWidget* window = ShowWindow(make, &main, &owned);
         QVERIFY(window != nullptr);
-        std::unique_ptr<QWidget> owned(window == &main ? nullptr : window);
-        window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(window);
         QVERIFY(iface != nullptr);

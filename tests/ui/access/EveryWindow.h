@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 // Makes one window of the program, owned by the caller unless it is the main window
 // handed in.
@@ -25,6 +26,16 @@ struct ProgramWindow {
     WindowMaker make;
     QAccessible::Role role; // what a screen reader is told the window is
 };
+
+// Makes the window `make` stands for over `main` and shows it; `owned` keeps it unless
+// it is `main` itself. Null when none was made.
+inline QWidget* ShowWindow(const WindowMaker& make, QWidget* main, std::unique_ptr<QWidget>* owned) {
+    QWidget* window = make(main);
+    if (window == nullptr) return nullptr;
+    if (window != main) owned->reset(window);
+    window->show();
+    return window;
+}
 
 // Every window and dialog of the program, made over a test folder's files.
 inline QList<ProgramWindow> EveryWindow() {

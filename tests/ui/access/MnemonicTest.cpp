@@ -107,10 +107,9 @@ private slots:
     void everyCaptionHasItsOwnMnemonic() {
         QFETCH(WindowMaker, make);
         frmMain main;
-        QWidget* window = make(&main);
+        std::unique_ptr<QWidget> owned;
+        QWidget* window = ShowWindow(make, &main, &owned);
         QVERIFY(window != nullptr);
-        std::unique_ptr<QWidget> owned(window == &main ? nullptr : window);
-        window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QStringList faults;
         QHash<QKeySequence, QString> taken;
@@ -136,10 +135,9 @@ private slots:
         for (int control = 0;; ++control) {
             for (int box = 0;; ++box) {
                 frmMain main;
-                QWidget* window = make(&main);
+                std::unique_ptr<QWidget> owned;
+                QWidget* window = ShowWindow(make, &main, &owned);
                 QVERIFY(window != nullptr);
-                std::unique_ptr<QWidget> owned(window == &main ? nullptr : window);
-                window->show();
                 window->activateWindow();
                 QVERIFY(QTest::qWaitForWindowActive(window));
                 const QList<QAbstractButton*> buttons = CaptionedButtons(window);
