@@ -1,6 +1,7 @@
 #include "ScanPool.h"
 
 #include "ProgressCounters.h"
+#include "platform/OwnFileTable.h"
 
 #include <algorithm>
 #include <chrono>
@@ -50,6 +51,7 @@ ScanPool::ScanPool(const TermSet& terms, ScanLimits limits, bool showFoundText, 
       threadCount_(std::max(1u, threads)),
       progress_(progress),
       stream_(std::move(stream)) {
+    if (limits_.ownFileTables && !showFoundText_) sharedTable_.emplace();
     for (unsigned i = 0; i < threadCount_; ++i) {
         auto scanner = std::make_shared<FileScanner>(terms_, limits_);
         threads_.emplace_back([this, scanner] { work(*scanner); });
@@ -182,6 +184,8 @@ bool ScanPool::finish(Job& job) {
 }
 
 void ScanPool::work(FileScanner& scanner) {
+    // With a table of its own a scanner's opens and closes never wait for another's.
+    platform::OwnFileTable table(sharedTable_ ? &*sharedTable_ : nullptr);
     Claim claim;
     for (;;) {
         {
@@ -206,7 +210,13 @@ void ScanPool::work(FileScanner& scanner) {
             if (nextToStart_ < jobs_.size() && idle_ > 0) workAvailable_.notify_one();
         }
         for (Job* job : claim.jobs) {
-            scan(scanner, *job, claim);
+            const int dirFd = job->folder ? table.folder(job->folder->id(), job->folder->fd()) : -1;
+            scan(scanner, *job, dirFd, claim);
+            // The last file of a folder closes it here when the table is shared: on the
+            // consumer's thread the closes waited for the scanners' opens at the table.
+            // A table of its own holds only a copy: the folder must be closed in the
+            // shared one, by the consumer, as it frees the job.
+            if (!table.own()) job->folder.reset();
             ++claim.scanned;
             handInIfAwaited(claim);
         }
@@ -229,13 +239,12 @@ void ScanPool::handInIfAwaited(Claim& claim) {
     handIn(claim);
 }
 
-void ScanPool::scan(FileScanner& scanner, Job& job, Claim& claim) {
+void ScanPool::scan(FileScanner& scanner, Job& job, int dirFd, Claim& claim) {
     const auto abort = [this] { return stopping_.load(); };
     const auto atHead = [this, &job] { return head_.load() == job.seq; };
     FileResult& result = *job.result;
     if (stopping_ || !job.folder) {
         result.aborted = true;
-        job.folder.reset();
         return;
     }
     ScanProgress progress;
@@ -264,7 +273,7 @@ void ScanPool::scan(FileScanner& scanner, Job& job, Claim& claim) {
     FileScanner::Report report;
     try {
         if (!showFoundText_) {
-            report = scanner.findTerms(job.folder->fd(), job.name, result.found, result.members, abort, progress);
+            report = scanner.findTerms(dirFd, job.name, result.found, result.members, abort, progress);
         } else {
             bool streaming = false;
             auto sink = [&](const std::string& member, int64_t lineNumber, size_t termIndex, std::string_view snippet) {
@@ -298,7 +307,7 @@ void ScanPool::scan(FileScanner& scanner, Job& job, Claim& claim) {
                 }
                 return !stopping_ && stream_(job.seq, std::move(record));
             };
-            report = scanner.findLines(job.folder->fd(), job.name, sink, abort, progress);
+            report = scanner.findLines(dirFd, job.name, sink, abort, progress);
             result.held = std::move(report.held);
         }
         result.aborted = report.status == FileScanner::Status::Aborted;
@@ -310,9 +319,6 @@ void ScanPool::scan(FileScanner& scanner, Job& job, Claim& claim) {
     result.size = report.size;
     result.skipped = report.skip;
     result.documentSkips = report.trouble.skips;
-    // The last file of a folder closes it here: on the consumer's thread the closes
-    // waited for the scanners' opens at the process's table of descriptors.
-    job.folder.reset();
 }
 
 } // namespace engine

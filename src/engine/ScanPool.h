@@ -2,6 +2,7 @@
 #include "FileScanner.h"
 #include "FolderHandle.h"
 #include "SearchError.h"
+#include "platform/SharedFileTable.h"
 
 #include <atomic>
 #include <chrono>
@@ -91,7 +92,8 @@ private:
         size_t handedIn = 0;
     };
     void work(FileScanner& scanner);
-    void scan(FileScanner& scanner, Job& job, Claim& claim);
+    // `dirFd`: the job's folder as this scanner's table holds it.
+    void scan(FileScanner& scanner, Job& job, int dirFd, Claim& claim);
     // Marks the scanned files of the claim done (called under the lock).
     void handIn(Claim& claim);
     // Hands in at once when the consumer waits for a file the claim has scanned.
@@ -114,6 +116,10 @@ private:
     unsigned threadCount_;
     ProgressCounters& progress_; // its own atomics and lock
     Stream stream_;
+    // Where the scanners reach the folders from, when they have tables of their own.
+    // Not with found text: a file that outgrows its record buffer writes its lines
+    // itself, on its scanner, to the results file of the shared table.
+    std::optional<platform::SharedFileTable> sharedTable_;
 
     // Guards everything below up to head_, and each Job's `done` and `result` hand-over:
     // a scanner fills a job's result before it marks it done under this lock, and the

@@ -1,0 +1,27 @@
+#include "SharedFileTable.h"
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace platform {
+
+SharedFileTable::SharedFileTable() {
+    // The process's pidfd names its first thread, which never leaves the shared table.
+    const int pidfd = int(syscall(SYS_pidfd_open, getpid(), 0));
+    if (pidfd < 0) return;
+    // A copy of a descriptor of ours, and a close of none: refused here, refused on every
+    // thread, so that a thread that left the table never finds itself unable to go on.
+    const int copy = int(syscall(SYS_pidfd_getfd, pidfd, pidfd, 0));
+    const bool closesRanges = syscall(SYS_close_range, ~0U, ~0U, 0) == 0;
+    if (copy >= 0) close(copy);
+    if (copy >= 0 && closesRanges)
+        pidfd_ = pidfd;
+    else
+        close(pidfd);
+}
+
+SharedFileTable::~SharedFileTable() {
+    if (pidfd_ >= 0) close(pidfd_);
+}
+
+} // namespace platform
