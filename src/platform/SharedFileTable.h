@@ -20,7 +20,7 @@ public:
     int pidfd() const { return pidfd_; }
 
 private:
-    int pidfd_ = -1;
+    int pidfd_;
 };
 
 } // namespace platform
