@@ -11,6 +11,8 @@ namespace {
 
 // How many files in a row must be ready before a waiting consumer is woken.
 constexpr size_t kBatch = 64;
+// How often a waiting consumer calls its idle check, where a cancel can be asked.
+constexpr auto kTick = std::chrono::milliseconds(20);
 // The occurrences all files waiting for their turn may hold together, in record buffers.
 constexpr size_t kFilesBuffered = 64;
 // Files a scanner takes at one time at most. Taking and handing in files one by one,
@@ -51,7 +53,7 @@ ScanPool::ScanPool(const TermSet& terms, ScanLimits limits, bool showFoundText, 
       threadCount_(std::max(1u, threads)),
       progress_(progress),
       stream_(std::move(stream)) {
-    if (limits_.ownFileTables && !showFoundText_) sharedTable_.emplace();
+    if (limits_.ownFileTables) sharedTable_.emplace();
     for (unsigned i = 0; i < threadCount_; ++i) {
         auto scanner = std::make_shared<FileScanner>(terms_, limits_);
         threads_.emplace_back([this, scanner] { work(*scanner); });
@@ -117,11 +119,18 @@ bool ScanPool::takeReady(const std::function<bool()>& idle) {
         waiting_ = true;
         wanted_ = std::min<size_t>(jobs_.size(), kBatch);
         headChanged_.notify_all();
+        auto ticked = std::chrono::steady_clock::now();
         while (!consumerReady()) {
-            resultReady_.wait_for(lock, std::chrono::milliseconds(20));
-            // What is done goes out after one tick at the latest, so that a long file
-            // in the batch never holds back the results before it.
-            if (doneAhead_ > 0) break;
+            if (!passHanded(lock)) {
+                resultReady_.wait_for(lock, kTick, [this] { return consumerReady() || !handed_.empty(); });
+                if (!handed_.empty()) continue;
+                // What is done goes out after one tick at the latest, so that a long file
+                // in the batch never holds back the results before it.
+                if (doneAhead_ > 0) break;
+            } else if (std::chrono::steady_clock::now() - ticked < kTick) {
+                continue;
+            }
+            ticked = std::chrono::steady_clock::now();
             lock.unlock();
             const bool goOn = idle();
             lock.lock();
@@ -150,6 +159,36 @@ bool ScanPool::takeReady(const std::function<bool()>& idle) {
     return true;
 }
 
+bool ScanPool::passHanded(std::unique_lock<std::mutex>& lock) {
+    if (handed_.empty()) return false;
+    std::vector<LineRecord> batch = std::move(handed_);
+    handed_.clear();
+    const size_t seq = handedSeq_;
+    bool goOn = !handedRefused_;
+    handedTaken_.notify_all();
+    lock.unlock();
+    for (LineRecord& record : batch)
+        if (goOn) goOn = stream_(seq, std::move(record));
+    lock.lock();
+    if (!goOn) handedRefused_ = true;
+    return true;
+}
+
+bool ScanPool::handOver(size_t seq, std::vector<LineRecord>& batch) {
+    std::unique_lock lock(mutex_);
+    const bool go = !stopping_ && !handedRefused_;
+    if (go) {
+        handed_ = std::move(batch);
+        handedSeq_ = seq;
+        resultReady_.notify_one();
+        // Taken before the scan goes on: the file is handed in only once its last lines
+        // are written, and no more than this batch and the next are held at once.
+        handedTaken_.wait(lock, [this] { return stopping_ || handed_.empty(); });
+    }
+    batch.clear();
+    return go && !stopping_ && !handedRefused_;
+}
+
 void ScanPool::showHeadProgress(const Job& job) {
     // Its scanner may have begun before the job's turn; from now on it reports itself.
     progress_.fileBytesRead = job.bytesRead.load();
@@ -169,6 +208,7 @@ void ScanPool::stop() {
     // Unstarted jobs are dropped; running ones see stopping_ at their next buffer.
     jobs_.erase(jobs_.begin() + long(nextToStart_), jobs_.end());
     headChanged_.notify_all();
+    handedTaken_.notify_all();
 }
 
 bool ScanPool::consumerReady() const {
@@ -276,38 +316,45 @@ void ScanPool::scan(FileScanner& scanner, Job& job, int dirFd, Claim& claim) {
             report = scanner.findTerms(dirFd, job.name, result.found, result.members, abort, progress);
         } else {
             bool streaming = false;
+            std::vector<LineRecord> batch; // streamed, not yet handed over
+            size_t batchBytes = 0;
             auto sink = [&](const std::string& member, int64_t lineNumber, size_t termIndex, std::string_view snippet) {
                 showLineCount();
                 job.lineNumber = lineNumber;
                 if (atHead()) progress_.lineNumber = lineNumber;
                 LineRecord record{member, lineNumber, termIndex, std::string(snippet)};
-                if (!streaming) {
-                    const size_t bytes = member.size() + snippet.size() + sizeof(LineRecord);
-                    result.bufferedBytes += bytes;
-                    const size_t all = bufferedBytes_ += bytes;
-                    result.records.push_back(std::move(record));
-                    if (result.bufferedBytes < limits_.recordBuffer && all < limits_.recordBuffer * kFilesBuffered)
-                        return !stopping_.load();
-                    // Full, or all waiting files together hold enough: wait to be next
-                    // in line, then hand everything over.
-                    std::unique_lock lock(mutex_);
-                    ++blocked_;
-                    if (waiting_ && consumerReady()) resultReady_.notify_one();
-                    headChanged_.wait(lock, [&] { return stopping_ || (waiting_ && consumed_ == job.seq); });
-                    --blocked_;
-                    lock.unlock();
-                    if (stopping_) return false;
-                    streaming = true;
-                    bufferedBytes_ -= result.bufferedBytes;
-                    result.bufferedBytes = 0;
-                    for (LineRecord& r : result.records)
-                        if (!stream_(job.seq, std::move(r))) return false;
-                    result.records.clear();
-                    return true;
+                const size_t bytes = member.size() + snippet.size() + sizeof(LineRecord);
+                if (streaming) {
+                    batch.push_back(std::move(record));
+                    batchBytes += bytes;
+                    if (batchBytes < limits_.recordBuffer) return !stopping_.load();
+                    batchBytes = 0;
+                    return handOver(job.seq, batch);
                 }
-                return !stopping_ && stream_(job.seq, std::move(record));
+                result.bufferedBytes += bytes;
+                const size_t all = bufferedBytes_ += bytes;
+                result.records.push_back(std::move(record));
+                if (result.bufferedBytes < limits_.recordBuffer && all < limits_.recordBuffer * kFilesBuffered)
+                    return !stopping_.load();
+                // Full, or all waiting files together hold enough: wait to be next in
+                // line, then hand everything over.
+                std::unique_lock lock(mutex_);
+                ++blocked_;
+                if (waiting_ && consumerReady()) resultReady_.notify_one();
+                headChanged_.wait(lock, [&] { return stopping_ || (waiting_ && consumed_ == job.seq); });
+                --blocked_;
+                handedRefused_ = false;
+                lock.unlock();
+                if (stopping_) return false;
+                streaming = true;
+                bufferedBytes_ -= result.bufferedBytes;
+                result.bufferedBytes = 0;
+                batch = std::move(result.records);
+                result.records.clear();
+                return handOver(job.seq, batch);
             };
             report = scanner.findLines(dirFd, job.name, sink, abort, progress);
+            if (!batch.empty()) handOver(job.seq, batch);
             result.held = std::move(report.held);
         }
         result.aborted = report.status == FileScanner::Status::Aborted;
