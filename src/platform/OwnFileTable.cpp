@@ -2,6 +2,7 @@
 
 #include "SharedFileTable.h"
 
+#include <algorithm>
 #include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -10,11 +11,11 @@ namespace platform {
 
 OwnFileTable::OwnFileTable(const SharedFileTable* shared) {
     if (!shared || !shared->reachable() || unshare(CLONE_FILES) != 0) return;
-    // The copies of everything the process had open go, but the pidfd the shared table
-    // is reached through: the shared one stays open until this thread has started.
+    // The copies of everything the process had open go, but those of standard input,
+    // output and error and of the pidfd the shared table is reached through.
     const unsigned pidfd = unsigned(shared->pidfd());
     if (pidfd > 3) syscall(SYS_close_range, 3U, pidfd - 1, 0);
-    syscall(SYS_close_range, pidfd + 1, ~0U, 0);
+    syscall(SYS_close_range, std::max(pidfd + 1, 3U), ~0U, 0);
     pidfd_ = int(pidfd);
 }
 

@@ -4,7 +4,7 @@ namespace platform {
 
 // The process's shared table of descriptors, as threads with tables of their own
 // (OwnFileTable) reach it: through a pidfd of the process, open here. Made on a thread
-// of the shared table, before those threads start, and ended there once they have.
+// of the shared table before those threads start, and ended there after they ended.
 class SharedFileTable {
 public:
     // Finds out once whether the system lets a thread have a table of its own and copy
