@@ -43,6 +43,9 @@ struct ScanLimits {
     // for counting the files of each term: a term under an earlier hit's snippet has
     // no record there.
     bool findHeld = true;
+    // Scanning threads (ScanPool) work with tables of descriptors of their own where the
+    // system allows: off, they share the process's, as they do where it does not.
+    bool ownFileTables = true;
     // Read documents, compressed files and archives for their text, within `documents`.
     bool readDocuments = false;
     readers::ReadLimits documents;

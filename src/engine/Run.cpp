@@ -127,11 +127,10 @@ void Run::startWriting(OutputFile& results, const Plan& plan) {
         pool_ = std::make_unique<ScanPool>(*terms_, limits, options_.showFoundText, options_.lineProgress,
                                            ScanThreadCount(options_.threads), report_.progress(),
                                            [this](size_t seq, LineRecord&& record) {
-                                               // Streamed occurrences are reported on a scanning thread while this
-                                               // thread waits for that very file: only one reports at a time, though
-                                               // this thread's idle tick asks failed() meanwhile. The cancel points
-                                               // around them are the same as for buffered ones; nothing found after
-                                               // a failed write could be kept.
+                                               // Streamed occurrences are reported on this thread while it waits for
+                                               // that very file, between its idle ticks. The cancel points around
+                                               // them are the same as for buffered ones; nothing found after a
+                                               // failed write could be kept.
                                                if (report_.failed() || stops_.cancelAsked()) return false;
                                                steps_->reportLine(seq, record);
                                                return !report_.failed() && !stops_.cancelAsked();

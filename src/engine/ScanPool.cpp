@@ -1,6 +1,7 @@
 #include "ScanPool.h"
 
 #include "ProgressCounters.h"
+#include "platform/OwnFileTable.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +11,8 @@ namespace {
 
 // How many files in a row must be ready before a waiting consumer is woken.
 constexpr size_t kBatch = 64;
+// How often a waiting consumer calls its idle check, where a cancel can be asked.
+constexpr auto kTick = std::chrono::milliseconds(20);
 // The occurrences all files waiting for their turn may hold together, in record buffers.
 constexpr size_t kFilesBuffered = 64;
 // Files a scanner takes at one time at most. Taking and handing in files one by one,
@@ -50,6 +53,7 @@ ScanPool::ScanPool(const TermSet& terms, ScanLimits limits, bool showFoundText, 
       threadCount_(std::max(1u, threads)),
       progress_(progress),
       stream_(std::move(stream)) {
+    if (limits_.ownFileTables) sharedTable_.emplace();
     for (unsigned i = 0; i < threadCount_; ++i) {
         auto scanner = std::make_shared<FileScanner>(terms_, limits_);
         threads_.emplace_back([this, scanner] { work(*scanner); });
@@ -115,11 +119,18 @@ bool ScanPool::takeReady(const std::function<bool()>& idle) {
         waiting_ = true;
         wanted_ = std::min<size_t>(jobs_.size(), kBatch);
         headChanged_.notify_all();
+        auto ticked = std::chrono::steady_clock::now();
         while (!consumerReady()) {
-            resultReady_.wait_for(lock, std::chrono::milliseconds(20));
-            // What is done goes out after one tick at the latest, so that a long file
-            // in the batch never holds back the results before it.
-            if (doneAhead_ > 0) break;
+            if (!passHanded(lock)) {
+                resultReady_.wait_for(lock, kTick, [this] { return consumerReady() || !handed_.empty(); });
+                if (!handed_.empty()) continue;
+                // What is done goes out after one tick at the latest, so that a long file
+                // in the batch never holds back the results before it.
+                if (doneAhead_ > 0) break;
+            } else if (std::chrono::steady_clock::now() - ticked < kTick) {
+                continue;
+            }
+            ticked = std::chrono::steady_clock::now();
             lock.unlock();
             const bool goOn = idle();
             lock.lock();
@@ -148,6 +159,36 @@ bool ScanPool::takeReady(const std::function<bool()>& idle) {
     return true;
 }
 
+bool ScanPool::passHanded(std::unique_lock<std::mutex>& lock) {
+    if (handed_.empty()) return false;
+    std::vector<LineRecord> batch = std::move(handed_);
+    handed_.clear();
+    const size_t seq = handedSeq_;
+    bool goOn = !handedRefused_;
+    handedTaken_.notify_all();
+    lock.unlock();
+    for (LineRecord& record : batch)
+        if (goOn) goOn = stream_(seq, std::move(record));
+    lock.lock();
+    if (!goOn) handedRefused_ = true;
+    return true;
+}
+
+bool ScanPool::handOver(size_t seq, std::vector<LineRecord>& batch) {
+    std::unique_lock lock(mutex_);
+    const bool go = !stopping_ && !handedRefused_;
+    if (go) {
+        handed_ = std::move(batch);
+        handedSeq_ = seq;
+        resultReady_.notify_one();
+        // Taken before the scan goes on: the file is handed in only once its last lines
+        // are written, and no more than this batch and the next are held at once.
+        handedTaken_.wait(lock, [this] { return stopping_ || handed_.empty(); });
+    }
+    batch.clear();
+    return go && !stopping_ && !handedRefused_;
+}
+
 void ScanPool::showHeadProgress(const Job& job) {
     // Its scanner may have begun before the job's turn; from now on it reports itself.
     progress_.fileBytesRead = job.bytesRead.load();
@@ -167,6 +208,7 @@ void ScanPool::stop() {
     // Unstarted jobs are dropped; running ones see stopping_ at their next buffer.
     jobs_.erase(jobs_.begin() + long(nextToStart_), jobs_.end());
     headChanged_.notify_all();
+    handedTaken_.notify_all();
 }
 
 bool ScanPool::consumerReady() const {
@@ -182,6 +224,8 @@ bool ScanPool::finish(Job& job) {
 }
 
 void ScanPool::work(FileScanner& scanner) {
+    // With a table of its own a scanner's opens and closes never wait for another's.
+    platform::OwnFileTable table(sharedTable_ ? &*sharedTable_ : nullptr);
     Claim claim;
     for (;;) {
         {
@@ -206,7 +250,13 @@ void ScanPool::work(FileScanner& scanner) {
             if (nextToStart_ < jobs_.size() && idle_ > 0) workAvailable_.notify_one();
         }
         for (Job* job : claim.jobs) {
-            scan(scanner, *job, claim);
+            const int dirFd = job->folder ? table.folder(job->folder->id(), job->folder->fd()) : -1;
+            scan(scanner, *job, dirFd, claim);
+            // The last file of a folder closes it here when the table is shared: on the
+            // consumer's thread the closes waited for the scanners' opens at the table.
+            // A table of its own holds only a copy: the folder must be closed in the
+            // shared one, by the consumer, as it frees the job.
+            if (!table.own()) job->folder.reset();
             ++claim.scanned;
             handInIfAwaited(claim);
         }
@@ -229,13 +279,12 @@ void ScanPool::handInIfAwaited(Claim& claim) {
     handIn(claim);
 }
 
-void ScanPool::scan(FileScanner& scanner, Job& job, Claim& claim) {
+void ScanPool::scan(FileScanner& scanner, Job& job, int dirFd, Claim& claim) {
     const auto abort = [this] { return stopping_.load(); };
     const auto atHead = [this, &job] { return head_.load() == job.seq; };
     FileResult& result = *job.result;
     if (stopping_ || !job.folder) {
         result.aborted = true;
-        job.folder.reset();
         return;
     }
     ScanProgress progress;
@@ -264,41 +313,48 @@ void ScanPool::scan(FileScanner& scanner, Job& job, Claim& claim) {
     FileScanner::Report report;
     try {
         if (!showFoundText_) {
-            report = scanner.findTerms(job.folder->fd(), job.name, result.found, result.members, abort, progress);
+            report = scanner.findTerms(dirFd, job.name, result.found, result.members, abort, progress);
         } else {
             bool streaming = false;
+            std::vector<LineRecord> batch; // streamed, not yet handed over
+            size_t batchBytes = 0;
             auto sink = [&](const std::string& member, int64_t lineNumber, size_t termIndex, std::string_view snippet) {
                 showLineCount();
                 job.lineNumber = lineNumber;
                 if (atHead()) progress_.lineNumber = lineNumber;
                 LineRecord record{member, lineNumber, termIndex, std::string(snippet)};
-                if (!streaming) {
-                    const size_t bytes = member.size() + snippet.size() + sizeof(LineRecord);
-                    result.bufferedBytes += bytes;
-                    const size_t all = bufferedBytes_ += bytes;
-                    result.records.push_back(std::move(record));
-                    if (result.bufferedBytes < limits_.recordBuffer && all < limits_.recordBuffer * kFilesBuffered)
-                        return !stopping_.load();
-                    // Full, or all waiting files together hold enough: wait to be next
-                    // in line, then hand everything over.
-                    std::unique_lock lock(mutex_);
-                    ++blocked_;
-                    if (waiting_ && consumerReady()) resultReady_.notify_one();
-                    headChanged_.wait(lock, [&] { return stopping_ || (waiting_ && consumed_ == job.seq); });
-                    --blocked_;
-                    lock.unlock();
-                    if (stopping_) return false;
-                    streaming = true;
-                    bufferedBytes_ -= result.bufferedBytes;
-                    result.bufferedBytes = 0;
-                    for (LineRecord& r : result.records)
-                        if (!stream_(job.seq, std::move(r))) return false;
-                    result.records.clear();
-                    return true;
+                const size_t bytes = member.size() + snippet.size() + sizeof(LineRecord);
+                if (streaming) {
+                    batch.push_back(std::move(record));
+                    batchBytes += bytes;
+                    if (batchBytes < limits_.recordBuffer) return !stopping_.load();
+                    batchBytes = 0;
+                    return handOver(job.seq, batch);
                 }
-                return !stopping_ && stream_(job.seq, std::move(record));
+                result.bufferedBytes += bytes;
+                const size_t all = bufferedBytes_ += bytes;
+                result.records.push_back(std::move(record));
+                if (result.bufferedBytes < limits_.recordBuffer && all < limits_.recordBuffer * kFilesBuffered)
+                    return !stopping_.load();
+                // Full, or all waiting files together hold enough: wait to be next in
+                // line, then hand everything over.
+                std::unique_lock lock(mutex_);
+                ++blocked_;
+                if (waiting_ && consumerReady()) resultReady_.notify_one();
+                headChanged_.wait(lock, [&] { return stopping_ || (waiting_ && consumed_ == job.seq); });
+                --blocked_;
+                handedRefused_ = false;
+                lock.unlock();
+                if (stopping_) return false;
+                streaming = true;
+                bufferedBytes_ -= result.bufferedBytes;
+                result.bufferedBytes = 0;
+                batch = std::move(result.records);
+                result.records.clear();
+                return handOver(job.seq, batch);
             };
-            report = scanner.findLines(job.folder->fd(), job.name, sink, abort, progress);
+            report = scanner.findLines(dirFd, job.name, sink, abort, progress);
+            if (!batch.empty()) handOver(job.seq, batch);
             result.held = std::move(report.held);
         }
         result.aborted = report.status == FileScanner::Status::Aborted;
@@ -310,9 +366,6 @@ void ScanPool::scan(FileScanner& scanner, Job& job, Claim& claim) {
     result.size = report.size;
     result.skipped = report.skip;
     result.documentSkips = report.trouble.skips;
-    // The last file of a folder closes it here: on the consumer's thread the closes
-    // waited for the scanners' opens at the process's table of descriptors.
-    job.folder.reset();
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 #include "FileScanner.h"
 #include "FolderHandle.h"
 #include "SearchError.h"
+#include "platform/SharedFileTable.h"
 
 #include <atomic>
 #include <chrono>
@@ -52,7 +53,9 @@ struct FileResult {
 class ScanPool {
 public:
     // Receives the occurrences of the file next in line once its buffer is full;
-    // false stops that file. Called on a scanning thread while the consumer waits.
+    // false stops that file. Called on the consuming thread, inside next(), with what
+    // that file's scanner hands over: a scanner's table of descriptors may not be the
+    // one where the results go.
     using Stream = std::function<bool(size_t seq, LineRecord&& record)>;
 
     // `lineProgress`: count the lines of long files with occurrences, for the display.
@@ -91,7 +94,8 @@ private:
         size_t handedIn = 0;
     };
     void work(FileScanner& scanner);
-    void scan(FileScanner& scanner, Job& job, Claim& claim);
+    // `dirFd`: the job's folder as this scanner's table holds it.
+    void scan(FileScanner& scanner, Job& job, int dirFd, Claim& claim);
     // Marks the scanned files of the claim done (called under the lock).
     void handIn(Claim& claim);
     // Hands in at once when the consumer waits for a file the claim has scanned.
@@ -101,6 +105,12 @@ private:
     bool takeReady(const std::function<bool()>& idle);
     // Hands the staged jobs to the scanners.
     void publish();
+    // Streams the occurrences a scanner handed over, if any (called under `lock`, which it
+    // lets go meanwhile); false when there were none.
+    bool passHanded(std::unique_lock<std::mutex>& lock);
+    // Hands the file next in line's occurrences in `batch` to the consumer and waits until
+    // it took them; false when the file is to stop. Leaves `batch` empty.
+    bool handOver(size_t seq, std::vector<LineRecord>& batch);
     // Marks a job done; tells whether the consumer waits for what is now ready.
     bool finish(Job& job);
     // Whether a waiting consumer has enough to go on with (called under the lock).
@@ -114,6 +124,8 @@ private:
     unsigned threadCount_;
     ProgressCounters& progress_; // its own atomics and lock
     Stream stream_;
+    // Where the scanners reach the folders from, when they have tables of their own.
+    std::optional<platform::SharedFileTable> sharedTable_;
 
     // Guards everything below up to head_, and each Job's `done` and `result` hand-over:
     // a scanner fills a job's result before it marks it done under this lock, and the
@@ -133,6 +145,12 @@ private:
     size_t blocked_ = 0;   // scanners waiting for their file's turn to write
     size_t idle_ = 0;      // scanners waiting for files
     bool waiting_ = false; // the consumer waits in next() for that job
+    // Occurrences the file next in line streams, handed to the consumer one batch at a
+    // time, and whether `stream_` said to stop that file.
+    std::vector<LineRecord> handed_;
+    size_t handedSeq_ = 0;
+    bool handedRefused_ = false;
+    std::condition_variable handedTaken_;
     bool shutdown_ = false;
     // The job next in line: only its scanner reports progress, so the display follows
     // the file the results are waiting for. Atomic: scanners read it without the lock.

@@ -24,11 +24,9 @@ struct SearchOptions;
 // file's result from the scanners and reports what it holds, with a cancel point after
 // every term's test.
 //
-// Threads: the search's own, except reportLine(), which the file next in line's scanner
-// calls itself once that file streams its occurrences, while the search's own thread
-// waits for that very file in ScanPool::next(). The pool's lock orders the two, so
-// only one of them touches the entry state (writingPath_, headWritten_, headMember_,
-// entries_) and the report sink at a time.
+// Threads: the search's own. reportLine() is called from inside ScanPool::next() once
+// the file next in line streams its occurrences, while this thread waits for that very
+// file, with what its scanner hands over.
 class StepWriter {
 public:
     StepWriter(const SearchOptions& options, const TermSet& terms, ScanPool& pool, WriteQueue& queue,

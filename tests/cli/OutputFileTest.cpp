@@ -281,22 +281,33 @@ struct StopCase {
 class StopSignals : public OutputPath, public testing::WithParamInterface<StopCase> {};
 
 TEST_P(StopSignals, EndTheSearchWithWholeRecordsAndASummary) {
-    // The same big file under many names: a search that is still busy when the signal comes.
+    // The same big file under many names: a search that is still busy when the signal
+    // comes. Without found text their entries outgrow what the results wait in before
+    // they are written.
     const std::string big = folder_.write("data/big/0.txt", ManyHits() + ManyHits() + ManyHits());
-    for (int i = 1; i < 400; ++i)
+    for (int i = 1; i < 2000; ++i)
         ASSERT_EQ(link(big.c_str(), (data() + "/big/" + std::to_string(i) + ".txt").c_str()), 0);
-    const std::string output = path("stopped.txt");
-    RunOptions options;
-    options.interruptOnce = OnceWrittenWhileReading(output, data());
-    options.interruptSignal = GetParam().signal;
     // A path after the one the signal stops is not searched.
     const std::string later = folder_.write("later/z.txt", "needle");
-    const Outcome o = RunSearch({"-s", "-r", "-j", "1", "-e", "needle", "-o", output, data(), path("later")}, options);
-    EXPECT_EQ(o.status, GetParam().status) << o.err;
-    EXPECT_NE(o.err.find("Files Searched: "), std::string::npos) << o.err;
-    const std::string results = ReadFile(output);
-    EXPECT_TRUE(EndsWithWholeRecords(results));
-    EXPECT_EQ(results.find(later), std::string::npos);
+    // Without found text the scanner reads its files through a table of descriptors of
+    // its own.
+    for (const bool showFoundText : {true, false}) {
+        SCOPED_TRACE(showFoundText ? "found text" : "found terms");
+        const std::string output = path(showFoundText ? "stopped.txt" : "stopped-terms.txt");
+        RunOptions options;
+        options.interruptOnce = OnceWrittenWhileReading(output, data());
+        options.interruptSignal = GetParam().signal;
+        // A term no file holds has each one read to its end.
+        std::vector<std::string> args = {"-r",       "-j", "1",    "-e",   "needle",     "-e",
+                                         "haystack", "-o", output, data(), path("later")};
+        if (showFoundText) args.insert(args.begin(), "-s");
+        const Outcome o = RunSearch(args, options);
+        EXPECT_EQ(o.status, GetParam().status) << o.err;
+        EXPECT_NE(o.err.find("Files Searched: "), std::string::npos) << o.err;
+        const std::string results = ReadFile(output);
+        EXPECT_TRUE(EndsWithWholeRecords(results));
+        EXPECT_EQ(results.find(later), std::string::npos);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignals,

@@ -31,13 +31,16 @@ bool IsUnder(const std::string& path, const std::string& realFolder) {
 }
 
 // Whether the process holds open something that `wanted` takes, given its descriptor's
-// link in /proc (to look at it through) and the real path it names.
+// link in /proc (to look at it through) and the real path it names. Every thread's table
+// is looked at: a scanner may have one of its own, which /proc/PID/fd does not show.
 bool HoldsOpen(pid_t pid, const std::function<bool(const fs::path&, const std::string&)>& wanted) {
     std::error_code error;
-    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
-        // A descriptor closed while looked at is passed over.
-        const std::string target = fs::read_symlink(fd.path(), error).string();
-        if (!error && wanted(fd.path(), target)) return true;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::error_code gone; // a thread or descriptor that went while looked at is passed over
+        for (const auto& fd : fs::directory_iterator(task.path() / "fd", gone)) {
+            const std::string target = fs::read_symlink(fd.path(), gone).string();
+            if (!gone && wanted(fd.path(), target)) return true;
+        }
     }
     return false;
 }

@@ -236,6 +236,8 @@ TEST_P(Differential, FastEngineWritesWhatTheReferenceWrites) {
         if (rng() % 2) options.limits.matcher.patternsPerDatabase = 1 + rng() % 3;
         // One thread or several: the results must not depend on it.
         options.threads = 1 + unsigned(round % 4);
+        // The scanners' tables of descriptors: their own or the process's.
+        options.limits.ownFileTables = round % 8 < 4;
         engine::ProgressCounters progress;
         engine::CancelGate gate;
         engine::SearchEngine searchEngine(progress, gate);

@@ -323,29 +323,41 @@ TEST_F(SearchEngineTest, StopDuringALongTermPreparationEndsTheRunBeforeAnyFileIs
     EXPECT_EQ(run.results, "");
 }
 
-// The results of the search `options` on each of `threadCounts`, which must all find and
-// all be the same: the first one's. A run that does not end within a minute is stopped
-// and fails.
+size_t OpenDescriptors() {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+// The results of the search `options` on each of `threadCounts`, the scanners with
+// tables of descriptors of their own and in the process's, which must all find and all
+// be the same: the first one's. Each run closes what it opened. A run that does not end
+// within a minute is stopped and fails.
 std::string SameResultsOnEveryThreadCount(engine::SearchOptions options, std::initializer_list<unsigned> threadCounts) {
     std::optional<std::string> first;
     for (const unsigned threads : threadCounts) {
-        SCOPED_TRACE("threads " + std::to_string(threads));
-        options.threads = threads;
-        engine::ProgressCounters progress;
-        engine::CancelGate gate;
-        engine::SearchEngine searchEngine(progress, gate);
-        auto run = std::async(std::launch::async, [&] { return searchEngine.run(options); });
-        if (run.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
-            gate.stop();
-            run.wait();
-            ADD_FAILURE() << "the search did not end";
-            return {};
+        for (const bool ownFileTables : {true, false}) {
+            SCOPED_TRACE("threads " + std::to_string(threads) + (ownFileTables ? ", tables of their own" : ""));
+            options.threads = threads;
+            options.limits.ownFileTables = ownFileTables;
+            const size_t openBefore = OpenDescriptors();
+            engine::ProgressCounters progress;
+            engine::CancelGate gate;
+            engine::SearchEngine searchEngine(progress, gate);
+            auto run = std::async(std::launch::async, [&] { return searchEngine.run(options); });
+            if (run.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+                gate.stop();
+                run.wait();
+                ADD_FAILURE() << "the search did not end";
+                return {};
+            }
+            EXPECT_EQ(run.get().outcome, engine::SearchOutcome::Found);
+            EXPECT_EQ(OpenDescriptors(), openBefore) << "the search left descriptors open";
+            const std::string results = ReadFile(options.resultsFile);
+            std::remove(options.resultsFile.c_str());
+            if (!first) first = results;
+            EXPECT_EQ(results, *first);
         }
-        EXPECT_EQ(run.get().outcome, engine::SearchOutcome::Found);
-        const std::string results = ReadFile(options.resultsFile);
-        std::remove(options.resultsFile.c_str());
-        if (!first) first = results;
-        EXPECT_EQ(results, *first);
     }
     return first.value_or("");
 }
