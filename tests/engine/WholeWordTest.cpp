@@ -139,6 +139,30 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"LaterWholeOnTheSameLine", "annual ann", "ann", true, {1}},
         // The 200-character rule counts from a reported occurrence, not from a part.
         WordCase{"PartsLeaveNoGap", std::string(150, 'a') + "ann" + std::string(100, ' ') + "ann", "ann", false, {1}},
+        // A 16-byte buffer ends at byte 16: neighbours and occurrences across that edge.
+        WordCase{"LetterBeforeCutByTheBufferEdge", std::string(15, ' ') + "\xC3\xA9" + "ann", "ann", false, {}},
+        WordCase{"LetterAfterCutByTheBufferEdge", std::string(12, ' ') + "ann\xC3\xA9", "ann", false, {}},
+        WordCase{"LetterAfterInTheNextBuffer", std::string(13, ' ') + "annx", "ann", false, {}},
+        WordCase{"SpaceAfterInTheNextBuffer", std::string(13, ' ') + "ann x", "ann", false, {1}},
+        WordCase{"OccurrenceAcrossTheBufferEdge", std::string(14, ' ') + "ann", "ann", false, {1}},
+        WordCase{"LetterBeforeAnOccurrenceAcrossTheEdge", std::string(13, ' ') + "xann", "ann", false, {}},
+        WordCase{
+            "LetterTwoBuffersBack", std::string(10, ' ') + "xabcdefghijklmnopqrst", "abcdefghijklmnopqrst", true, {}},
+        WordCase{"LongTermAcrossTwoEdges",
+                 std::string(10, ' ') + "-abcdefghijklmnopqrst",
+                 "abcdefghijklmnopqrst",
+                 true,
+                 {1}},
+        // Characters that upper-case to ASCII letters are letters, and match them caseless.
+        WordCase{"DotlessIBefore",
+                 "\xC4\xB1"
+                 "ann",
+                 "ann",
+                 false,
+                 {}},
+        WordCase{"LongSAfter", "ann\xC5\xBF", "ann", false, {}},
+        WordCase{"LongSInTheOccurrence", "the \xC5\xBFtop", "stop", false, {1}},
+        WordCase{"LongSInTheOccurrenceBeforeALetter", "\xC5\xBFtops", "stop", false, {}},
         WordCase{"Utf16Text", Utf16Le(u"annual\r\n\u00E9ann\r\nvoil\u00E0 ann"), "ann", false, {3}},
         WordCase{"Utf16TextWithoutAWholeOne", Utf16Le(u"annual\r\nx_ann"), "ann", false, {}},
         WordCase{"Document",
