@@ -53,8 +53,8 @@ struct WordContext {
         const uint64_t from = start >= edgeBase + kNeighbour ? start - kNeighbour : edgeBase;
         const uint64_t to = std::min(end + kNeighbour, known);
         if (to < end + kNeighbour && !atEnd) return Verdict::NotYet;
-        const uint8_t* bytes = text + (from - base);
-        if (from < base) {
+        const uint8_t* bytes = from >= base ? text + (from - base) : nullptr;
+        if (!bytes) {
             window->assign(edge->begin() + ptrdiff_t(from - edgeBase),
                            edge->begin() + ptrdiff_t(std::min(to, base) - edgeBase));
             if (to > base) window->insert(window->end(), text, text + (to - base));
