@@ -21,8 +21,9 @@ enum class Verdict { Counts, DoesNot, NotYet };
 
 struct WordContext {
     const TermSet* terms;
-    std::vector<uint8_t>* held;   // per unique id
-    std::vector<uint32_t>* found; // the ids set in held, in the order found
+    const std::vector<uint32_t>* lengths; // of a match, per unique id
+    std::vector<uint8_t>* held;           // per unique id
+    std::vector<uint32_t>* found;         // the ids set in held, in the order found
     size_t remaining;
     std::vector<WholeWordFinder::Pending>* pending;
     std::vector<uint8_t>* edge; // the text's bytes just before `text`
@@ -100,7 +101,7 @@ int OnWordMatch(unsigned id, unsigned long long, unsigned long long to, unsigned
         return 1;
     }
     if ((*c->held)[id]) return 0;
-    const uint64_t start = to - c->terms->rawLength(id);
+    const uint64_t start = to - (*c->lengths)[id];
     switch (c->judge(start, to, false)) {
     case Verdict::Counts: return c->hold(id) ? 1 : 0;
     case Verdict::NotYet: c->pending->push_back({start, uint64_t(to), id}); break;
@@ -113,15 +114,16 @@ int OnWordMatch(unsigned id, unsigned long long, unsigned long long to, unsigned
 
 bool WholeWordFinder::Serves(const TermSet& terms) {
     const MatchRule& rule = terms.rule();
-    if (!rule.wholeWord() || rule.patterns() || terms.preferredSpace() != ScanSpace::Raw) return false;
+    if (!rule.wholeWord() || rule.patterns()) return false;
     for (uint32_t id = 0; id < terms.uniqueCount(); ++id)
-        if (terms.rawLength(id) > terms.matcherPrefix()) return false;
+        if (terms.confirmsRest(terms.preferredSpace(), id)) return false;
     return true;
 }
 
 WholeWordFinder::WholeWordFinder(const TermSet& terms, ScanStreams& streams, std::vector<uint8_t>& buffer,
                                  size_t readSize, std::string& keyed)
     : terms_(terms),
+      space_(terms.preferredSpace()),
       streams_(streams),
       buffer_(buffer),
       readSize_(readSize),
@@ -129,9 +131,9 @@ WholeWordFinder::WholeWordFinder(const TermSet& terms, ScanStreams& streams, std
       held_(terms.uniqueCount(), 0) {
     // An occurrence reported in a buffer starts at most its length before it, and one
     // left to judge ends at most a neighbour before it.
-    size_t longest = 0;
-    for (uint32_t id = 0; id < terms.uniqueCount(); ++id) longest = std::max(longest, terms.rawLength(id));
-    edgeBytes_ = longest + 2 * kNeighbour;
+    lengths_.resize(terms.uniqueCount());
+    for (uint32_t id = 0; id < terms.uniqueCount(); ++id) lengths_[id] = uint32_t(terms.matchLength(space_, id));
+    edgeBytes_ = (lengths_.empty() ? 0 : *std::max_element(lengths_.begin(), lengths_.end())) + 2 * kNeighbour;
 }
 
 WholeWordFinder::Status WholeWordFinder::holds(ScanInput& input, size_t prefilled, std::vector<uint32_t>& found,
@@ -144,15 +146,15 @@ WholeWordFinder::Status WholeWordFinder::holds(ScanInput& input, size_t prefille
 WholeWordFinder::Status WholeWordFinder::scan(ScanInput& input, size_t prefilled, bool fold,
                                               std::vector<uint32_t>& found, bool& rescue,
                                               const FileScanner::AbortCheck& abort, const ScanProgress& progress) {
-    const std::vector<const hs_database_t*>* dbs = terms_.linesDatabases(ScanSpace::Raw, abort);
+    const std::vector<const hs_database_t*>* dbs = terms_.linesDatabases(space_, abort);
     if (!dbs) return Status::Aborted;
     const std::vector<hs_stream_t*>& streams = streams_.fresh(*dbs);
     edge_.clear();
     pending_.clear();
-    WordContext ctx{&terms_, &held_, &found, terms_.uniqueCount(), &pending_, &edge_, &window_};
+    WordContext ctx{&terms_, &lengths_, &held_, &found, terms_.uniqueCount(), &pending_, &edge_, &window_};
     ctx.folded = fold;
 
-    BufferReader reader(input, prefilled, buffer_, readSize_, keyed_, terms_, ScanSpace::Raw, fold);
+    BufferReader reader(input, prefilled, buffer_, readSize_, keyed_, terms_, space_, fold);
     bool ended = false; // every term held, or a rescue character met
     for (;;) {
         reader.next();

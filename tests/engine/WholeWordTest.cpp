@@ -153,6 +153,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "abcdefghijklmnopqrst",
                  true,
                  {1}},
+        // A caseless term with letters outside ASCII, in the converted text.
+        WordCase{"NonAsciiTermBeforeALetterCutByTheEdge",
+                 std::string(10, ' ') + "\xC3\xA9t\xC3\xA9\xC3\xA9",
+                 "\xC3\x89T\xC3\x89",
+                 false,
+                 {}},
+        WordCase{
+            "NonAsciiTermAcrossTheEdge", std::string(12, ' ') + "\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", false, {1}},
+        WordCase{"NonAsciiTermAfterAnInvalidByte", "\xFF\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", false, {1}},
+        WordCase{"NonAsciiTermBeforeACutSequence", "\xC3\x89T\xC3\x89\xE2\x82", "\xC3\xA9t\xC3\xA9", false, {1}},
+        WordCase{"NonAsciiTermAfterAnUpperCaseLetter", "\xC3\x9C\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", false, {}},
         // Characters that upper-case to ASCII letters are letters, and match them caseless.
         WordCase{"DotlessIBefore",
                  "\xC4\xB1"
