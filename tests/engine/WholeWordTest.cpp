@@ -4,6 +4,7 @@
 #include "TestFolder.h"
 #include "readers/OfficeFixture.h"
 
+#include "engine/CaseKey.h"
 #include "engine/MatchRule.h"
 #include "engine/SearchEngine.h"
 
@@ -183,6 +184,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {2},
                  true}),
     [](const auto& info) { return info.param.name; });
+
+// A caseless list with letters outside ASCII has its whole words judged on the upper-case
+// keys the matcher scans, which must be word characters exactly where the text's are.
+TEST(WordCharacterKeys, UpperCaseKeepsWhetherACharacterIsAWordCharacter) {
+    for (uint32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        ASSERT_EQ(engine::IsWordChar(engine::UpperKey(c)), engine::IsWordChar(c)) << std::hex << c;
+    }
+}
 
 struct CharCase {
     const char* name;
