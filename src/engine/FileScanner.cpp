@@ -11,6 +11,7 @@
 #include "PresenceFinder.h"
 #include "ScanInput.h"
 #include "SearchError.h"
+#include "WholeWordFinder.h"
 #include "engine/readers/BomText.h"
 #include "engine/readers/DocumentReader.h"
 #include "engine/readers/FileSource.h"
@@ -171,10 +172,12 @@ FileScanner::FileScanner(const TermSet& terms, ScanLimits limits)
     lineScratch_->linePresent.assign(terms_.uniqueCount(), 0);
     lineScratch_->held.reset(terms_.uniqueCount());
     if (terms_.patternSet()) patterns_ = std::make_unique<PatternSet::Scanner>(*terms_.patternSet());
-    if (terms_.rule().decidesOnLines())
-        finder_ = std::make_unique<OnLines>(*this);
-    else
+    if (!terms_.rule().decidesOnLines())
         finder_ = std::make_unique<PresenceFinder>(terms_, streams_, buffer_, kPresenceRead, keyed_);
+    else if (WholeWordFinder::Serves(terms_))
+        finder_ = std::make_unique<WholeWordFinder>(terms_, streams_, buffer_, kPresenceRead, keyed_);
+    else
+        finder_ = std::make_unique<OnLines>(*this);
 }
 
 FileScanner::~FileScanner() = default;

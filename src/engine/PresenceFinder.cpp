@@ -1,14 +1,13 @@
 #include "PresenceFinder.h"
 
 #include "BufferReader.h"
+#include "RescueScan.h"
 #include "RestConfirmer.h"
 #include "ScanInput.h"
 #include "ScanStreams.h"
 #include "SearchError.h"
 
 #include <hs/hs.h>
-
-#include <algorithm>
 
 namespace engine {
 namespace {
@@ -65,22 +64,10 @@ PresenceFinder::PresenceFinder(const TermSet& terms, ScanStreams& streams, std::
 
 PresenceFinder::Status PresenceFinder::holds(ScanInput& input, size_t prefilled, std::vector<uint32_t>& found,
                                              const FileScanner::AbortCheck& abort, const ScanProgress& progress) {
-    // The raw space of a caseless list misses the characters that upper-case to ASCII
-    // letters: a file found to hold one is scanned again with them folded into their
-    // letters, and a text read once is scanned folded from the start.
-    const bool mayRescue = terms_.preferredSpace() == ScanSpace::Raw && !terms_.caseSensitive();
     const ScanSpace space = terms_.preferredSpace();
-    bool rescue = false;
-    Status status = scan(input, prefilled, space, mayRescue && !input.seekable(), found, rescue, abort, progress);
-    if (status == Status::Done && rescue && input.seekable()) {
-        for (uint32_t id : found) present_[id] = 0;
-        found.clear();
-        input.restart();
-        status = scan(input, 0, space, true, found, rescue, abort, progress);
-    }
-    for (uint32_t id : found) present_[id] = 0;
-    std::sort(found.begin(), found.end());
-    return status;
+    return ScanWithRescue(terms_, input, prefilled, present_, found, [&](size_t head, bool fold, bool& rescue) {
+        return scan(input, head, space, fold, found, rescue, abort, progress);
+    });
 }
 
 PresenceFinder::Status PresenceFinder::scan(ScanInput& input, size_t prefilled, ScanSpace space, bool fold,

@@ -12,9 +12,10 @@ namespace engine {
 // a document alike, and so what the term counts are fed. One is chosen per scanner by
 // its term set's rule and asked once per text, never per match: literal terms count
 // wherever they occur, so a fast scan that looks for each term once per file decides
-// (PresenceFinder); where the rule judges each occurrence by where it lies (whole words,
-// patterns), the line scan does, with the rule that judges the line records
-// (FileScanner::OnLines).
+// (PresenceFinder); whole words of literal terms are judged at each match by the
+// characters beside it, with the rule that judges the line records (WholeWordFinder);
+// where an occurrence depends on its line (patterns), or the matcher reports only part
+// of it, the line scan decides (FileScanner::OnLines).
 class TermFinder {
 public:
     using Status = FileScanner::Status;

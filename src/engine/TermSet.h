@@ -79,6 +79,10 @@ public:
     // How many bytes a match of unique term `id` spans in the raw space (its found
     // form: a caseless list scans raw only when every upper-cased term is ASCII).
     size_t rawLength(uint32_t id) const { return foundForm(uniqueTerms_[uniqueStart_[id]]).size(); }
+    // How many bytes a whole match of unique term `id` spans in the text of `space`.
+    size_t matchLength(ScanSpace space, uint32_t id) const {
+        return space == ScanSpace::Raw ? rawLength(id) : (*patterns(space).list)[id].bytes.size();
+    }
     const LineTerm& lineTerm(size_t i) const { return lineTerms_[i]; }
 
     // The space the fast scans start in. In the raw space of a caseless search, a few

@@ -129,6 +129,9 @@ struct Mode {
     bool showFoundText;
     bool wholeWord = false;
     bool patterns = false;
+    // Terms of ASCII bytes only, never cut to a matcher prefix: the lists whose whole
+    // words are judged at each match, not on lines, come up in every round.
+    bool asciiTerms = false;
 };
 
 // One term of a random list: a piece of a text, or some pieces of the kind, perhaps a
@@ -152,6 +155,10 @@ std::string RandomTerm(std::mt19937& rng, const std::vector<std::string>& source
         return term;
     };
     std::string term = piece();
+    if (mode.asciiTerms) {
+        std::erase_if(term, [](char c) { return uint8_t(c) >= 0x80; });
+        if (term.find_first_not_of(' ') == std::string::npos) term = "a";
+    }
     // Before the pattern is made: flipped, a class's range could run backwards.
     if (rng() % 3 == 0) term = FlipCase(term, rng);
     if (!mode.patterns) return term;
@@ -192,7 +199,7 @@ class Differential : public testing::TestWithParam<Mode> {};
 TEST_P(Differential, FastEngineWritesWhatTheReferenceWrites) {
     const Mode mode = GetParam();
     std::mt19937 rng(20261214u + unsigned(mode.caseSensitive) * 2 + unsigned(mode.showFoundText) +
-                     unsigned(mode.wholeWord) * 4 + unsigned(mode.patterns) * 8);
+                     unsigned(mode.wholeWord) * 4 + unsigned(mode.patterns) * 8 + unsigned(mode.asciiTerms) * 16);
     const char* roundsEnv = std::getenv("TRAWLIX_DIFF_ROUNDS");
     const int rounds = roundsEnv ? std::atoi(roundsEnv) : 120;
     for (int round = 0; round < rounds; ++round) {
@@ -232,7 +239,7 @@ TEST_P(Differential, FastEngineWritesWhatTheReferenceWrites) {
         // A short matcher prefix makes most terms long ones, whose every prefix match
         // must be confirmed against the rest of the term; a database per few terms
         // makes the scans merge what several databases found.
-        if (rng() % 2) options.limits.matcher.prefix = 1 + rng() % 4;
+        if (!mode.asciiTerms && rng() % 2) options.limits.matcher.prefix = 1 + rng() % 4;
         if (rng() % 2) options.limits.matcher.patternsPerDatabase = 1 + rng() % 3;
         // One thread or several: the results must not depend on it.
         options.threads = 1 + unsigned(round % 4);
@@ -278,18 +285,17 @@ TEST_P(Differential, FastEngineWritesWhatTheReferenceWrites) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllModes, Differential,
-                         testing::Values(Mode{false, false}, Mode{true, false}, Mode{false, true}, Mode{true, true},
-                                         Mode{false, false, true}, Mode{true, false, true}, Mode{false, true, true},
-                                         Mode{true, true, true}, Mode{false, false, false, true},
-                                         Mode{true, false, false, true}, Mode{false, true, false, true},
-                                         Mode{true, true, false, true}, Mode{false, false, true, true},
-                                         Mode{false, true, true, true}),
-                         [](const auto& info) {
-                             return std::string(info.param.caseSensitive ? "CaseSensitive" : "Caseless") +
-                                    (info.param.showFoundText ? "FoundText" : "FoundTerms") +
-                                    (info.param.wholeWord ? "WholeWords" : "") +
-                                    (info.param.patterns ? "Patterns" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    AllModes, Differential,
+    testing::Values(Mode{false, false}, Mode{true, false}, Mode{false, true}, Mode{true, true},
+                    Mode{false, false, true}, Mode{true, false, true}, Mode{false, true, true}, Mode{true, true, true},
+                    Mode{false, false, false, true}, Mode{true, false, false, true}, Mode{false, true, false, true},
+                    Mode{true, true, false, true}, Mode{false, false, true, true}, Mode{false, true, true, true},
+                    Mode{false, false, true, false, true}, Mode{true, false, true, false, true}),
+    [](const auto& info) {
+        return std::string(info.param.caseSensitive ? "CaseSensitive" : "Caseless") +
+               (info.param.showFoundText ? "FoundText" : "FoundTerms") + (info.param.wholeWord ? "WholeWords" : "") +
+               (info.param.patterns ? "Patterns" : "") + (info.param.asciiTerms ? "AsciiTerms" : "");
+    });
 
 } // namespace

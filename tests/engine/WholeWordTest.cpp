@@ -4,6 +4,7 @@
 #include "TestFolder.h"
 #include "readers/OfficeFixture.h"
 
+#include "engine/CaseKey.h"
 #include "engine/MatchRule.h"
 #include "engine/SearchEngine.h"
 
@@ -139,6 +140,41 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"LaterWholeOnTheSameLine", "annual ann", "ann", true, {1}},
         // The 200-character rule counts from a reported occurrence, not from a part.
         WordCase{"PartsLeaveNoGap", std::string(150, 'a') + "ann" + std::string(100, ' ') + "ann", "ann", false, {1}},
+        // A 16-byte buffer ends at byte 16: neighbours and occurrences across that edge.
+        WordCase{"LetterBeforeCutByTheBufferEdge", std::string(15, ' ') + "\xC3\xA9" + "ann", "ann", false, {}},
+        WordCase{"LetterAfterCutByTheBufferEdge", std::string(12, ' ') + "ann\xC3\xA9", "ann", false, {}},
+        WordCase{"LetterAfterInTheNextBuffer", std::string(13, ' ') + "annx", "ann", false, {}},
+        WordCase{"SpaceAfterInTheNextBuffer", std::string(13, ' ') + "ann x", "ann", false, {1}},
+        WordCase{"OccurrenceAcrossTheBufferEdge", std::string(14, ' ') + "ann", "ann", false, {1}},
+        WordCase{"LetterBeforeAnOccurrenceAcrossTheEdge", std::string(13, ' ') + "xann", "ann", false, {}},
+        WordCase{
+            "LetterTwoBuffersBack", std::string(10, ' ') + "xabcdefghijklmnopqrst", "abcdefghijklmnopqrst", true, {}},
+        WordCase{"LongTermAcrossTwoEdges",
+                 std::string(10, ' ') + "-abcdefghijklmnopqrst",
+                 "abcdefghijklmnopqrst",
+                 true,
+                 {1}},
+        // A caseless term with letters outside ASCII, in the converted text.
+        WordCase{"NonAsciiTermBeforeALetterCutByTheEdge",
+                 std::string(10, ' ') + "\xC3\xA9t\xC3\xA9\xC3\xA9",
+                 "\xC3\x89T\xC3\x89",
+                 false,
+                 {}},
+        WordCase{
+            "NonAsciiTermAcrossTheEdge", std::string(12, ' ') + "\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", false, {1}},
+        WordCase{"NonAsciiTermAfterAnInvalidByte", "\xFF\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", false, {1}},
+        WordCase{"NonAsciiTermBeforeACutSequence", "\xC3\x89T\xC3\x89\xE2\x82", "\xC3\xA9t\xC3\xA9", false, {1}},
+        WordCase{"NonAsciiTermAfterAnUpperCaseLetter", "\xC3\x9C\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", false, {}},
+        // Characters that upper-case to ASCII letters are letters, and match them caseless.
+        WordCase{"DotlessIBefore",
+                 "\xC4\xB1"
+                 "ann",
+                 "ann",
+                 false,
+                 {}},
+        WordCase{"LongSAfter", "ann\xC5\xBF", "ann", false, {}},
+        WordCase{"LongSInTheOccurrence", "the \xC5\xBFtop", "stop", false, {1}},
+        WordCase{"LongSInTheOccurrenceBeforeALetter", "\xC5\xBFtops", "stop", false, {}},
         WordCase{"Utf16Text", Utf16Le(u"annual\r\n\u00E9ann\r\nvoil\u00E0 ann"), "ann", false, {3}},
         WordCase{"Utf16TextWithoutAWholeOne", Utf16Le(u"annual\r\nx_ann"), "ann", false, {}},
         WordCase{"Document",
@@ -148,6 +184,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {2},
                  true}),
     [](const auto& info) { return info.param.name; });
+
+// A caseless list with letters outside ASCII has its whole words judged on the upper-case
+// keys the matcher scans, which must be word characters exactly where the text's are.
+TEST(WordCharacterKeys, UpperCaseKeepsWhetherACharacterIsAWordCharacter) {
+    for (uint32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        ASSERT_EQ(engine::IsWordChar(engine::UpperKey(c)), engine::IsWordChar(c)) << std::hex << c;
+    }
+}
 
 struct CharCase {
     const char* name;
