@@ -115,13 +115,19 @@ void ResultsWriter::textHolds(uint32_t id, Mark entry) {
     count({entry, Count::Kind::Text, id});
 }
 
+bool ResultsWriter::EarliestOnTop(const Count& a, const Count& b) {
+    return a.at > b.at;
+}
+
 void ResultsWriter::count(Count count) {
     if (!tally_) return;
     // An entry already in the file (its lines streamed out before the text was done).
-    if (count.at <= Mark(written_))
+    if (count.at <= Mark(written_)) {
         make(count);
-    else
+    } else {
         counts_.push_back(count);
+        std::push_heap(counts_.begin(), counts_.end(), EarliestOnTop);
+    }
 }
 
 void ResultsWriter::make(const Count& count) {
@@ -133,16 +139,15 @@ void ResultsWriter::make(const Count& count) {
 }
 
 void ResultsWriter::settleCounts(bool writing) {
-    // Without a file (one that could not be opened) nothing is cut off: the counts
-    // describe the search.
-    const bool cut = writing && writeFailed_;
-    std::erase_if(counts_, [&](const Count& c) {
-        if (!writing || c.at <= Mark(written_)) {
-            make(c);
-            return true;
-        }
-        return cut;
-    });
+    // Taken earliest first: the results held while the count ran are written in hundreds
+    // of pieces, with hundreds of thousands of counts waiting for them. Without a file
+    // (one that could not be opened) nothing is cut off: the counts describe the search.
+    while (!counts_.empty() && (!writing || counts_.front().at <= Mark(written_))) {
+        make(counts_.front());
+        std::pop_heap(counts_.begin(), counts_.end(), EarliestOnTop);
+        counts_.pop_back();
+    }
+    if (writing && writeFailed_) counts_.clear();
 }
 
 void ResultsWriter::put(std::string_view bytes) {

@@ -186,6 +186,9 @@ TEST(HeldResults, WrittenOnceTheTotalsAreKnownAsWithTheCountFirst) {
             EXPECT_TRUE(SameBytes(held.results, first.results));
             EXPECT_EQ(held.result.totalFound, first.result.totalFound);
             EXPECT_EQ(held.result.outcome, engine::SearchOutcome::Found);
+            // The counts of the held records are made as the pieces are written.
+            ASSERT_TRUE(held.result.termReport && first.result.termReport);
+            EXPECT_EQ(held.result.termReport->text(), first.result.termReport->text());
         }
     }
 }
