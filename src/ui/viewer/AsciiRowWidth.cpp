@@ -12,7 +12,7 @@ AsciiRowWidth::AsciiRowWidth(const QFontMetrics& metrics) {
     tab_ = std::max(80, 8 * advance_[0]);
 }
 
-int AsciiRowWidth::atMost(const QByteArray& bytes) const {
+int AsciiRowWidth::atMost(QByteArrayView bytes) const {
     int sum = 0;
     for (const char c : bytes) {
         if (c == '\t')

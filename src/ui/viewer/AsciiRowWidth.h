@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QFontMetrics>
 #include <array>
 
@@ -13,7 +13,7 @@ class AsciiRowWidth {
 public:
     explicit AsciiRowWidth(const QFontMetrics& metrics);
     // The bound for `bytes`; -1 when they hold anything but printable ASCII and tabs.
-    int atMost(const QByteArray& bytes) const;
+    int atMost(QByteArrayView bytes) const;
 
 private:
     std::array<int, 95> advance_{}; // of ' ' to '~'

@@ -330,14 +330,14 @@ void frmDisplay::SizeColumnToWidestRow() {
     const AsciiRowWidth ascii(metrics);
     while (below > 1 && measured < kMaxRowsMeasured && qint64(below - 1) * perByte + padding > widest.width()) {
         const size_t least = below / 2;
-        for (const qsizetype row : m_model->rowsSpanning(least, below, size_t(kMaxRowsMeasured - measured))) {
-            ++measured;
-            // Laying out thousands of rows held the viewer's first paint back by a
-            // tenth of a second on a source tree's results.
-            if (const int most = ascii.atMost(m_model->lineBytes(row)); most >= 0 && most + padding <= widest.width())
-                continue;
+        const std::vector<qsizetype> rows = m_model->rowsSpanning(least, below, size_t(kMaxRowsMeasured - measured));
+        measured += qsizetype(rows.size());
+        // Laying out thousands of rows held the viewer's first paint back by a tenth of
+        // a second on a source tree's results, and reading them one by one by 10 ms.
+        m_model->forEachLine(rows, [&](qsizetype row, QByteArrayView bytes) {
+            if (const int most = ascii.atMost(bytes); most >= 0 && most + padding <= widest.width()) return;
             widest = widest.expandedTo(List1->itemDelegate()->sizeHint(option, m_model->index(int(row))));
-        }
+        });
         below = least;
     }
     List1->setRowSize(widest);
