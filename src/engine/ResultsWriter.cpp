@@ -115,18 +115,18 @@ void ResultsWriter::textHolds(uint32_t id, Mark entry) {
     count({entry, Count::Kind::Text, id});
 }
 
-bool ResultsWriter::EarliestOnTop(const Count& a, const Count& b) {
-    return a.at > b.at;
-}
-
 void ResultsWriter::count(Count count) {
     if (!tally_) return;
     // An entry already in the file (its lines streamed out before the text was done).
     if (count.at <= Mark(written_)) {
         make(count);
-    } else {
+    } else if (counts_.empty() || counts_.back().at <= count.at) {
         counts_.push_back(count);
-        std::push_heap(counts_.begin(), counts_.end(), EarliestOnTop);
+    } else {
+        // A text's count goes back to its entry, behind the records of its lines.
+        const auto later = std::upper_bound(counts_.begin(), counts_.end(), count.at,
+                                            [](Mark at, const Count& c) { return at < c.at; });
+        counts_.insert(later, count);
     }
 }
 
@@ -139,13 +139,12 @@ void ResultsWriter::make(const Count& count) {
 }
 
 void ResultsWriter::settleCounts(bool writing) {
-    // Taken earliest first: the results held while the count ran are written in hundreds
+    // Taken from the front: the results held while the count ran are written in hundreds
     // of pieces, with hundreds of thousands of counts waiting for them. Without a file
     // (one that could not be opened) nothing is cut off: the counts describe the search.
     while (!counts_.empty() && (!writing || counts_.front().at <= Mark(written_))) {
         make(counts_.front());
-        std::pop_heap(counts_.begin(), counts_.end(), EarliestOnTop);
-        counts_.pop_back();
+        counts_.pop_front();
     }
     if (writing && writeFailed_) counts_.clear();
 }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -78,8 +79,6 @@ private:
         Kind kind;
         uint32_t index; // a list line, or a unique id for Text
     };
-    // Orders the waiting counts as a heap with the earliest record on top.
-    static bool EarliestOnTop(const Count& a, const Count& b);
 
     void put(std::string_view bytes);
     // Ends a record: the buffer may be written out only at such a point.
@@ -111,7 +110,7 @@ private:
     std::atomic<bool> writeFailed_{false};
     std::optional<SearchError> error_;
     TermTally* tally_ = nullptr;
-    std::vector<Count> counts_;     // waiting for their records: a heap, the earliest on top
+    std::deque<Count> counts_;      // waiting for their records, in the order of `at`
     std::function<bool()> holding_; // none: written as it comes
     std::unique_ptr<HeldResults> held_;
 };
