@@ -118,10 +118,16 @@ void ResultsWriter::textHolds(uint32_t id, Mark entry) {
 void ResultsWriter::count(Count count) {
     if (!tally_) return;
     // An entry already in the file (its lines streamed out before the text was done).
-    if (count.at <= Mark(written_))
+    if (count.at <= Mark(written_)) {
         make(count);
-    else
+    } else if (counts_.empty() || counts_.back().at <= count.at) {
         counts_.push_back(count);
+    } else {
+        // A text's count goes back to its entry, behind the records of its lines.
+        const auto later = std::upper_bound(counts_.begin(), counts_.end(), count.at,
+                                            [](Mark at, const Count& c) { return at < c.at; });
+        counts_.insert(later, count);
+    }
 }
 
 void ResultsWriter::make(const Count& count) {
@@ -133,16 +139,14 @@ void ResultsWriter::make(const Count& count) {
 }
 
 void ResultsWriter::settleCounts(bool writing) {
-    // Without a file (one that could not be opened) nothing is cut off: the counts
-    // describe the search.
-    const bool cut = writing && writeFailed_;
-    std::erase_if(counts_, [&](const Count& c) {
-        if (!writing || c.at <= Mark(written_)) {
-            make(c);
-            return true;
-        }
-        return cut;
-    });
+    // Taken from the front: the results held while the count ran are written in hundreds
+    // of pieces, with hundreds of thousands of counts waiting for them. Without a file
+    // (one that could not be opened) nothing is cut off: the counts describe the search.
+    while (!counts_.empty() && (!writing || counts_.front().at <= Mark(written_))) {
+        make(counts_.front());
+        counts_.pop_front();
+    }
+    if (writing && writeFailed_) counts_.clear();
 }
 
 void ResultsWriter::put(std::string_view bytes) {

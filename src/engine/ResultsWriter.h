@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -109,7 +110,7 @@ private:
     std::atomic<bool> writeFailed_{false};
     std::optional<SearchError> error_;
     TermTally* tally_ = nullptr;
-    std::vector<Count> counts_;     // waiting for their records, in no particular order
+    std::deque<Count> counts_;      // waiting for their records, in the order of `at`
     std::function<bool()> holding_; // none: written as it comes
     std::unique_ptr<HeldResults> held_;
 };

@@ -138,9 +138,12 @@ private:
 // before the count reaches "z/", and a memory bound that holds only the first.
 constexpr size_t kHeldMemory = 100000;
 constexpr int kManyFinds = 1000;
-void WriteManyFinds(const TestFolder& folder) {
-    for (int i = 0; i < kManyFinds; ++i)
-        folder.write("a/" + std::string(200, 'n') + std::to_string(i) + ".txt", "hay\nneedle " + std::to_string(i));
+void WriteManyFinds(const TestFolder& folder, int linesEach = 1) {
+    for (int i = 0; i < kManyFinds; ++i) {
+        std::string text = "hay\n";
+        for (int line = 0; line < linesEach; ++line) text += "needle " + std::to_string(i) + "\n";
+        folder.write("a/" + std::string(200, 'n') + std::to_string(i) + ".txt", text);
+    }
 }
 
 TEST(HeldResults, WrittenOnceTheTotalsAreKnownAsWithTheCountFirst) {
@@ -186,33 +189,43 @@ TEST(HeldResults, WrittenOnceTheTotalsAreKnownAsWithTheCountFirst) {
             EXPECT_TRUE(SameBytes(held.results, first.results));
             EXPECT_EQ(held.result.totalFound, first.result.totalFound);
             EXPECT_EQ(held.result.outcome, engine::SearchOutcome::Found);
+            // The counts of the held records are made as the pieces are written.
+            ASSERT_TRUE(held.result.termReport && first.result.termReport);
+            EXPECT_EQ(held.result.termReport->text(), first.result.termReport->text());
         }
     }
 }
 
 TEST(HeldResults, AWriteThatFailsOnceTheTotalsAreKnownKeepsWholeRecordsAndCountsThem) {
     // Everything before "z/" is held in memory and written at once when the count goes
-    // on, and the file stops taking it part way through a held piece.
+    // on, and the file stops taking it part way through a held piece (with found text,
+    // most likely between two lines of a file).
     TestFolder folder;
-    WriteManyFinds(folder);
+    WriteManyFinds(folder, 40);
     folder.write("z/last.txt", "needle");
     constexpr rlim_t kLimit = 100000;
-    const Searched first = Search(folder, {.totals = Totals::CountFirst});
-    ASSERT_GT(first.results.size(), 2 * kLimit);
-    const Searched run = Search(folder, {.findsBeforeZ = kManyFinds, .sizeLimit = kLimit});
-    ASSERT_TRUE(run.result.resultsError);
-    EXPECT_NE(std::string(run.result.resultsError->what()).find("File too large"), std::string::npos);
-    // Cut back to the last whole record: the entries of a search with the count first,
-    // up to where the next one begins, most of the limit.
-    EXPECT_GT(run.results.size(), kLimit * 9 / 10);
-    EXPECT_LE(run.results.size(), kLimit);
-    EXPECT_TRUE(SameBytes(run.results, first.results.substr(0, run.results.size())));
-    EXPECT_EQ(first.results.substr(run.results.size(), 3), " \r\n");
-    // The term counts what the file keeps.
-    ASSERT_TRUE(run.result.termReport);
-    size_t entries = 0;
-    for (size_t at = 0; (at = run.results.find("  Found: ", at)) != std::string::npos; ++at) ++entries;
-    EXPECT_EQ(run.result.termReport->rows().at(0).files, int64_t(entries));
+    for (const bool showFoundText : {false, true}) {
+        SCOPED_TRACE(showFoundText ? "found text" : "no found text");
+        const Searched first = Search(folder, {.totals = Totals::CountFirst, .showFoundText = showFoundText});
+        ASSERT_GT(first.results.size(), 2 * kLimit);
+        const Searched run =
+            Search(folder, {.showFoundText = showFoundText, .findsBeforeZ = kManyFinds, .sizeLimit = kLimit});
+        ASSERT_TRUE(run.result.resultsError);
+        EXPECT_NE(std::string(run.result.resultsError->what()).find("File too large"), std::string::npos);
+        // Cut back to the last whole record: the entries of a search with the count
+        // first, up to where the next one (or the next line) begins, most of the limit.
+        EXPECT_GT(run.results.size(), kLimit * 9 / 10);
+        EXPECT_LE(run.results.size(), kLimit);
+        EXPECT_TRUE(SameBytes(run.results, first.results.substr(0, run.results.size())));
+        const std::string next = first.results.substr(run.results.size(), 3);
+        EXPECT_TRUE(next == " \r\n" || (showFoundText && next == "  L")) << next;
+        // The term counts what the file keeps: with found text, each text's count goes
+        // back to its entry, behind the records of its lines.
+        ASSERT_TRUE(run.result.termReport);
+        size_t entries = 0;
+        for (size_t at = 0; (at = run.results.find(" \r\n", at)) != std::string::npos; ++at) ++entries;
+        EXPECT_EQ(run.result.termReport->rows().at(0).files, int64_t(entries));
+    }
 }
 
 TEST(HeldResults, ACancelDuringTheCountSendsNothingWhereTheResultsGo) {

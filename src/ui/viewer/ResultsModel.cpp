@@ -33,6 +33,19 @@ QString WithVisibleControls(QString text) {
     return text;
 }
 
+// What the rows of a sizing pass are read in: a few hundred kilobytes hold thousands.
+constexpr size_t kBlockBytes = size_t(256) << 10;
+
+QByteArrayView WithoutLineEnd(QByteArrayView bytes) {
+    if (bytes.endsWith('\n')) {
+        bytes.chop(1);
+    }
+    if (bytes.endsWith('\r')) {
+        bytes.chop(1);
+    }
+    return bytes;
+}
+
 } // namespace
 
 ResultsModel::ResultsModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -133,13 +146,28 @@ QByteArray ResultsModel::lineBytes(qsizetype row) const {
         return {};
     }
     QByteArray bytes = read(rowStart(row), rowSpan(row));
-    if (bytes.endsWith('\n')) {
-        bytes.chop(1);
-    }
-    if (bytes.endsWith('\r')) {
-        bytes.chop(1);
-    }
+    bytes.truncate(WithoutLineEnd(bytes).size());
     return bytes;
+}
+
+void ResultsModel::forEachLine(const std::vector<qsizetype>& rows,
+                               const std::function<void(qsizetype row, QByteArrayView bytes)>& each) const {
+    QByteArray block;
+    size_t blockStart = 0;
+    for (const qsizetype row : rows) {
+        if (row < 0 || row >= rowCount()) {
+            continue;
+        }
+        const size_t start = rowStart(row);
+        const size_t span = rowSpan(row);
+        if (start < blockStart || start + span > blockStart + size_t(block.size())) {
+            blockStart = start;
+            block = read(start, std::max(span, kBlockBytes));
+        }
+        // A file that shrank since it was indexed gives what is left.
+        const QByteArrayView rest = QByteArrayView(block).sliced(qsizetype(start - blockStart));
+        each(row, WithoutLineEnd(rest.first(std::min(qsizetype(span), rest.size()))));
+    }
 }
 
 size_t ResultsModel::longestSpan() const {

@@ -4,7 +4,9 @@
 
 #include <QAbstractListModel>
 #include <QByteArray>
+#include <QByteArrayView>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,6 +47,10 @@ public:
 
     // The bytes of row `row` without its line end; empty for a row outside the list.
     QByteArray lineBytes(qsizetype row) const;
+    // Hands `each` the bytes of every row of `rows` (in list order) without its line
+    // end, read in a few large reads rather than one per row: for going over thousands.
+    void forEachLine(const std::vector<qsizetype>& rows,
+                     const std::function<void(qsizetype row, QByteArrayView bytes)>& each) const;
     // What the list shows for `row`: UTF-8 decoded, undecodable bytes and control
     // characters made visible, cut after MaxDisplayBytes bytes.
     QString displayText(qsizetype row) const;

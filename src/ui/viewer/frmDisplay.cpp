@@ -316,28 +316,24 @@ void frmDisplay::SizeColumnToWidestRow() {
     option.font = List1->font();
     option.fontMetrics = QFontMetrics(option.font);
     const QFontMetrics& metrics = option.fontMetrics;
-    // No byte of a row is drawn wider than this: the broadest letter, the marks that
-    // stand for undecodable bytes and control characters, a tab.
-    const int perByte =
-        std::max({metrics.maxWidth(), metrics.horizontalAdvance(QChar(0xfffd)),
-                  metrics.horizontalAdvance(QChar(0x2400)), metrics.horizontalAdvance(QLatin1Char(' ')) * 8});
+    const AsciiRowWidth bound(metrics);
     QSize widest = List1->itemDelegate()->sizeHint(option, m_model->index(int(m_model->longestRow())));
     const int padding = widest.width() - metrics.horizontalAdvance(m_model->displayText(m_model->longestRow()));
     // Rows are measured from the longest in bytes down, in bands of halving length,
     // until no shorter row could be drawn wider than the widest found.
     size_t below = m_model->longestSpan() + 1;
     qsizetype measured = 0;
-    const AsciiRowWidth ascii(metrics);
-    while (below > 1 && measured < kMaxRowsMeasured && qint64(below - 1) * perByte + padding > widest.width()) {
+    while (below > 1 && measured < kMaxRowsMeasured && qint64(below - 1) * bound.perByte() + padding > widest.width()) {
         const size_t least = below / 2;
-        for (const qsizetype row : m_model->rowsSpanning(least, below, size_t(kMaxRowsMeasured - measured))) {
-            ++measured;
-            // Laying out thousands of rows held the viewer's first paint back by a
-            // tenth of a second on a source tree's results.
-            if (const int most = ascii.atMost(m_model->lineBytes(row)); most >= 0 && most + padding <= widest.width())
-                continue;
+        const std::vector<qsizetype> rows = m_model->rowsSpanning(least, below, size_t(kMaxRowsMeasured - measured));
+        measured += qsizetype(rows.size());
+        // Laying out thousands of rows held the viewer's first paint back by a tenth of
+        // a second on a source tree's results (as long again for the lines of binary
+        // files, with their control characters), and reading them one by one by 10 ms.
+        m_model->forEachLine(rows, [&](qsizetype row, QByteArrayView bytes) {
+            if (bound.atMost(bytes) + padding <= widest.width()) return;
             widest = widest.expandedTo(List1->itemDelegate()->sizeHint(option, m_model->index(int(row))));
-        }
+        });
         below = least;
     }
     List1->setRowSize(widest);

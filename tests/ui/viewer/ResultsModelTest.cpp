@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <numeric>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +24,25 @@ QList<QByteArray> Rows(const ResultsModel& model) {
     for (int row = 0; row < model.rowCount(); ++row) {
         rows.append(model.lineBytes(row));
     }
+    return rows;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// The rows given, read together as a sizing pass reads them.
+QList<QByteArray> RowsTogether(const ResultsModel& model, const std::vector<qsizetype>& rows) {
+    QList<QByteArray> read;
+    model.forEachLine(rows, [&](qsizetype, QByteArrayView bytes) { read.append(bytes.toByteArray()); });
+    return read;
+}
+
+std::vector<qsizetype> AllRows(const ResultsModel& model) {
+    std::vector<qsizetype> rows(size_t(model.rowCount()));
+    std::iota(rows.begin(), rows.end(), 0);
     return rows;
 }
 
@@ -38,6 +59,7 @@ TEST_P(ResultsModelLines, ListsEveryLineAfterTheFirstExactlyAsRead) {
     ResultsModel model;
     model.setFileContent(GetParam().content);
     EXPECT_EQ(Rows(model), GetParam().rows);
+    EXPECT_EQ(RowsTogether(model, AllRows(model)), GetParam().rows);
     EXPECT_EQ(model.longestRow(), GetParam().longestRow);
 }
 
@@ -57,6 +79,7 @@ TEST_P(ResultsModelLines, IndexedFromTheFileInPiecesListsTheSame) {
         ResultsModel model;
         model.setIndexedFile(std::move(indexed.file), std::move(indexed.index));
         EXPECT_EQ(Rows(model), GetParam().rows) << "pieces of " << piece;
+        EXPECT_EQ(RowsTogether(model, AllRows(model)), GetParam().rows) << "pieces of " << piece;
         EXPECT_EQ(model.longestRow(), GetParam().longestRow) << "pieces of " << piece;
     }
 }
@@ -74,6 +97,36 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"EmptyFile", "", {}, -1}, LineCase{"OneLineWithoutEnd", "only", {}, -1},
         LineCase{"OneLine", "only\r\n", {}, -1}),
     [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+// Read together, rows come from blocks of the file: rows on either side of a block's
+// end, rows far apart, a row longer than a block and a file that shrank since it was
+// indexed each give what the row alone gives.
+TEST(ResultsModelTogether, GivesEachRowAsReadAlone) {
+    QByteArray content = "first\r\n";
+    for (int i = 0; i < 6000; ++i) content += " \r\n/data/" + QByteArray(i % 97, 'a' + char(i % 26)) + ".txt\r\n";
+    content += QByteArray(700000, 'L') + "\r\nlast";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("found.txt"));
+    WriteFile(path, content);
+    const std::atomic<bool> stop{false};
+    viewer::IndexedResults indexed = viewer::IndexResultsFile(path, stop);
+    ResultsModel model;
+    model.setIndexedFile(std::move(indexed.file), std::move(indexed.index));
+    std::vector<qsizetype> sparse;
+    for (qsizetype row = 0; row < model.rowCount(); row += 37) sparse.push_back(row);
+    sparse.push_back(model.rowCount() - 1);
+    for (const std::vector<qsizetype>& rows : {AllRows(model), sparse}) {
+        QList<QByteArray> alone;
+        for (const qsizetype row : rows) alone.append(model.lineBytes(row));
+        EXPECT_EQ(RowsTogether(model, rows), alone);
+    }
+    // Cut short in the middle of the rows, the file gives what is left of them.
+    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), off_t(content.size() / 3)), 0);
+    QList<QByteArray> alone;
+    for (const qsizetype row : AllRows(model)) alone.append(model.lineBytes(row));
+    EXPECT_EQ(RowsTogether(model, AllRows(model)), alone);
+    EXPECT_EQ(alone.back(), QByteArray());
+}
 
 TEST(ResultsModelDisplay, MakesUndecodableBytesAndControlsVisible) {
     static const char bytes[] = "x\n/caf\xc3\xa9\xff\xfe.txt\nnul\0bell\x07tab\tend\n";
@@ -142,12 +195,6 @@ struct AfterIndexCase {
     std::function<void(const QString& path, const QString& folder)> change;
     bool stillShows;
 };
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 class ResultsModelAfterIndex : public testing::TestWithParam<AfterIndexCase> {};
 

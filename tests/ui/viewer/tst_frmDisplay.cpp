@@ -180,8 +180,8 @@ private slots:
         if (putInPlace) {
             const QString other = m_sandbox->Path(QStringLiteral("other.txt"));
             WriteBytes(other, again);
-            QVERIFY(::rename(QFile::encodeName(other).constData(),
-                             QFile::encodeName(ResultsInView()).constData()) == 0);
+            QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(ResultsInView()).constData()) ==
+                    0);
         } else {
             WriteBytes(ResultsInView(), again);
         }
@@ -214,6 +214,10 @@ private slots:
         // letters and cut the widest short.
         QTest::newRow("broad letters") << QByteArray("/" + QByteArray(150, 'W') + ".txt");
         QTest::newRow("tabs, each reaching a stop far on") << QByteArray("/" + QByteArray(60, '\t') + "x.txt");
+        QTest::newRow("control characters, drawn as their pictures")
+            << QByteArray("/" + QByteArray(150, '\x1b') + QByteArray(150, '\x01') + ".txt");
+        QTest::newRow("letters beyond ASCII") << QByteArray("/" + QString(150, QChar(0x0428)).toUtf8() + ".txt");
+        QTest::newRow("bytes that are no UTF-8") << QByteArray("/" + QByteArray(150, '\xff') + ".txt");
     }
 
     void columnIsAsWideAsTheWidestDrawnRow() {
