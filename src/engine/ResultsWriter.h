@@ -29,8 +29,8 @@ class TermTally;
 // term was found in is counted as its records are kept: never for a record a failed
 // write cut off. Never throws.
 //
-// Threads: one thread at a time reports (the search's own, or a scanning thread it
-// waits for); failed() may be asked on any thread meanwhile.
+// Threads: only the search's own thread reports (a scanner with a table of descriptors
+// of its own could not reach the file); failed() may be asked on any thread meanwhile.
 class ResultsWriter : public SearchSink {
 public:
     explicit ResultsWriter(std::string groupSeparator);
@@ -105,8 +105,7 @@ private:
     OutputFile* file_ = nullptr;
     int64_t written_ = 0; // bytes of whole records in the file
     bool deferred_ = false;
-    // Set by the reporting thread; read by the search's own thread at its cancel points
-    // while a scanning thread reports, hence atomic.
+    // Set by the reporting thread; failed() reads it on any thread, hence atomic.
     std::atomic<bool> writeFailed_{false};
     std::optional<SearchError> error_;
     TermTally* tally_ = nullptr;
