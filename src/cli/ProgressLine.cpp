@@ -14,9 +14,13 @@ ProgressLine::ProgressLine(const engine::ProgressCounters& progress, std::string
     : progress_(progress),
       separator_(std::move(separator)) {
     thread_ = std::thread([this] {
+        std::unique_lock lock(mutex_);
         while (!done_) {
+            lock.unlock();
             draw();
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            lock.lock();
+            // Woken by finish(): a search that has ended does not wait for the next redraw.
+            wake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return done_; });
         }
     });
 }
@@ -26,7 +30,12 @@ ProgressLine::~ProgressLine() {
 }
 
 void ProgressLine::finish() {
-    if (done_.exchange(true)) return;
+    {
+        std::lock_guard lock(mutex_);
+        if (done_) return;
+        done_ = true;
+    }
+    wake_.notify_one();
     thread_.join();
     std::fputs("\r\033[K", stderr);
     std::fflush(stderr);

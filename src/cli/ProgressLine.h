@@ -1,7 +1,8 @@
 #pragma once
 #include "engine/ProgressCounters.h"
 
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -21,7 +22,9 @@ private:
 
     const engine::ProgressCounters& progress_;
     std::string separator_;
-    std::atomic<bool> done_{false};
+    std::mutex mutex_;
+    std::condition_variable wake_; // ends the pause between redraws at once when finished
+    bool done_ = false;
     std::thread thread_;
     int percent_ = 0;
 };
